@@ -1,0 +1,54 @@
+# Shared build helpers: warnings, sanitizers, tests and fuzz harnesses.
+
+set(SUNSTONES_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# Sanitizers apply to everything we compile, so that our libraries and the tests agree.
+if(SUNSTONES_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(SUNSTONES_FUZZ)
+    # Every library gets coverage instrumentation; only harnesses link the fuzzer's main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(sunstones_set_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wsuggest-override -Woverloaded-virtual)
+endfunction()
+
+# sunstones_add_library(name folder): one layer library, sources added by its folders.
+function(sunstones_add_library name)
+    add_library(${name} STATIC)
+    target_include_directories(${name} PUBLIC ${SUNSTONES_ROOT})
+    sunstones_set_warnings(${name})
+endfunction()
+
+# sunstones_add_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+function(sunstones_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} sunstones_test_support GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${SUNSTONES_ROOT})
+    sunstones_set_warnings(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# sunstones_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer harness. With SUNSTONES_FUZZ it links
+# libFuzzer; otherwise it links a small driver that replays the seed corpus, so the harness stays
+# built and is run over tests/fuzz/corpus/<name> by CTest.
+function(sunstones_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${SUNSTONES_ROOT})
+    sunstones_set_warnings(${name})
+    if(SUNSTONES_FUZZ)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_sources(${name} PRIVATE ${SUNSTONES_ROOT}/tests/fuzz/ReplayMain.cpp)
+        add_test(NAME ${name}.corpus
+            COMMAND ${name} ${SUNSTONES_ROOT}/tests/fuzz/corpus/${name})
+    endif()
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+namespace Platform
+{
+/// Full path of the running executable (from /proc/self/exe); empty when it cannot be read.
+std::string getExecutablePath();
+
+/// The per-user roaming data folder: $XDG_DATA_HOME, else ~/.local/share; created when missing.
+/// No trailing separator. Empty when neither the variable nor a home folder is known.
+std::string getAppDataPath();
+
+/// The system's text for the last error of this thread (errno), ending with a line break; empty
+/// when there is no error.
+std::string getLastErrorText();
+
+enum class eMessageIcon
+{
+    Information,
+    Warning,
+    Error,
+};
+
+/// Shows a message and waits for the user. The text always goes to stderr; a dialog appears as well
+/// when a display is there to show it (not under the offscreen or dummy video drivers, nor when
+/// SUNSTONES_NO_DIALOG is set, so that tests never block).
+void MessageBox(const std::string& _text, const std::string& _caption, eMessageIcon _icon);
+} // namespace Platform

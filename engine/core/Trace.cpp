@@ -1,14 +1,16 @@
 #include "engine/core/Trace.h"
 
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <exception>
+
 namespace Engine
 {
-String& getErrorCallStack()
+namespace
 {
-    static String callStack;
-    return callStack;
-}
-
-void rethrowTraced(const char* _label)
+// Called inside a catch-all handler: the call-stack text after the active exception left _label's scope.
+String& traceActiveException(const char* _label)
 {
     String& stack = getErrorCallStack();
     try
@@ -33,6 +35,34 @@ void rethrowTraced(const char* _label)
         stack += "\n";
         stack += _label;
     }
-    throw cString(stack);
+    return stack;
+}
+} // namespace
+
+String& getErrorCallStack()
+{
+    static String callStack;
+    return callStack;
+}
+
+void rethrowTraced(const char* _label)
+{
+    throw cString(traceActiveException(_label));
+}
+
+void throwUnlessUnwinding(const char* _label)
+{
+    const String& stack = traceActiveException(_label);
+    if (std::uncaught_exceptions() == 0)
+        throw cString(stack);
+    try
+    {
+        logToSyslog(stack);
+    }
+    catch (...)
+    {
+        // No log to take it: stderr is the last place the text can go without ending the process.
+        std::fprintf(stderr, "%s\n", stack.c_str());
+    }
 }
 } // namespace Engine

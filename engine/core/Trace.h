@@ -27,6 +27,11 @@ String& getErrorCallStack();
 /// Called from a catch-all handler: appends _label to the call-stack text as the active exception
 /// demands and throws the text on as cString.
 [[noreturn]] void rethrowTraced(const char* _label);
+
+/// For the trace scope of a destructor that may throw (noexcept(false)): throws on as rethrowTraced does,
+/// except while another exception is unwinding the stack, when throwing would end the process. Then the
+/// call-stack text goes to the "syslog" log instead and the function returns.
+void throwUnlessUnwinding(const char* _label);
 } // namespace Engine
 
 // A trace scope around a function body or block:
@@ -41,6 +46,14 @@ String& getErrorCallStack();
     catch (...)                                                                                                        \
     {                                                                                                                  \
         ::Engine::rethrowTraced(label);                                                                                \
+    }
+
+// The same scope for a noexcept(false) destructor body (see throwUnlessUnwinding).
+#define TRACE_END_UNLESS_UNWINDING(label)                                                                              \
+    }                                                                                                                  \
+    catch (...)                                                                                                        \
+    {                                                                                                                  \
+        ::Engine::throwUnlessUnwinding(label);                                                                         \
     }
 
 #define TRACE_STRINGIFY_(x) #x

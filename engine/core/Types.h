@@ -4,8 +4,9 @@
 
 namespace Engine
 {
-// The engine's basic types. Long and ULong are distinct from Int and UInt so that their parsers can
-// differ (ULong reads "0x" hexadecimal); values stored in files always use the fixed-width types.
+// The engine's basic types. Long, ULong and LongLong are distinct from Int, UInt and each other so that
+// their parsers can differ (Long and ULong read 32-bit values, ULong also "0x" hexadecimal); values stored
+// in files always use the fixed-width types.
 using Bool = bool;
 using Byte = std::uint8_t;
 using UInt16 = std::uint16_t;
@@ -13,7 +14,7 @@ using Int = std::int32_t;
 using UInt = std::uint32_t;
 using Long = long;
 using ULong = unsigned long;
-using LongLong = std::int64_t;
+using LongLong = long long; // not std::int64_t, which is Long on this platform: the parsers tell them apart
 using Float = float;
 using Double = double;
 

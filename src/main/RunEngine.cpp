@@ -1,10 +1,53 @@
 #include "src/main/RunEngine.h"
 
-#include <cstdio>
+#include "engine/UI/ParticleSwitch.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ErrorReport.h"
+#include "engine/core/Trace.h"
+#include "platform/win/Window.h"
+#include "src/main/Callbacks.h"
+#include "src/main/CommandLine.h"
+#include "src/main/TestHooks.h"
 
-int runEngine(int, char**)
+int runEngine(int _argc, char** _argv)
 {
-    // The window and frame loop come with the engine start-up; until then the program only says so.
-    std::puts("Sunstones: the engine window is not available yet.");
+    // The data folder name must outlive the engine, which keeps the record's pointer.
+    static sCommandLine commandLine;
+    try
+    {
+        TRACE_BEGIN
+        commandLine = parseCommandLine(std::vector<Engine::String>(_argv + (_argc > 0 ? 1 : 0), _argv + _argc));
+        Engine::setParticlesEnabled(commandLine.particles);
+
+        Engine::sContext context;
+        context.h_wnd = nullptr;
+        context.h_instance = Platform::GetModuleHandle(nullptr);
+        context.no_sound = false;
+        context.init_callback = &initializeAll;
+        context.release_callback = &releaseAll;
+        context.callback_data = nullptr;
+        context.data_folder = commandLine.data_folder.c_str();
+        context.single_instance = true;
+        context.file_filter = nullptr;
+        context.engine_flag = false;
+
+        Engine::cEngine* engine = new Engine::cEngine(context);
+        installTestHooks();
+        TRACE_STATEMENT(engine->process());
+        delete engine;
+        TRACE_END("Kestrune")
+    }
+    catch (...)
+    {
+        // The outermost scope reports instead of throwing on: the engine is left as it is.
+        try
+        {
+            Engine::rethrowTraced("Kestrune");
+        }
+        catch (...)
+        {
+            Engine::showErrorAndQuit(Engine::getErrorCallStack());
+        }
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <type_traits>
 
 using namespace Engine;
@@ -79,6 +80,49 @@ TEST(Trace, AnUntypedExceptionAppendsToTheEarlierText)
     getErrorCallStack() = "earlier";
     const String text = caughtText(3);
     EXPECT_EQ(text.rfind("earlier\nvoid innermost(int _kind)\nvoid middle(int _kind)\n", 0), 0u);
+}
+
+struct cFailsOnDestruction
+{
+    ~cFailsOnDestruction() noexcept(false)
+    {
+        TRACE_BEGIN
+        throw String("cleanup failed");
+        TRACE_END_UNLESS_UNWINDING("cFailsOnDestruction::~cFailsOnDestruction()")
+    }
+};
+
+TEST(Trace, ADestructorThrowsOnUnlessAnotherExceptionIsUnwinding)
+{
+    bool thrown = false;
+    try
+    {
+        cFailsOnDestruction object;
+    }
+    catch (const cString& e)
+    {
+        thrown = true;
+        EXPECT_EQ(e, "cleanup failed\ncFailsOnDestruction::~cFailsOnDestruction()");
+    }
+    EXPECT_TRUE(thrown);
+
+    // While "first" unwinds, a second exception would end the process: the text goes to "syslog" instead
+    // (the test executable runs in a temporary current folder, see Log.test.cpp).
+    try
+    {
+        cFailsOnDestruction object;
+        throw String("first");
+    }
+    catch (const String& e)
+    {
+        EXPECT_EQ(e, "first");
+    }
+    std::ifstream syslog("syslog.log");
+    String line, last;
+    while (std::getline(syslog, line))
+        last = line;
+    EXPECT_EQ(last, "cFailsOnDestruction::~cFailsOnDestruction()");
+    EXPECT_EQ(getErrorCallStack(), "cleanup failed\ncFailsOnDestruction::~cFailsOnDestruction()");
 }
 
 struct cOnlyOne : cSingleton<cOnlyOne>

@@ -1,0 +1,112 @@
+#pragma once
+#include "engine/UI/Registry.h"
+#include "engine/core/Types.h"
+
+#include <cstdint>
+
+namespace Engine
+{
+class iXML;
+enum eControl : UInt;
+
+/// One node of the UI tree. Owns its children (visited in creation order); dies by delete or through
+/// the engine's deferred `discard`, never in the middle of a frame's walk. A new view is hidden,
+/// disabled and transparent, and joins no registry until its hooks run.
+class cView
+{
+public:
+    enum class eFade
+    {
+        None,
+        Showing,
+        Hiding,
+        Discarding,
+    };
+
+    explicit cView(cView* _parent = nullptr);
+    /// A clone: same parent and flags, no children, alpha 0.
+    cView(const cView& _source);
+    cView& operator=(const cView&) = delete;
+    virtual ~cView() noexcept(false);
+
+    /// Kind code: 0 view, 1 control, 2 picture, 4 button, 5 particle effect.
+    virtual Int getType() const { return 0; }
+    virtual void process() {}
+    virtual void absoluteProcess() {}
+    virtual void disable();
+    virtual void lock();
+    virtual void unlock();
+    virtual Bool isLocked() const { return m_locked; }
+    virtual void addChild(cView* _child);
+    virtual void removeChild(cView* _child);
+    virtual Bool isEnabled() const { return m_enabled && m_parentEnabled; }
+    virtual void loadXML(iXML* _xml);
+    virtual void showed();
+    virtual void hid();
+    virtual void parentTransparenty();
+    virtual void enabled();
+    virtual void disabled();
+    virtual void absoluteEnabled();
+    virtual void absoluteDisabled();
+
+    void show();
+    void hide();
+    void enable();
+    void absoluteEnable();
+    void absoluteDisable();
+    void setParent(cView* _parent);
+
+    void showTransparently();
+    void hideTransparently();
+    void discardTransparently();
+    /// One fade step by the timer's scaled frame time.
+    void changeTransparency();
+
+    /// True while _view is constructed and not yet destroyed; safe on dangling pointers.
+    static Bool isValid(const cView* _view);
+
+    Float getRootAlpha() const;
+    Float getAlpha() const { return m_alpha; }
+    Float getTranparencySpeed() const { return m_tranparencySpeed; }
+    void setTranparencySpeed(Float _speed) { m_tranparencySpeed = _speed; }
+    eFade getFadeState() const { return m_fade; }
+    Bool isVisible() const { return m_visible; }
+    Bool isParentVisible() const { return m_parentVisible; }
+    Bool isShown() const { return m_visible && m_parentVisible; }
+    Bool isAbsoluteActive() const { return m_absolute && m_parentAbsolute; }
+    cView* getParent() const { return m_parent; }
+    const UI::VIEW_SET& getChildren() const { return m_children; }
+    /// Creation order: what the registries, the children and the deferred deletions sort by.
+    std::uint64_t getSequence() const { return m_sequence; }
+
+    void forEachChild(void (cView::*_operation)());
+    void forEachChildBool(void (cView::*_operation)(Bool), Bool _value);
+    void forEachChildFloat(void (cView::*_operation)(Float), Float _value);
+
+private:
+    void showWalk();
+    void hideWalk();
+    void enableWalk();
+    void disableWalk();
+    void absoluteEnableWalk();
+    void absoluteDisableWalk();
+    void takeParentFlags();
+
+    std::uint64_t m_sequence;
+    Float m_alpha = 0.0f;
+    Float m_tranparencySpeed = 13.3f; // alpha units per second: a full fade takes about 75 ms
+    eFade m_fade = eFade::None;
+    UI::VIEW_SET m_children;   // owned
+    cView* m_parent = nullptr; // back-link, not owned
+    Bool m_visible = false;
+    Bool m_parentVisible = true;
+    Bool m_enabled = false;
+    Bool m_parentEnabled = true;
+    Bool m_absolute = false;
+    Bool m_parentAbsolute = true;
+    Bool m_locked = false;
+};
+
+/// A mouse handler that does nothing, bound where a binding is wanted for its side effects only.
+void emptyMouseHandler(eControl _code, Long _value, cView* _instance);
+} // namespace Engine

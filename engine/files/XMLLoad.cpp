@@ -1,0 +1,164 @@
+// Loading a document from a file of the file manager: one shared read buffer, the binary form
+// by its first byte, the per-user copy that gives way when it does not parse, and the guard against
+// copies that lead back to a file whose load is running.
+#include "engine/files/XML.h"
+
+#include "engine/core/Text.h"
+#include "engine/core/Trace.h"
+#include "engine/files/File.h"
+#include "engine/files/FileManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+namespace
+{
+constexpr ULong READ_BUFFER_SIZE = 1048576;
+
+// One buffer serves every load; a load started from inside another one's parse gets its own.
+std::vector<Byte> g_readBuffer;
+Bool g_readBufferBusy = false;
+
+// The files whose load is running, outermost first, lower-cased: a copy that comes back to one of
+// them would load it again forever.
+std::vector<String> g_loading;
+
+String lowered(String _text)
+{
+    makeLower(_text);
+    return _text;
+}
+
+class cLoadingScope
+{
+public:
+    explicit cLoadingScope(const String& _file)
+    {
+        const String key = lowered(_file);
+        if (std::find(g_loading.begin(), g_loading.end(), key) != g_loading.end())
+        {
+            String chain;
+            for (const String& name : g_loading)
+                chain += name + " -> ";
+            throw cString("XML copy cycle: " + chain + key);
+        }
+        g_loading.push_back(key);
+    }
+    ~cLoadingScope() { g_loading.pop_back(); }
+    cLoadingScope(const cLoadingScope&) = delete;
+    cLoadingScope& operator=(const cLoadingScope&) = delete;
+};
+} // namespace
+
+cXML::cXML(const String& _filename) : iResource(_filename)
+{
+    TRACE_BEGIN
+    try
+    {
+        load(_filename);
+    }
+    catch (...)
+    {
+        deleteChildren(); // no destructor runs for a constructor that throws
+        throw;
+    }
+    TRACE_END("cXML::cXML(const String &_filename)")
+}
+
+void cXML::load(const String& _filename)
+{
+    String file = _filename;
+    const auto suffix = file.rfind(">xml_atlas");
+    if (suffix != String::npos)
+        file.resize(suffix);
+
+    cLoadingScope loading(file);
+    cFileManager* files = cFileManager::getInstance();
+    if (!files)
+        throw cString("Cannot load \"" + file + "\": the file manager does not exist.");
+    // The index keys are lower-cased; a mixed-case name would never find its per-user copy.
+    const String key = lowered(file);
+    Bool inCommon = files->isCommonExist(key);
+    for (;;)
+    {
+        String error;
+        Bool loaded = false;
+        {
+            const std::unique_ptr<iFile> input = files->open(file);
+            clear(); // a failed attempt may have left part of a tree
+            loaded = readFromFile(error, input.get(), this);
+        }
+        if (loaded)
+            return;
+        if (!inCommon)
+            throw cString(error + " filename: " + file);
+        // A damaged per-user copy gives way to the data folder's, if there is one.
+        files->deleteFile(key);
+        inCommon = false;
+    }
+}
+
+void cXML::clear()
+{
+    deleteChildren();
+    m_attributes.clear();
+    m_text.clear();
+    m_copied = false;
+}
+
+Bool cXML::readFromFile(String& _error, iFile* _file, cXML* _document)
+{
+    TRACE_BEGIN
+    const ULong size = _file->getSize();
+    if (size == 0)
+        return false;
+
+    std::vector<Byte> own;
+    std::vector<Byte>* buffer = &own;
+    const Bool shared = !g_readBufferBusy;
+    if (shared)
+    {
+        if (g_readBuffer.size() < std::max(size, READ_BUFFER_SIZE))
+            g_readBuffer.resize(std::max(size, READ_BUFFER_SIZE));
+        buffer = &g_readBuffer;
+        g_readBufferBusy = true;
+    }
+    else
+        own.resize(size);
+    struct sRelease
+    {
+        Bool shared;
+        ~sRelease()
+        {
+            if (shared)
+                g_readBufferBusy = false;
+        }
+    } release{shared};
+
+    const ULong read = _file->read(buffer->data(), size);
+    if (read != size)
+    {
+        _error = "read " + std::to_string(read) + " of " + std::to_string(size) + " bytes";
+        return false;
+    }
+    const Byte* data = buffer->data();
+    if (data[0] == '>')
+    {
+        try
+        {
+            _document->readBinary(data, size, true);
+            return true;
+        }
+        catch (const cString& e)
+        {
+            _error = e;
+            return false;
+        }
+    }
+    return readFromMemory(_error, _document, data, size);
+    TRACE_END("Bool cXML::readFromFile(String& _error, iFile* _file, cXML* _document)")
+}
+} // namespace Engine

@@ -1,0 +1,336 @@
+// Parsing text XML with Expat, and the "copy" and "remove" attributes.
+//
+// Expat is C: nothing may be thrown through it. A handler that fails keeps the exception, stops the
+// parser and returns; readFromMemory throws it again once XML_Parse has returned. Faults of the
+// document itself (nesting too deep) become parse errors with a line and column, like Expat's own;
+// failures of a nested load (a copy from another file) end the outer load unchanged.
+#include "engine/files/XML.h"
+
+#include "engine/core/Text.h"
+#include "engine/core/Trace.h"
+#include "engine/resources/ResourceManager.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <type_traits>
+#include <vector>
+
+static_assert(std::is_same_v<XML_Char, Engine::UInt16>, "Expat must be its 16-bit build (XML_UNICODE)");
+
+namespace Engine
+{
+struct cXML::sParse
+{
+    struct sLevel
+    {
+        String name;    // tag of the last child element started in this element
+        Int length = 0; // length of the current run of consecutive children of that name
+    };
+
+    XML_Parser parser = nullptr;
+    std::vector<cXML*> stack; // open elements; null for one being skipped
+    std::vector<sLevel> levels;
+    ULong copiedElements = 0;        // made by copies so far
+    String formatError;              // a fault of the document found by a handler
+    std::exception_ptr handlerError; // any other failure inside a handler
+
+    // Ends the parse as a fault of the document.
+    void refuse(const String& _reason)
+    {
+        formatError = _reason;
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+namespace
+{
+// A few lines of copies, each taking the one before twice, would double the tree per line.
+// The parsed elements are bounded by the file's size; the copies are not.
+constexpr ULong MAX_COPIED_ELEMENTS = 100000;
+const WString COPY_ATTRIBUTE = L"copy";
+const WString REMOVE_ATTRIBUTE = L"remove";
+
+WString fromUnits(const UInt16* _units)
+{
+    const UInt16* end = _units;
+    while (*end)
+        ++end;
+    return fromUtf16(_units, static_cast<std::size_t>(end - _units));
+}
+
+Bool isHighSurrogate(wchar_t _c)
+{
+    return _c >= 0xD800 && _c <= 0xDBFF;
+}
+
+Bool isLowSurrogate(wchar_t _c)
+{
+    return _c >= 0xDC00 && _c <= 0xDFFF;
+}
+
+String tooDeep()
+{
+    return "elements nested deeper than " + std::to_string(cXML::MAX_DEPTH) + " levels";
+}
+
+String tooMany()
+{
+    return "copies make more than " + std::to_string(MAX_COPIED_ELEMENTS) + " elements";
+}
+} // namespace
+
+Bool cXML::readFromMemory(String& _error, cXML* _document, const Byte* _data, ULong _size)
+{
+    TRACE_BEGIN
+    if (_size == 0)
+        return true;
+    if (_size > static_cast<ULong>(INT_MAX))
+    {
+        _error = "file too large";
+        return false;
+    }
+    sParse parse;
+    parse.parser = XML_ParserCreate(nullptr);
+    if (!parse.parser)
+        throw cString("XML_ParserCreate failed");
+    struct sFree
+    {
+        cXML* document;
+        sParse& parse;
+        ~sFree()
+        {
+            XML_ParserFree(parse.parser);
+            document->m_parse = nullptr;
+        }
+    } free{_document, parse};
+    _document->m_parse = &parse;
+    XML_SetUserData(parse.parser, _document);
+    XML_SetElementHandler(parse.parser, onStartElement, onEndElement);
+    XML_SetCharacterDataHandler(parse.parser, onDataElement);
+
+    const XML_Status status =
+        XML_Parse(parse.parser, reinterpret_cast<const char*>(_data), static_cast<int>(_size), XML_TRUE);
+    if (parse.handlerError)
+        std::rethrow_exception(parse.handlerError);
+    if (status == XML_STATUS_OK)
+        return true;
+    const String message =
+        parse.formatError.empty() ? String(XML_ErrorString(XML_GetErrorCode(parse.parser))) : parse.formatError;
+    _error = message + " line " + std::to_string(XML_GetCurrentLineNumber(parse.parser)) + " char " +
+             std::to_string(XML_GetCurrentColumnNumber(parse.parser));
+    return false;
+    TRACE_END("Bool cXML::readFromMemory(String& _error, cXML* _document, const Byte* _data, ULong _size)")
+}
+
+void cXML::onStartElement(void* _user_data, const UInt16* _name, const UInt16** _atts)
+{
+    cXML* document = static_cast<cXML*>(_user_data);
+    sParse& parse = *document->m_parse;
+    if (parse.handlerError || !parse.formatError.empty())
+        return;
+    try
+    {
+        document->startElement(toNarrow(fromUnits(_name)), _atts);
+    }
+    catch (...)
+    {
+        parse.handlerError = std::current_exception();
+        XML_StopParser(parse.parser, XML_FALSE);
+    }
+}
+
+void cXML::onEndElement(void* _user_data, const UInt16* /*_name*/)
+{
+    static_cast<cXML*>(_user_data)->endElement();
+}
+
+void cXML::onDataElement(void* _user_data, const UInt16* _s, Int _len)
+{
+    cXML* document = static_cast<cXML*>(_user_data);
+    try
+    {
+        document->appendText(_s, _len);
+    }
+    catch (...)
+    {
+        sParse& parse = *document->m_parse;
+        if (!parse.handlerError)
+            parse.handlerError = std::current_exception();
+        XML_StopParser(parse.parser, XML_FALSE);
+    }
+}
+
+void cXML::endElement()
+{
+    if (!m_parse->stack.empty())
+        m_parse->stack.pop_back();
+    if (!m_parse->levels.empty())
+        m_parse->levels.pop_back();
+}
+
+void cXML::appendText(const UInt16* _units, Int _count)
+{
+    cXML* node = m_parse->stack.empty() ? this : m_parse->stack.back();
+    if (!node || _count <= 0)
+        return;
+    WString part = fromUtf16(_units, static_cast<std::size_t>(_count));
+    WString& text = node->m_text;
+    // Expat may hand a surrogate pair over in two pieces
+    if (!text.empty() && !part.empty() && isHighSurrogate(text.back()) && isLowSurrogate(part.front()))
+    {
+        const UInt16 pair[2] = {static_cast<UInt16>(text.back()), static_cast<UInt16>(part.front())};
+        text.back() = fromUtf16(pair, 2).front();
+        part.erase(0, 1);
+    }
+    text += part;
+}
+
+void cXML::startElement(const String& _name, const UInt16** _atts)
+{
+    sParse& parse = *m_parse;
+    const auto skip = [&parse]
+    {
+        parse.stack.push_back(nullptr);
+        parse.levels.emplace_back();
+    };
+    cXML* parent = nullptr;
+    if (!parse.stack.empty())
+    {
+        parent = parse.stack.back();
+        if (!parent)
+            return skip();
+    }
+    if (parse.stack.size() > MAX_DEPTH)
+        return parse.refuse(tooDeep());
+
+    const UInt16* copyValue = nullptr;
+    Bool remove = false;
+    for (const UInt16** a = _atts; *a; a += 2)
+    {
+        const WString name = fromUnits(a[0]);
+        if (name == COPY_ATTRIBUTE)
+            copyValue = a[1];
+        else if (name == REMOVE_ATTRIBUTE)
+            remove = true;
+    }
+
+    cXML* node = this;
+    if (parent)
+    {
+        sParse::sLevel& level = parse.levels.back();
+        if (level.name == _name)
+            ++level.length;
+        else
+        {
+            level.name = _name;
+            level.length = 1;
+        }
+        if (!parent->m_copied)
+        {
+            node = new cXML();
+            parent->insertChild(_name, node);
+        }
+        else
+        {
+            // Merge into a copied element: the r-th element of a run of equal names changes the
+            // r-th existing child of that name.
+            const auto range = parent->m_children.equal_range(_name);
+            auto found = range.first;
+            for (Int i = 1; i < level.length && found != range.second; ++i)
+                ++found;
+            if (remove || found == range.second)
+            {
+                if (remove)
+                {
+                    for (auto it = range.first; it != range.second; ++it)
+                        delete it->second;
+                    parent->m_children.erase(range.first, range.second);
+                    --level.length;
+                    return skip();
+                }
+                node = new cXML();
+                parent->insertChild(_name, node);
+            }
+            else
+                node = static_cast<cXML*>(found->second);
+        }
+    }
+
+    if (copyValue && !copyInto(*node, fromUnits(copyValue)))
+        return;
+    for (const UInt16** a = _atts; *a; a += 2)
+    {
+        WString name = fromUnits(a[0]);
+        if (name != COPY_ATTRIBUTE && name != REMOVE_ATTRIBUTE)
+            node->m_attributes.insert_or_assign(std::move(name), fromUnits(a[1]));
+    }
+    parse.stack.push_back(node);
+    parse.levels.emplace_back();
+}
+
+Bool cXML::copyInto(cXML& _node, const WString& _value)
+{
+    const auto bar = _value.find(L'|');
+    const WString file = bar == WString::npos ? WString() : _value.substr(0, bar);
+    const WString path = bar == WString::npos ? _value : _value.substr(bar + 1);
+
+    const cXML* source = this;
+    if (!file.empty())
+    {
+        cResourceManager* resources = cResourceManager::getInstance();
+        if (!resources)
+            throw cString("XML copy \"" + toNarrow(_value) + "\" in \"" + getName() +
+                          "\" names another file, but the resource manager does not exist yet");
+        source = dynamic_cast<const cXML*>(resources->getXML(toNarrow(file)));
+        if (!source)
+            return true;
+    }
+    source = source->findByPath(path);
+    if (!source || source == &_node)
+        return true;
+    // Every tree keeps within the nesting limit, so no walk over one can exhaust the stack.
+    ULong elements = 0;
+    if (m_parse->stack.size() + source->measure(elements) > MAX_DEPTH)
+        m_parse->refuse(tooDeep());
+    else if ((m_parse->copiedElements += elements) > MAX_COPIED_ELEMENTS)
+        m_parse->refuse(tooMany());
+    else
+    {
+        _node = *source;
+        return true;
+    }
+    return false;
+}
+
+UInt cXML::measure(ULong& _elements) const
+{
+    UInt height = 0;
+    for (const auto& entry : m_children)
+    {
+        ++_elements;
+        height = std::max(height, 1 + static_cast<const cXML*>(entry.second)->measure(_elements));
+    }
+    return height;
+}
+
+const cXML* cXML::findByPath(const WString& _path) const
+{
+    const cXML* node = this;
+    std::size_t start = 0;
+    while (node && start < _path.size())
+    {
+        const auto end = std::min(_path.find_first_of(L"/\\", start), _path.size());
+        if (end > start)
+        {
+            iXML* child = nullptr;
+            node = node->get(toNarrow(_path.substr(start, end - start)), child) ? static_cast<const cXML*>(child)
+                                                                                : nullptr;
+        }
+        start = end + 1;
+    }
+    return node;
+}
+} // namespace Engine

@@ -1,0 +1,231 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/Types.h"
+#include "engine/graphics/RenderRecords.h"
+#include "engine/resources/Resource.h"
+
+#include "platform/d3d8/Device.h"
+#include "platform/win/Window.h"
+
+#include <list>
+#include <memory>
+
+namespace Engine
+{
+class cTexture;
+class cStateFilter;
+class cSpriteBatcher;
+struct sChunk;
+
+/// Drawing and queries: what the UI, the logic and the game ask of the graphics device.
+/// The render records (sSprite, sElement, sUnit, sPyroData) live in RenderRecords.h and are
+/// reachable as iGraphics::sSprite and so on.
+class iGraphics : public cSingleton<iGraphics>
+{
+public:
+    using sSprite = Engine::sSprite;
+    using sElement = Engine::sElement;
+    using sUnit = Engine::sUnit;
+    using sPyroData = Engine::sPyroData;
+
+    virtual ~iGraphics() noexcept(false) = default;
+
+    virtual cParticleLibrary* getParticleLibrary() = 0;
+    virtual void beginRender() = 0;
+    virtual void endRender() = 0;
+    virtual Int getHeight() const = 0;
+    virtual Int getWidth() const = 0;
+    virtual void setNeedReset(Bool _need) = 0;
+    virtual Bool isNeedReset() const = 0;
+    virtual UInt getReserveSpriteCount() const = 0;
+    virtual void resizeBuffers(UInt _count) = 0;
+    virtual void screenshot(const WString& _file_name, Float _left, Float _top, Float _right, Float _bottom) = 0;
+    virtual void render(const sSprite& _p, cTexture* _texture, ULong _render_type, Byte _alpha_ref) = 0;
+    virtual void render(const sSprite& _p, const String& _texture, ULong _render_type, Byte _alpha_ref) = 0;
+    virtual void render(const sElement& _e, cTexture* _texture, ULong _render_type, ULong _draw_type,
+                        Byte _alpha_ref) = 0;
+    virtual void render(const sUnit& _u, ULong _render_type, Byte _alpha_ref) = 0;
+    virtual void render(sPyroData& _d, ULong _render_type) = 0;
+    virtual void renderScene() = 0;
+    virtual void textOut(const WString& _text) = 0;
+    virtual void getWindowRect(Float& _left, Float& _top, Float& _right, Float& _bottom) = 0;
+    virtual void showTriangles(Bool _show) = 0;
+    virtual void doNothing(Int _unused) = 0;
+    virtual Bool isUnusedFlag() const = 0;
+    virtual Bool windowFits() const = 0;
+    virtual const Matrix4& getViewMatrix() const = 0;
+    virtual void screenToDesign(const Vector2& _in, Vector2& _out) const = 0;
+    virtual void designToScreen(const Vector2& _in, Vector2& _out) = 0;
+    virtual const Matrix4& getScreenMatrix() const = 0;
+    virtual const Matrix4& getProjectionMatrix() const = 0;
+    virtual void setParticlesDirty() = 0;
+};
+
+/// Creation of device buffers and shaders for the resource types.
+class iGraphicsResources : public cSingleton<iGraphicsResources>
+{
+public:
+    virtual ~iGraphicsResources() noexcept(false) = default;
+
+    virtual void getResource(UInt _count, Platform::IDirect3DIndexBuffer8*& _res, eResourceLoadType _load_type) = 0;
+    virtual void getResource(UInt _vertices_count, UInt _vertex_size, ULong _fvf,
+                             Platform::IDirect3DVertexBuffer8*& _res, eResourceLoadType _load_type) = 0;
+    virtual void getResource(const void* _function, const ULong& _size, SHADER& _res) = 0;
+    virtual void releaseResource(const SHADER& _shader) = 0;
+};
+
+/// The Direct3D 8 device of the engine's one window: device set-up from the settings, the frame
+/// cycle with presentation deferred to the next frame, device loss and reset, the render queue.
+class cGraphics : public iGraphics, public iGraphicsResources
+{
+public:
+    /// A failed device Reset is tried this many times, 100 ms apart, before the device falls back
+    /// to windowed mode; when that fails as often, the reset throws.
+    static constexpr Int RESET_ATTEMPTS = 50;
+
+    explicit cGraphics(Platform::HWND _hwnd);
+    ~cGraphics() noexcept(false) override;
+
+    static cGraphics* getInstance() { return static_cast<cGraphics*>(iGraphics::getInstance()); }
+
+    // iGraphics
+    cParticleLibrary* getParticleLibrary() override { return nullptr; }
+    void beginRender() override;
+    void endRender() override;
+    Int getHeight() const override { return m_height; }
+    Int getWidth() const override { return m_width; }
+    void setNeedReset(Bool _need) override { m_need_reset = _need; }
+    Bool isNeedReset() const override { return m_need_reset; }
+    UInt getReserveSpriteCount() const override { return m_reserve_sprite_count; }
+    void resizeBuffers(UInt _count) override;
+    void screenshot(const WString& _file_name, Float _left, Float _top, Float _right, Float _bottom) override;
+    void render(const sSprite& _p, cTexture* _texture, ULong _render_type, Byte _alpha_ref) override;
+    void render(const sSprite& _p, const String& _texture, ULong _render_type, Byte _alpha_ref) override;
+    void render(const sElement& _e, cTexture* _texture, ULong _render_type, ULong _draw_type, Byte _alpha_ref) override;
+    void render(const sUnit& _u, ULong _render_type, Byte _alpha_ref) override;
+    void render(sPyroData& _d, ULong _render_type) override;
+    void renderScene() override;
+    void textOut(const WString& _text) override;
+    void getWindowRect(Float& _left, Float& _top, Float& _right, Float& _bottom) override;
+    void showTriangles(Bool _show) override;
+    void doNothing(Int) override {}
+    Bool isUnusedFlag() const override { return false; }
+    Bool windowFits() const override;
+    const Matrix4& getViewMatrix() const override { return m_identity; }
+    void screenToDesign(const Vector2& _in, Vector2& _out) const override;
+    void designToScreen(const Vector2& _in, Vector2& _out) override;
+    const Matrix4& getScreenMatrix() const override { return m_screen_matrix; }
+    const Matrix4& getProjectionMatrix() const override { return m_projection; }
+    void setParticlesDirty() override;
+
+    // iGraphicsResources
+    void getResource(UInt _count, Platform::IDirect3DIndexBuffer8*& _res, eResourceLoadType _load_type) override;
+    void getResource(UInt _vertices_count, UInt _vertex_size, ULong _fvf, Platform::IDirect3DVertexBuffer8*& _res,
+                     eResourceLoadType _load_type) override;
+    void getResource(const void* _function, const ULong& _size, SHADER& _res) override;
+    void releaseResource(const SHADER& _shader) override;
+
+    // Queries read by the options screen, the overlays and tests.
+    Bool isFullscreen() const { return m_fullscreen; }
+    Platform::IDirect3DDevice8* getDevice() const { return m_device.get(); }
+    const Platform::D3DPRESENT_PARAMETERS& getPresentParameters() const { return m_present; }
+    Platform::D3DFORMAT getDepthStencilFormat() const { return m_depth_format; }
+    Bool isInFrame() const { return m_in_frame; }
+    Bool isWireframe() const { return m_wireframe; }
+    UInt getChunkCount() const;
+    void addTextureMemory(UInt _bytes) { m_texture_memory += _bytes; }
+    void subTextureMemory(UInt _bytes) { m_texture_memory -= _bytes; }
+    UInt getTextureMemory() const { return m_texture_memory; }
+    DXColor getBackColor() const { return m_back_color; }
+    /// The overlay text of the switches "show_texture_memory", "show_fps", "show_triangles" and
+    /// "show_cursor_pos" for the frame being ended.
+    WString composeOverlay() const;
+    const WString& getFrameText() const { return m_frame_text; }
+    /// The text the last ended frame showed.
+    const WString& getShownText() const { return m_shown_text; }
+    const cSpriteBatcher& getBatcher() const { return *m_batcher; }
+
+    void switchTo3D(UInt _light_table, Bool _lighting);
+    void switchTo2D();
+
+private:
+    void getGraphicsParameters();
+    void saveGraphicsParameters();
+    void prepareD3DParameters();
+    Platform::D3DFORMAT findDepthStencilFormat(Platform::D3DFORMAT _display_format) const;
+    void setupDevice();
+    void reset();
+    Bool tryReset();
+    void releaseFrameBuffers();
+    /// Makes frame buffers for _quads quads; inside a frame the new ones are locked and keep what
+    /// the frame has written so far.
+    void createFrameBuffers(UInt _quads);
+    Bool growFrameBuffers(UInt _vertices, UInt _indices);
+    void lockFrameBuffers();
+    /// False when the frame is to be skipped (the device is lost and cannot be reset yet).
+    Bool presentPendingFrame();
+    void sampleFrameRate();
+    void bindVertexShader(const sChunk& _chunk);
+    void drawChunk(const sChunk& _chunk, Bool _mask_only);
+    void drawUnit(const sUnit& _unit, Bool _full);
+
+    Platform::HWND m_hwnd;
+    Platform::LONG m_window_style = 0;
+    std::unique_ptr<Platform::IDirect3D8> m_d3d;
+    std::unique_ptr<Platform::IDirect3DDevice8> m_device;
+    Platform::D3DPRESENT_PARAMETERS m_present{};
+    Platform::D3DDISPLAYMODE m_display_mode{};
+    Platform::D3DFORMAT m_initial_depth_format;
+    Platform::D3DFORMAT m_depth_format;
+
+    Int m_width = 800;
+    Int m_height = 600;
+    Int m_work_width = 0;
+    Int m_work_height = 0;
+    Int m_fullscreen_width = 0;
+    Int m_fullscreen_height = 0;
+    Float m_scale_x = 1.0f;
+    Float m_scale_y = 1.0f;
+    Float m_offset_x = 0.0f;
+    Float m_offset_y = 0.0f;
+
+    Matrix4 m_projection;
+    Matrix4 m_identity;
+    Matrix4 m_shader_matrix;
+    Matrix4 m_screen_matrix;
+    Platform::D3DMATERIAL8 m_material{};
+
+    Bool m_fullscreen = false;
+    Bool m_need_reset = false;
+    Bool m_present_pending = false;
+    Bool m_in_frame = false;
+    Bool m_particles_stale = false;
+    Bool m_wireframe = false;
+    Bool m_show_triangles = false;
+    Bool m_show_fps = false;
+    Bool m_show_cursor_pos = false;
+    Bool m_show_texture_memory = false;
+    Bool m_vsync = false;
+    UInt m_multisample = 0;
+    UInt m_reserve_sprite_count = 1024;
+
+    DXColor m_back_color;
+    DXColor m_sys_font_color;
+
+    UInt m_texture_memory = 0;
+    Float m_fps_sample_time = 0.0f;
+    Int m_fps_frames = 0;
+    Float m_fps = 0.0f;
+
+    std::unique_ptr<cStateFilter> m_states;
+    std::unique_ptr<cSpriteBatcher> m_batcher;
+    std::unique_ptr<Platform::IDirect3DVertexBuffer8> m_vertices;
+    std::unique_ptr<Platform::IDirect3DIndexBuffer8> m_indices;
+    UInt m_buffer_quads = 0;
+    UInt m_triangles = 0;
+    WString m_frame_text;
+    WString m_shown_text;
+    std::unique_ptr<Platform::IDirect3DSurface8> m_backbuff_surface;
+};
+} // namespace Engine

@@ -1,0 +1,205 @@
+#include "platform/d3d8/detail/DeviceBase.h"
+
+#include "platform/d3d8/detail/BackBufferSurface.h"
+#include "platform/d3d8/detail/MemoryBuffer.h"
+#include "platform/d3d8/detail/MemoryTexture.h"
+#include "platform/win/Window.h"
+
+namespace Platform::detail
+{
+namespace
+{
+bool isValidPool(D3DPOOL _pool)
+{
+    return _pool == D3DPOOL_DEFAULT || _pool == D3DPOOL_MANAGED || _pool == D3DPOOL_SYSTEMMEM;
+}
+
+sDeviceState defaultState(const D3DPRESENT_PARAMETERS& _parameters)
+{
+    sDeviceState state;
+    state.render[D3DRS_ZENABLE] = _parameters.EnableAutoDepthStencil ? 1 : 0;
+    return state;
+}
+} // namespace
+
+cDeviceBase::cDeviceBase(const D3DPRESENT_PARAMETERS& _parameters)
+    : m_parameters(completeParameters(_parameters)), m_state(defaultState(m_parameters)),
+      m_shader_constants(VERTEX_SHADER_CONSTANTS * 4, 0.0f)
+{
+}
+
+cDeviceBase::~cDeviceBase()
+{
+    orphanResources();
+}
+
+void cDeviceBase::orphanResources()
+{
+    m_state.textures.fill(nullptr);
+    m_state.stream = nullptr;
+    m_state.indices = nullptr;
+    for (cDeviceResource* resource : m_resources)
+        resource->orphan();
+    m_resources.clear();
+}
+
+void cDeviceBase::forgetResource(cDeviceResource& _resource)
+{
+    m_resources.erase(&_resource);
+    for (cMemoryTexture*& texture : m_state.textures)
+        if (texture != nullptr && static_cast<cDeviceResource*>(texture) == &_resource)
+            texture = nullptr;
+    if (m_state.stream != nullptr && static_cast<const cDeviceResource*>(m_state.stream) == &_resource)
+        m_state.stream = nullptr;
+    if (m_state.indices != nullptr && static_cast<const cDeviceResource*>(m_state.indices) == &_resource)
+        m_state.indices = nullptr;
+}
+
+D3DPRESENT_PARAMETERS cDeviceBase::completeParameters(const D3DPRESENT_PARAMETERS& _parameters)
+{
+    D3DPRESENT_PARAMETERS parameters = _parameters;
+    RECT client;
+    if (parameters.Windowed && (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0) &&
+        GetClientRect(parameters.hDeviceWindow, &client))
+    {
+        if (parameters.BackBufferWidth == 0)
+            parameters.BackBufferWidth = static_cast<UINT>(client.right - client.left);
+        if (parameters.BackBufferHeight == 0)
+            parameters.BackBufferHeight = static_cast<UINT>(client.bottom - client.top);
+    }
+    return parameters;
+}
+
+HRESULT cDeviceBase::Reset(D3DPRESENT_PARAMETERS* _parameters)
+{
+    if (_parameters == nullptr)
+        return D3DERR_INVALIDCALL;
+    const D3DPRESENT_PARAMETERS parameters = completeParameters(*_parameters);
+    if (!parameters.Windowed && (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0))
+        return D3DERR_INVALIDCALL;
+    const HRESULT result = resetBackend(parameters);
+    if (FAILED(result))
+        return result;
+    // A reset device starts over from the default state, as Direct3D's does.
+    m_parameters = parameters;
+    m_state = defaultState(m_parameters);
+    m_vertex_shaders.clear();
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::Present(const RECT* _source, const RECT* _destination, HWND _override, const void* _dirty)
+{
+    if (_source != nullptr || _destination != nullptr || _override != nullptr || _dirty != nullptr)
+        return D3DERR_INVALIDCALL;
+    return presentBackend();
+}
+
+HRESULT cDeviceBase::GetBackBuffer(UINT _index, D3DBACKBUFFER_TYPE _type, IDirect3DSurface8** _surface)
+{
+    if (_surface == nullptr)
+        return D3DERR_INVALIDCALL;
+    *_surface = nullptr;
+    if (_index != 0 || _type != D3DBACKBUFFER_TYPE_MONO)
+        return D3DERR_INVALIDCALL;
+    adopt(std::make_unique<cBackBufferSurface>(this), _surface);
+    return D3D_OK;
+}
+
+template <class tObject, class tInterface> void cDeviceBase::adopt(std::unique_ptr<tObject> _object, tInterface** _out)
+{
+    m_resources.insert(_object.get());
+    *_out = _object.release();
+}
+
+std::unique_ptr<cMemoryTexture> cDeviceBase::makeTexture(UINT _width, UINT _height, UINT _levels, DWORD _usage,
+                                                         D3DFORMAT _format, D3DPOOL _pool)
+{
+    return std::make_unique<cMemoryTexture>(this, _width, _height, _levels, _usage, _format, _pool);
+}
+
+HRESULT cDeviceBase::CreateTexture(UINT _width, UINT _height, UINT _levels, DWORD _usage, D3DFORMAT _format,
+                                   D3DPOOL _pool, IDirect3DTexture8** _texture)
+{
+    if (_texture == nullptr)
+        return D3DERR_INVALIDCALL;
+    *_texture = nullptr;
+    constexpr UINT largest = 8192;
+    if (_width == 0 || _height == 0 || _width > largest || _height > largest || !isValidPool(_pool) ||
+        (_usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0)
+        return D3DERR_INVALIDCALL;
+    if (!cMemoryTexture::isSupportedFormat(_format))
+        return D3DERR_INVALIDCALL;
+    const HRESULT admitted = admitCreation(D3DRTYPE_TEXTURE, _pool);
+    if (FAILED(admitted))
+        return admitted;
+    adopt(makeTexture(_width, _height, _levels, _usage, _format, _pool), _texture);
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::CreateVertexBuffer(UINT _length, DWORD _usage, DWORD _fvf, D3DPOOL _pool,
+                                        IDirect3DVertexBuffer8** _buffer)
+{
+    if (_buffer == nullptr)
+        return D3DERR_INVALIDCALL;
+    *_buffer = nullptr;
+    if (_length == 0 || !isValidPool(_pool) || (_fvf != 0 && !layoutOfFvf(_fvf)))
+        return D3DERR_INVALIDCALL;
+    const HRESULT admitted = admitCreation(D3DRTYPE_VERTEXBUFFER, _pool);
+    if (FAILED(admitted))
+        return admitted;
+    D3DVERTEXBUFFER_DESC desc;
+    desc.Usage = _usage;
+    desc.Pool = _pool;
+    desc.Size = _length;
+    desc.FVF = _fvf;
+    adopt(std::make_unique<cMemoryVertexBuffer>(this, desc), _buffer);
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::CreateIndexBuffer(UINT _length, DWORD _usage, D3DFORMAT _format, D3DPOOL _pool,
+                                       IDirect3DIndexBuffer8** _buffer)
+{
+    if (_buffer == nullptr)
+        return D3DERR_INVALIDCALL;
+    *_buffer = nullptr;
+    if (_length == 0 || !isValidPool(_pool) || (_format != D3DFMT_INDEX16 && _format != D3DFMT_INDEX32))
+        return D3DERR_INVALIDCALL;
+    const HRESULT admitted = admitCreation(D3DRTYPE_INDEXBUFFER, _pool);
+    if (FAILED(admitted))
+        return admitted;
+    D3DINDEXBUFFER_DESC desc;
+    desc.Format = _format;
+    desc.Usage = _usage;
+    desc.Pool = _pool;
+    desc.Size = _length;
+    adopt(std::make_unique<cMemoryIndexBuffer>(this, desc), _buffer);
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::BeginScene()
+{
+    if (m_state.in_scene)
+        return D3DERR_INVALIDCALL;
+    m_state.in_scene = true;
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::EndScene()
+{
+    if (!m_state.in_scene)
+        return D3DERR_INVALIDCALL;
+    m_state.in_scene = false;
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::Clear(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z, DWORD _stencil)
+{
+    if ((_count > 0 && _rects == nullptr) || (_flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0)
+        return D3DERR_INVALIDCALL;
+    if ((_flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && !m_parameters.EnableAutoDepthStencil)
+        return D3DERR_INVALIDCALL;
+    clearBackend(_count, _rects, _flags, _color, _z, _stencil);
+    return D3D_OK;
+}
+
+} // namespace Platform::detail

@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/d3d8/detail/DeviceBase.h"
+#include "platform/d3d8/gl/GlStates.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Window;
+
+namespace Platform::gl
+{
+/// The OpenGL backend's device: an OpenGL 2.1 compatibility context on an SDL window, drawn through the
+/// fixed-function pipeline. The back buffer is the window's; Present swaps it, stretching a back buffer
+/// whose size differs from the window's as Direct3D does. Vertex shaders are not offered; blend weights
+/// are skipped (meshes draw with world matrix 0). Only texture stage 0 draws.
+class cGlDevice final : public detail::cDeviceBase
+{
+public:
+    /// Null when no OpenGL context can be made on _window.
+    static std::unique_ptr<cGlDevice> create(SDL_Window* _window, const D3DPRESENT_PARAMETERS& _parameters);
+    ~cGlDevice() override;
+
+    HRESULT TestCooperativeLevel() override { return D3D_OK; }
+    detail::sBackBufferImage readBackBuffer() override;
+
+    /// Makes this device's context the current one (there may be more than one device).
+    void makeCurrent();
+    /// Texture uploads bind their own texture; the next draw binds its texture again.
+    void forgetBoundTexture() { m_states.forgetBoundTexture(); }
+
+private:
+    cGlDevice(SDL_Window* _window, void* _context, const D3DPRESENT_PARAMETERS& _parameters);
+
+    std::unique_ptr<detail::cMemoryTexture> makeTexture(UINT _width, UINT _height, UINT _levels, DWORD _usage,
+                                                        D3DFORMAT _format, D3DPOOL _pool) override;
+    bool supportsVertexShaders() const override { return false; }
+    HRESULT resetBackend(const D3DPRESENT_PARAMETERS& _parameters) override;
+    HRESULT presentBackend() override;
+    void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
+                      DWORD _stencil) override;
+    void drawBackend(const detail::sDrawCall& _call) override;
+
+    void applyPresentation(const D3DPRESENT_PARAMETERS& _parameters);
+    void updateViewport();
+    void bindArrays(const detail::sDrawCall& _call, UINT _first, UINT _count);
+
+    SDL_Window* m_window; // not owned: the window layer's
+    void* m_context;      // SDL_GLContext, owned
+    cGlStates m_states;
+    int m_drawable_width = 0;
+    int m_drawable_height = 0;
+    std::vector<std::uint8_t> m_colours;  // vertex colours turned from B, G, R, A into R, G, B, A
+    std::vector<std::uint32_t> m_indices; // a draw's indices from its lowest vertex
+};
+} // namespace Platform::gl

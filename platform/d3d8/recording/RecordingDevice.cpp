@@ -1,0 +1,201 @@
+#include "platform/d3d8/recording/RecordingDevice.h"
+
+#include "platform/d3d8/detail/MemoryBuffer.h"
+#include "platform/d3d8/detail/MemoryTexture.h"
+#include "platform/d3dx8/Errors.h"
+
+#include <algorithm>
+
+namespace Platform
+{
+const std::uint8_t* sRecordedDraw::vertex(UINT _k) const
+{
+    const UINT position = indexed ? indices.at(_k) - min_index : _k;
+    return vertices.data() + std::size_t{position} * stride;
+}
+
+cRecordingDevice::cRecordingDevice(std::shared_ptr<recording::sShared> _shared,
+                                   const D3DPRESENT_PARAMETERS& _parameters)
+    : cDeviceBase(_parameters), m_shared(std::move(_shared))
+{
+    m_shared->device = this;
+    resizeBackBuffer();
+}
+
+cRecordingDevice::~cRecordingDevice()
+{
+    if (m_shared->device == this)
+        m_shared->device = nullptr;
+}
+
+void cRecordingDevice::loseDevice()
+{
+    m_loss = eLoss::Lost;
+}
+
+void cRecordingDevice::makeResettable()
+{
+    if (m_loss == eLoss::Lost)
+        m_loss = eLoss::NotReset;
+}
+
+std::size_t cRecordingDevice::countCalls(std::string_view _prefix) const
+{
+    return static_cast<std::size_t>(std::count_if(
+        m_calls.begin(), m_calls.end(),
+        [&](const std::string& _call) { return std::string_view(_call).substr(0, _prefix.size()) == _prefix; }));
+}
+
+void cRecordingDevice::clearRecord()
+{
+    m_calls.clear();
+    m_draws.clear();
+}
+
+HRESULT cRecordingDevice::note(HRESULT _result, const std::function<std::string()>& _text)
+{
+    if (!m_recording)
+        return _result;
+    std::string text = _text();
+    if (FAILED(_result))
+        text += std::string(" -> ") + DXGetErrorString8(_result);
+    m_calls.push_back(std::move(text));
+    return _result;
+}
+
+std::string cRecordingDevice::nameOf(const IUnknown* _object) const
+{
+    if (_object == nullptr)
+        return "null";
+    const auto found = m_names.find(dynamic_cast<const detail::cDeviceResource*>(_object));
+    return found == m_names.end() ? "unknown" : found->second;
+}
+
+void cRecordingDevice::nameCreated(const IUnknown* _object, const char* _kind)
+{
+    if (_object != nullptr)
+        m_names[dynamic_cast<const detail::cDeviceResource*>(_object)] =
+            std::string(_kind) + " " + std::to_string(++m_created);
+}
+
+void cRecordingDevice::forgetResource(detail::cDeviceResource& _resource)
+{
+    m_names.erase(&_resource);
+    cDeviceBase::forgetResource(_resource);
+}
+
+HRESULT cRecordingDevice::TestCooperativeLevel()
+{
+    switch (m_loss)
+    {
+    case eLoss::None:
+        return D3D_OK;
+    case eLoss::Lost:
+        return D3DERR_DEVICELOST;
+    case eLoss::NotReset:
+        return D3DERR_DEVICENOTRESET;
+    }
+    return D3D_OK;
+}
+
+HRESULT cRecordingDevice::admitCreation(D3DRESOURCETYPE, D3DPOOL _pool)
+{
+    sRecordingSetup& setup = m_shared->setup;
+    if (setup.creation_failures > 0)
+    {
+        if (setup.creation_failures != sRecordingSetup::ALWAYS)
+            --setup.creation_failures;
+        return setup.creation_failure;
+    }
+    if (_pool == D3DPOOL_DEFAULT && setup.video_memory_failures > 0)
+    {
+        if (setup.video_memory_failures != sRecordingSetup::ALWAYS)
+            --setup.video_memory_failures;
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    return D3D_OK;
+}
+
+HRESULT cRecordingDevice::resetBackend(const D3DPRESENT_PARAMETERS&)
+{
+    sRecordingSetup& setup = m_shared->setup;
+    if (setup.reset_failures > 0)
+    {
+        if (setup.reset_failures != sRecordingSetup::ALWAYS)
+            --setup.reset_failures;
+        return setup.reset_failure;
+    }
+    if (m_loss == eLoss::Lost)
+        return D3DERR_DEVICELOST;
+    m_loss = eLoss::None;
+    ++m_resets;
+    return D3D_OK;
+}
+
+HRESULT cRecordingDevice::presentBackend()
+{
+    if (m_loss != eLoss::None)
+        return D3DERR_DEVICELOST;
+    ++m_presents;
+    return D3D_OK;
+}
+
+void cRecordingDevice::resizeBackBuffer()
+{
+    m_back_buffer.width = parameters().BackBufferWidth;
+    m_back_buffer.height = parameters().BackBufferHeight;
+    m_back_buffer.pixels.assign(std::size_t{m_back_buffer.width} * m_back_buffer.height * 4, 0);
+    for (std::size_t i = 3; i < m_back_buffer.pixels.size(); i += 4)
+        m_back_buffer.pixels[i] = 0xFF;
+}
+
+void cRecordingDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float, DWORD)
+{
+    if ((_flags & D3DCLEAR_TARGET) == 0)
+        return;
+    const LONG width = static_cast<LONG>(m_back_buffer.width);
+    const LONG height = static_cast<LONG>(m_back_buffer.height);
+    const D3DRECT whole{0, 0, width, height};
+    const std::uint8_t bgrx[4] = {static_cast<std::uint8_t>(_color), static_cast<std::uint8_t>(_color >> 8),
+                                  static_cast<std::uint8_t>(_color >> 16), 0xFF};
+    for (DWORD r = 0; r < std::max<DWORD>(_count, 1); ++r)
+    {
+        const D3DRECT& rect = _count == 0 ? whole : _rects[r];
+        for (LONG y = std::max(0, rect.y1); y < std::min(height, rect.y2); ++y)
+            for (LONG x = std::max(0, rect.x1); x < std::min(width, rect.x2); ++x)
+                std::copy(bgrx, bgrx + 4, m_back_buffer.pixels.begin() + (std::size_t(y) * width + x) * 4);
+    }
+}
+
+void cRecordingDevice::drawBackend(const detail::sDrawCall& _call)
+{
+    if (!m_recording)
+        return;
+    sRecordedDraw draw;
+    draw.call = m_pending_draw;
+    draw.type = _call.type;
+    draw.indexed = _call.indexed;
+    draw.primitive_count = _call.primitive_count;
+    draw.start_vertex = _call.start_vertex;
+    draw.min_index = _call.min_index;
+    draw.vertex_count = _call.indexed ? _call.vertex_count : _call.element_count;
+    draw.start_index = _call.start_index;
+    draw.base_vertex = _call.base_vertex;
+    draw.texture = state().textures[0];
+    draw.vertex_shader = state().vertex_shader;
+    draw.render = state().render;
+    draw.stage0 = state().stage[0];
+    draw.world = state().transform(D3DTS_WORLD);
+    draw.view = state().transform(D3DTS_VIEW);
+    draw.projection = state().transform(D3DTS_PROJECTION);
+    draw.stride = _call.stride;
+    const UINT first = _call.indexed ? _call.base_vertex + _call.min_index : _call.start_vertex;
+    const std::uint8_t* from = _call.stream->store().data() + std::size_t{first} * _call.stride;
+    draw.vertices.assign(from, from + std::size_t{draw.vertex_count - 1} * _call.stride + _call.layout.size);
+    draw.vertices.resize(std::size_t{draw.vertex_count} * _call.stride); // the last vertex's padding reads as 0
+    if (_call.indexed)
+        for (UINT i = 0; i < _call.element_count; ++i)
+            draw.indices.push_back(_call.indices->indexAt(_call.start_index + i));
+    m_draws.push_back(std::move(draw));
+}
+} // namespace Platform

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/win/Types.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+// For the platform layer only: the SDL objects behind the window layer.
+namespace Platform::detail
+{
+/// The SDL window of a window made by the SDL backend; null for any other handle.
+SDL_Window* getSdlWindow(HWND _hwnd);
+/// Starts SDL's video subsystem once; false (with SDL_GetError) when no video driver can start.
+bool initSdlVideo();
+
+/// Sees every SDL event the message queue takes from SDL (keyboard, mouse, joystick ...), before it is
+/// turned into messages. The input devices read their events this way; SDL's queue is polled in one
+/// place only.
+using fSdlEventObserver = void (*)(const SDL_Event& _event, void* _data);
+void addSdlEventObserver(fSdlEventObserver _observer, void* _data);
+void removeSdlEventObserver(fSdlEventObserver _observer, void* _data);
+} // namespace Platform::detail

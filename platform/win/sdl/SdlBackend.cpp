@@ -1,0 +1,218 @@
+#include "platform/win/sdl/SdlBackend.h"
+
+#include "platform/win/detail/Resources.h"
+#include "platform/win/detail/SdlAccess.h"
+#include "platform/win/detail/Utf8.h"
+#include "platform/win/detail/WindowSystem.h"
+#include "platform/win/sdl/EventTranslation.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace Platform::detail
+{
+namespace
+{
+std::vector<std::pair<fSdlEventObserver, void*>>& observers()
+{
+    static std::vector<std::pair<fSdlEventObserver, void*>> list;
+    return list;
+}
+
+LONG width(const RECT& _rect)
+{
+    return _rect.right - _rect.left;
+}
+LONG height(const RECT& _rect)
+{
+    return _rect.bottom - _rect.top;
+}
+} // namespace
+
+bool initSdlVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    // Closing the window asks the program (WM_CLOSE); only a signal's SDL_QUIT should stand for that too.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Window* getSdlWindow(HWND _hwnd)
+{
+    const sWindowRecord* window = cWindowSystem::get().findWindow(_hwnd);
+    return window ? window->sdl_window : nullptr;
+}
+
+void addSdlEventObserver(fSdlEventObserver _observer, void* _data)
+{
+    observers().emplace_back(_observer, _data);
+}
+
+void removeSdlEventObserver(fSdlEventObserver _observer, void* _data)
+{
+    std::erase(observers(), std::make_pair(_observer, _data));
+}
+
+bool cSdlBackend::create(sWindowRecord& _window)
+{
+    if (!initSdlVideo())
+    {
+        errno = ENODEV;
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+    if (!(_window.style & WS_CAPTION))
+        flags |= SDL_WINDOW_BORDERLESS;
+    const std::string title = toUtf8(_window.title);
+    const RECT& client = _window.client;
+    _window.sdl_window = SDL_CreateWindow(title.c_str(), client.left, client.top, width(client), height(client), flags);
+    if (!_window.sdl_window)
+    {
+        // A driver without OpenGL can still show a window; the device then reports that it cannot draw.
+        _window.sdl_window = SDL_CreateWindow(title.c_str(), client.left, client.top, width(client), height(client),
+                                              flags & ~SDL_WINDOW_OPENGL);
+    }
+    if (!_window.sdl_window)
+    {
+        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        errno = ENODEV;
+        return false;
+    }
+    return true;
+}
+
+void cSdlBackend::destroy(sWindowRecord& _window)
+{
+    if (_window.sdl_window)
+        SDL_DestroyWindow(_window.sdl_window);
+    _window.sdl_window = nullptr;
+}
+
+void cSdlBackend::place(sWindowRecord& _window)
+{
+    SDL_Window* window = _window.sdl_window;
+    if (!window)
+        return;
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullscreen != _window.fullscreen)
+        SDL_SetWindowFullscreen(window, _window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (_window.fullscreen)
+        return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)
+        SDL_RestoreWindow(window);
+    SDL_SetWindowBordered(window, (_window.style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window, _window.topmost ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(window, width(_window.client), height(_window.client));
+    SDL_SetWindowPosition(window, _window.client.left, _window.client.top);
+}
+
+void cSdlBackend::show(sWindowRecord& _window)
+{
+    if (_window.sdl_window)
+        SDL_ShowWindow(_window.sdl_window);
+}
+
+void cSdlBackend::minimise(sWindowRecord& _window)
+{
+    if (_window.sdl_window)
+        SDL_MinimizeWindow(_window.sdl_window);
+}
+
+void cSdlBackend::restore(sWindowRecord& _window)
+{
+    if (!_window.sdl_window)
+        return;
+    SDL_RestoreWindow(_window.sdl_window);
+    SDL_RaiseWindow(_window.sdl_window);
+}
+
+void cSdlBackend::maximise(sWindowRecord& _window)
+{
+    if (_window.sdl_window)
+        SDL_MaximizeWindow(_window.sdl_window);
+}
+
+void cSdlBackend::activate(sWindowRecord& _window)
+{
+    if (_window.sdl_window)
+        SDL_RaiseWindow(_window.sdl_window);
+}
+
+void cSdlBackend::setIcon(sWindowRecord& _window)
+{
+    if (!_window.sdl_window || !_window.icon)
+        return;
+    sIconHandle& icon = *_window.icon;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(_window.sdl_window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void cSdlBackend::showCursor(bool _visible)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(_visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+POINT cSdlBackend::getCursorPos()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return POINT{};
+    int x = 0;
+    int y = 0;
+    // Over one of our windows the position relative to it is exact on every driver; elsewhere ask the
+    // desktop, where the driver can tell.
+    if (const sWindowRecord* window = cWindowSystem::get().findWindowOfSdl(SDL_GetMouseFocus()))
+    {
+        SDL_GetMouseState(&x, &y);
+        return POINT{window->client.left + x, window->client.top + y};
+    }
+    SDL_GetGlobalMouseState(&x, &y);
+    return POINT{x, y};
+}
+
+RECT cSdlBackend::getWorkArea()
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (initSdlVideo() && SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        return RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    const POINT screen = getScreenSize();
+    return RECT{0, 0, screen.x, screen.y};
+}
+
+POINT cSdlBackend::getScreenSize()
+{
+    SDL_DisplayMode mode{};
+    if (initSdlVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        return POINT{mode.w, mode.h};
+    return POINT{};
+}
+
+void cSdlBackend::pump()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        const auto watching = observers(); // an observer may remove itself
+        for (const auto& [observer, data] : watching)
+            observer(event, data);
+        translateSdlEvent(event);
+    }
+}
+} // namespace Platform::detail

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Types.h"
+
+#include <vector>
+
+/// What the main body takes from the command line.
+struct sCommandLine
+{
+    Engine::String data_folder = "Data"; // "-data" followed by a folder name; the last one wins
+    Engine::Bool particles = true;       // "-pyro_off" turns particle effects off
+};
+
+/// Reads the arguments after the program's name; exact, case-sensitive; anything else is ignored.
+sCommandLine parseCommandLine(const std::vector<Engine::String>& _arguments);

@@ -1,0 +1,34 @@
+#include "src/main/TestHooks.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scavenger.h"
+#include "engine/core/Text.h"
+#include "engine/core/Timer.h"
+#include "engine/graphics/Graphics.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+std::string s_screenshotName;
+
+void takeScreenshot(void*)
+{
+    Engine::cGraphics* graphics = Engine::cGraphics::getInstance();
+    graphics->screenshot(Engine::toWide(s_screenshotName), 0.0f, 0.0f, static_cast<Engine::Float>(graphics->getWidth()),
+                         static_cast<Engine::Float>(graphics->getHeight()));
+    Engine::logToSyslog("Screenshot \"" + s_screenshotName + "\" taken at " +
+                        std::to_string(static_cast<int>(Engine::cTimer::getInstance()->getFps())) +
+                        " frames per second");
+}
+} // namespace
+
+void installTestHooks()
+{
+    if (const char* name = std::getenv("SUNSTONES_TEST_SCREENSHOT"); name && *name)
+    {
+        s_screenshotName = name;
+        Engine::addSleepingTask(1.0f, &takeScreenshot, nullptr);
+    }
+}

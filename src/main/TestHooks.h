@@ -1,0 +1,6 @@
+#pragma once
+
+/// Hooks for the integration tests, off unless their environment variable is set:
+/// SUNSTONES_TEST_SCREENSHOT=<name> takes a screenshot of the whole window into the per-user folder
+/// after one second of play and writes a line naming it, with the frame rate, to "syslog".
+void installTestHooks();

@@ -1,0 +1,104 @@
+# Shared steps of the integration tests: a fresh per-user folder and working folder for every run,
+# the game started in the background, and checks of what it leaves behind.
+# Usage: source common.sh EXECUTABLE DATA_FOLDER
+set -euo pipefail
+
+game=$1
+data=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Everything the game writes goes below $work: logs to the current folder, the rest to the per-user one.
+export XDG_DATA_HOME=$work/xdg
+export ASAN_OPTIONS=detect_leaks=0 # Mesa and the display libraries leak on their own
+export SUNSTONES_NO_DIALOG=1
+cd "$work"
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in syslog.log error.log; do
+        [[ -f $log ]] && { echo "--- $log" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# start_game [ARGS...]: starts the game in the background; its pid is in $game_pid.
+start_game() {
+    "$game" "$@" &
+    game_pid=$!
+    pids+=("$game_pid")
+}
+
+# wait_for_file PATH SECONDS
+wait_for_file() {
+    local i
+    for ((i = 0; i < $2 * 10; ++i)); do
+        [[ -s $1 ]] && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before writing $1"
+        sleep 0.1
+    done
+    fail "no $1 after $2 seconds"
+}
+
+# wait_for_exit PID SECONDS: fails unless the process ends in time with code 0.
+wait_for_exit() {
+    local i
+    for ((i = 0; i < $2 * 10; ++i)); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            local code=0
+            wait "$1" || code=$?
+            [[ $code == 0 ]] || fail "exit code $code"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "still running after $2 seconds"
+}
+
+constant() { # constant NAME: a value of sys/constants.xml
+    sed -n "s/.*\b$1=\"\([^\"]*\)\".*/\1/p" "$data/sys/constants.xml" | head -1
+}
+
+# The screenshot hook writes shot.jpg one second into the game and logs the frame rate.
+take_screenshot() {
+    export SUNSTONES_TEST_SCREENSHOT=shot.jpg
+    shot=$XDG_DATA_HOME/$(constant app_directory)/shot.jpg
+}
+
+# check_screenshot [SAMPLES]: SAMPLES lists the fractions "x,y x,y ..." of the picture that must show
+# the back colour; by default the centre and points near the four corners.
+check_screenshot() {
+    local samples=${1:-"0.5,0.5 0.1,0.1 0.9,0.1 0.1,0.9 0.9,0.9"}
+    wait_for_file "$shot" 60
+    sleep 0.5 # the line follows the file
+    grep -q 'Screenshot "shot.jpg" taken' syslog.log || fail "syslog.log does not name the screenshot"
+    local fps min max
+    fps=$(sed -n 's/.*taken at \([0-9]*\) frames per second.*/\1/p' syslog.log | tail -1)
+    min=$(constant MinFps)
+    max=$(constant MaxFps)
+    # The loop sleeps to stay at or below MaxFps; MinFps only bounds how long one frame may count.
+    # The sleep is truncated to whole milliseconds, so a loop capped at 60 may measure 62.5.
+    ((fps >= 1 && fps <= max * 11 / 10)) || fail "frame rate $fps outside 1..$max (MinFps $min)"
+    # Every sample of the picture shows the back colour (JPEG may move each channel a little).
+    djpeg -pnm "$shot" | python3 -c '
+import sys
+want = int(sys.argv[1][-6:], 16)
+want = ((want >> 16) & 255, (want >> 8) & 255, want & 255)
+data = sys.stdin.buffer.read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+width, height = map(int, size.split())
+for sample in sys.argv[2].split():
+    fx, fy = map(float, sample.split(","))
+    i = (int(fy * height) * width + int(fx * width)) * 3
+    got = tuple(pixels[i:i + 3])
+    if max(abs(a - b) for a, b in zip(got, want)) > 6:
+        sys.exit("pixel at %.1f, %.1f is %s, not the back colour %s" % (fx, fy, got, want))
+' "$(constant back_color)" "$samples" || fail "the screenshot does not show the back colour"
+}

@@ -1,0 +1,485 @@
+#include "engine/files/XML.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Text.h"
+#include "engine/core/Trace.h"
+#include "engine/files/FileManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "tests/unit/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace Engine;
+
+namespace
+{
+// A document parsed from text in memory, without the file manager.
+std::unique_ptr<cXML> parse(const std::string& _text)
+{
+    auto document = std::make_unique<cXML>();
+    String error;
+    if (!cXML::readFromMemory(error, document.get(), reinterpret_cast<const Byte*>(_text.data()), _text.size()))
+        throw cString(error);
+    return document;
+}
+
+String parseError(const std::string& _text)
+{
+    cXML document;
+    String error;
+    EXPECT_FALSE(cXML::readFromMemory(error, &document, reinterpret_cast<const Byte*>(_text.data()), _text.size()));
+    return error;
+}
+
+const iXML& child(const iXML& _node, const String& _name)
+{
+    iXML* found = nullptr;
+    if (!_node.get(_name, found))
+        throw cString("no child " + _name);
+    return *found;
+}
+
+// The children in their stored order as "tag" or "tag:id", the id being the attribute "id".
+String describe(const iXML& _node)
+{
+    String text;
+    String name;
+    iXML* node = nullptr;
+    for (UInt i = 0; _node.get(i, node, &name); ++i)
+    {
+        text += (text.empty() ? "" : " ") + name;
+        if (!(*node)[L"id"].empty())
+            text += ":" + toNarrow((*node)[L"id"]);
+    }
+    return text;
+}
+
+// The attributes as "name=value" in their stored order.
+String attributesOf(const iXML& _node)
+{
+    String text;
+    for (UInt i = 0; const auto* it = _node[i]; ++i)
+        text += (text.empty() ? "" : " ") + toNarrow((*it)->first) + "=" + toNarrow((*it)->second);
+    return text;
+}
+
+TEST(XML, OrdersChildrenByNameThenDocumentOrder)
+{
+    const auto doc = parse("<r><b id='1'/><a/><b id='2'/></r>");
+    EXPECT_EQ(describe(*doc), "a b:1 b:2");
+    iXML* node = nullptr;
+    EXPECT_FALSE(doc->get(3, node));
+    EXPECT_EQ(doc->getNodeCount(), 3u);
+    EXPECT_EQ(doc->getChildCount(), 3u);
+    EXPECT_EQ(doc->getNodeCount("b"), 2u);
+    EXPECT_EQ(doc->getNodeCount("B"), 0u);
+
+    ASSERT_TRUE(doc->get("b", node));
+    EXPECT_EQ((*node)[L"id"], L"1");
+
+    iXML::TAG_LIST list{doc.get()}; // appended to, never cleared
+    EXPECT_EQ(doc->get("b", list), 2u);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ((*list.back())[L"id"], L"2");
+    EXPECT_EQ(doc->get("c", list), 0u);
+    EXPECT_EQ(doc->getFirst()->first, "a");
+}
+
+TEST(XML, FindsDescendantsOwnMatchesFirst)
+{
+    const auto doc = parse("<r><z><k id='z1'/></z><k id='r1'><k id='r1a'/></k><a><k id='a1'/></a></r>");
+    iXML::TAG_LIST list;
+    EXPECT_EQ(doc->getRecursive("k", list), 4u);
+    String ids;
+    for (const iXML* node : list)
+        ids += toNarrow((*node)[L"id"]) + " ";
+    EXPECT_EQ(ids, "r1 a1 r1a z1 "); // own children, then each child's in name order (a, k, z)
+}
+
+TEST(XML, KeepsTextAsItCameAndReadsTypedValues)
+{
+    const auto doc = parse("<root>\n  <w> 12 </w>\n  <f>2.5e1x</f><neg>-3</neg><big>9000000000</big><hex>0x1F</hex>"
+                           "<v>12,5</v><v3>3</v3><yes>1</yes><word>true</word><narrow>caf\xC3\xA9 \xE2\x82\xAC</narrow>"
+                           "<transparent>FF0000</transparent><argb>0x80FF8000</argb><empty/></root>");
+    EXPECT_EQ(doc->getValue(), L"\n  \n  ");
+
+    Int i = 0;
+    EXPECT_TRUE(doc->getNode("w", i));
+    EXPECT_EQ(i, 12);
+    WString w;
+    EXPECT_TRUE(doc->getNode("w", w));
+    EXPECT_EQ(w, L" 12 ");
+
+    Float f = 0;
+    EXPECT_TRUE(doc->getNode("f", f));
+    EXPECT_EQ(f, 25.0f);
+    Double d = 0;
+    EXPECT_TRUE(doc->getNode("f", d));
+    EXPECT_EQ(d, 25.0);
+    Long l = 0;
+    EXPECT_TRUE(doc->getNode("neg", l));
+    EXPECT_EQ(l, -3);
+    LongLong ll = 0;
+    EXPECT_TRUE(doc->getNode("big", ll));
+    EXPECT_EQ(ll, 9000000000LL);
+    ULong ul = 0;
+    EXPECT_TRUE(doc->getNode("hex", ul));
+    EXPECT_EQ(ul, 31ul);
+    EXPECT_EQ(child(*doc, "hex").getUInt(), 0u); // only ULong reads 0x
+    Vector2 v(7, 7);
+    EXPECT_TRUE(doc->getNode("v", v));
+    EXPECT_EQ(v, Vector2(12, 5));
+    EXPECT_TRUE(doc->getNode("v3", v));
+    EXPECT_EQ(v, Vector2(3, 0)); // the getter starts from (0, 0)
+
+    Bool b = false;
+    EXPECT_TRUE(doc->getNode("yes", b));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(doc->getNode("word", b));
+    EXPECT_FALSE(b); // not a number: the getter's default, stored all the same
+
+    String s;
+    EXPECT_TRUE(doc->getNode("narrow", s));
+    EXPECT_EQ(s, "caf\xC3\xA9 \xE2\x82\xAC");                 // text beyond U+00FF goes whole to UTF-8
+    EXPECT_EQ(child(*doc, "narrow").getString(), "caf\xE9 "); // stops at the first character above U+00FF
+
+    DXColor c(1, 1, 1, 1);
+    EXPECT_TRUE(doc->getNode("transparent", c));
+    EXPECT_EQ(c, DXColor(1, 0, 0, 0)); // six digits still give alpha 0
+    EXPECT_TRUE(doc->getNode("argb", c));
+    EXPECT_EQ(c, DXColor::fromARGB(0x80FF8000));
+    EXPECT_EQ(child(*doc, "empty").getInt(), 0);
+}
+
+TEST(XML, MissingChildLeavesEveryTypedTargetUnchanged)
+{
+    const auto doc = parse("<r><W>1</W></r>");
+    Bool b = true;
+    DXColor c(0.5f, 0.5f, 0.5f, 0.5f);
+    Vector2 v(3, 4);
+    LongLong ll = 5;
+    Double d = 6;
+    Float f = 7;
+    ULong ul = 8;
+    Long l = 9;
+    Int i = 10;
+    WString w = L"x";
+    String s = "y";
+    EXPECT_FALSE(doc->getNode("w", b) || doc->getNode("w", c) || doc->getNode("w", v) || doc->getNode("w", ll) ||
+                 doc->getNode("w", d) || doc->getNode("w", f) || doc->getNode("w", ul) || doc->getNode("w", l) ||
+                 doc->getNode("w", i) || doc->getNode("w", w) || doc->getNode("w", s));
+    EXPECT_TRUE(b);
+    EXPECT_EQ(c, DXColor(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(v, Vector2(3, 4));
+    EXPECT_EQ(ll + d + f + ul + l + i, 45);
+    EXPECT_EQ(w, L"x");
+    EXPECT_EQ(s, "y");
+}
+
+TEST(XML, AttributesAreCaseSensitiveAndOrderedByName)
+{
+    const auto doc = parse("<any x='1' X='2' b='3' remove='1'/>");
+    EXPECT_EQ((*doc)[L"x"], L"1");
+    EXPECT_EQ((*doc)[WString(L"X")], L"2");
+    EXPECT_EQ((*doc)[L"y"], L"");
+    EXPECT_EQ(doc->getAttributeCount(), 3u); // "remove" is never stored
+    EXPECT_EQ(attributesOf(*doc), "X=2 b=3 x=1");
+    EXPECT_EQ((*doc)[3u], nullptr);
+    EXPECT_EQ(doc->getFirstAttribute()->first, L"X");
+    EXPECT_EQ(doc->getAttributes().size(), 3u);
+}
+
+TEST(XML, JoinsCharactersAboveTheBasicPlane)
+{
+    // U+1F600 in UTF-8, and a UTF-16LE document with a byte-order mark holding the same as a pair
+    const auto utf8 = parse("<r a='\xF0\x9F\x98\x80'>x\xF0\x9F\x98\x80</r>");
+    EXPECT_EQ((*utf8)[L"a"], WString(1, wchar_t(0x1F600)));
+    EXPECT_EQ(utf8->getValue(), L"x" + WString(1, wchar_t(0x1F600)));
+
+    const std::u16string units = u"\uFEFF<r>\U0001F600</r>";
+    std::string bytes;
+    for (char16_t u : units)
+        bytes += {char(u & 0xFF), char(u >> 8)};
+    EXPECT_EQ(parse(bytes)->getValue(), WString(1, wchar_t(0x1F600)));
+}
+
+TEST(XML, ParseErrorsGiveMessageLineAndColumn)
+{
+    EXPECT_EQ(parseError("<r>\n<a>\n</r>"), "mismatched tag line 3 char 2");
+    EXPECT_EQ(parseError("<r/><r/>"), "junk after document element line 1 char 4");
+}
+
+TEST(XML, RefusesNestingDeeperThanTheLimit)
+{
+    auto nested = [](UInt _levels)
+    {
+        std::string text;
+        for (UInt i = 0; i <= _levels; ++i)
+            text += "<e>";
+        for (UInt i = 0; i <= _levels; ++i)
+            text += "</e>";
+        return text;
+    };
+    EXPECT_NO_THROW(parse(nested(cXML::MAX_DEPTH)));
+    EXPECT_EQ(parseError(nested(cXML::MAX_DEPTH + 1)).rfind("elements nested deeper than 256 levels line 1", 0), 0u);
+}
+
+TEST(XML, CopiesMayNotNestTooDeepOrGrowWithoutBound)
+{
+    std::string chain; // a, then 255 levels below it: the deepest element sits at the limit
+    for (UInt i = 0; i < cXML::MAX_DEPTH - 1; ++i)
+        chain += "<e>";
+    for (UInt i = 0; i < cXML::MAX_DEPTH - 1; ++i)
+        chain += "</e>";
+    EXPECT_NO_THROW(parse("<r><a>" + chain + "</a><c copy='a'/></r>"));
+    EXPECT_EQ(parseError("<r><a>" + chain + "</a><d><c copy='a'/></d></r>")
+                  .rfind("elements nested deeper than 256 levels line 1 char ", 0),
+              0u);
+
+    // each line holds two copies of the line before
+    std::string doubling = "<r><a0><x/></a0>";
+    for (int i = 1; i < 25; ++i)
+    {
+        const std::string previous = "a" + std::to_string(i - 1);
+        const std::string name = "a" + std::to_string(i);
+        doubling += "<" + name + " copy='" + previous + "'><" + name + " copy='" + previous + "'/></" + name + ">";
+    }
+    EXPECT_EQ(parseError(doubling + "</r>").rfind("copies make more than 100000 elements line 1 char ", 0), 0u);
+}
+
+TEST(XML, CopyTakesAttributesAndChildrenButNotText)
+{
+    const auto doc = parse("<r><proto k='1' size='2'>proto text<c id='c1'>kept? no</c></proto>"
+                           "<made copy='proto' size='9'>own<d/></made></r>");
+    const iXML& made = child(*doc, "made");
+    EXPECT_EQ(attributesOf(made), "k=1 size=9");
+    EXPECT_EQ(describe(made), "c:c1 d");
+    EXPECT_EQ(made.getValue(), L"own");
+    EXPECT_EQ(child(made, "c").getValue(), L""); // a copied subtree carries no text
+}
+
+struct sMergeCase
+{
+    const char* children; // the elements written inside the copy
+    const char* result;   // describe() of the copy
+};
+
+TEST(XML, MergesElementsIntoACopiedParentByRunPosition)
+{
+    const sMergeCase cases[] = {
+        {"", "a:1 a:2 b:3"},
+        {"<a id='x'/><a id='y'/>", "a:x a:y b:3"},
+        {"<a id='x'/><b/><a id='y'/>", "a:y a:2 b:3"}, // b starts a new run: the second a is the first again
+        {"<c id='n'/>", "a:1 a:2 b:3 c:n"},
+        {"<a remove='1'/>", "b:3"},
+        {"<a remove='1'/><a id='new'/>", "a:new b:3"},
+        {"<a id='x'/><a/><a id='third'/>", "a:x a:2 a:third b:3"},
+        {"<z remove='1'/>", "a:1 a:2 b:3"},
+    };
+    for (const sMergeCase& c : cases)
+    {
+        SCOPED_TRACE(c.children);
+        const auto doc =
+            parse(std::string("<r><p><a id='1'/><a id='2'/><b id='3'/></p><q copy='p'>") + c.children + "</q></r>");
+        EXPECT_EQ(describe(child(*doc, "q")), c.result);
+        EXPECT_EQ(describe(child(*doc, "p")), "a:1 a:2 b:3"); // the source is not touched
+    }
+}
+
+TEST(XML, MergesIntoGrandchildrenOfACopy)
+{
+    const auto doc = parse("<r><p><a id='1'><x v='1'/><x v='2'/></a></p>"
+                           "<q copy='p'><a><x v='changed'/><x remove='1'/></a></q></r>");
+    EXPECT_EQ(describe(child(child(*doc, "q"), "a")), "");
+    const auto kept = parse("<r><p><a><x v='1'/></a></p><q copy='p'><a><x v='changed'/></a></q></r>");
+    EXPECT_EQ(child(child(child(*kept, "q"), "a"), "x")[L"v"], L"changed");
+}
+
+TEST(XML, IgnoresCopiesThatFindNothingOrThemselves)
+{
+    const auto doc = parse("<r><p x='1'><q w='1'/></p><a copy='missing/path' y='2'><c/></a>"
+                           "<s remove='1' copy='/' z='3'/><t copy='p\\\\q'/><u copy='u'/></r>");
+    EXPECT_EQ(attributesOf(child(*doc, "a")), "y=2");
+    EXPECT_EQ(describe(child(*doc, "a")), "c");
+    EXPECT_EQ(describe(child(*doc, "s")), "a p s"); // the empty path names the root, as it stands
+    EXPECT_EQ(attributesOf(child(*doc, "s")), "z=3");
+    EXPECT_EQ(attributesOf(child(*doc, "t")), "w=1"); // separators run together: p/q
+    EXPECT_EQ(child(*doc, "u").getNodeCount() + child(*doc, "u").getAttributeCount(), 0u);
+}
+
+TEST(XML, CopyOfAnAncestorEnds)
+{
+    // The source contains the element being built; the copy takes the ancestor as it stands.
+    const auto doc = parse("<r><p k='1'><inner copy='p'/></p></r>");
+    const iXML& inner = child(child(*doc, "p"), "inner");
+    EXPECT_EQ(inner[L"k"], L"1");
+    EXPECT_EQ(describe(inner), "inner");
+}
+
+// A data folder and a per-user folder with the file manager and the resource manager over them.
+class XMLFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", (m_folder.path() / "home").c_str(), 1);
+        data("sys/constants.xml", "<c><game app_directory='xmltest'/></c>");
+    }
+    void TearDown() override
+    {
+        m_resources.reset();
+        m_files.reset();
+        if (m_oldXdg.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
+    }
+    void data(const std::string& _name, const std::string& _text) { m_folder.write("data/" + _name, _text); }
+    void user(const std::string& _name, const std::string& _text) { m_folder.write("home/xmltest/" + _name, _text); }
+    bool userExists(const std::string& _name) const
+    {
+        return std::filesystem::exists(m_folder.path() / "home/xmltest" / _name);
+    }
+    void start(Bool _withResources = true)
+    {
+        m_files = std::make_unique<cFileManager>("pack", toWide((m_folder.path() / "data").string() + "/"));
+        if (_withResources)
+            m_resources = std::make_unique<cResourceManager>();
+    }
+    // The first line of the error a load throws.
+    static String loadError(const String& _name)
+    {
+        try
+        {
+            cXML document(_name);
+        }
+        catch (const cString& e)
+        {
+            return e.substr(0, e.find('\n'));
+        }
+        return "no error";
+    }
+
+    TestSupport::cTempFolder m_folder;
+    std::string m_oldXdg;
+    std::unique_ptr<cFileManager> m_files;
+    std::unique_ptr<cResourceManager> m_resources;
+};
+
+TEST_F(XMLFiles, LoadErrorNamesTheFileLineAndColumn)
+{
+    data("ui/broken.xml", "<r>\n<a>\n</r>");
+    data("ui/empty.xml", "");
+    start();
+    EXPECT_EQ(loadError("ui/broken.xml"), "mismatched tag line 3 char 2 filename: ui/broken.xml");
+    EXPECT_EQ(loadError("ui/empty.xml"), " filename: ui/empty.xml");
+    EXPECT_EQ(loadError("ui/none.xml"), "File \"ui/none.xml\" not found.");
+}
+
+TEST_F(XMLFiles, ReadsTheFileBeforeTheAtlasSuffix)
+{
+    data("ui/menu.atlas", "<atlas texture='menu.png'/>");
+    start();
+    const cXML document("ui/menu.atlas>xml_atlas");
+    EXPECT_EQ(document[L"texture"], L"menu.png");
+    EXPECT_EQ(document.getName(), "ui/menu.atlas>xml_atlas");
+    EXPECT_EQ(document.getType(), RT_XML);
+}
+
+TEST_F(XMLFiles, ReadsBinaryDocuments)
+{
+    data("bin.xml", std::string("\x3E\x01\0\0\0\x01\0\0\0a\0\x01\0\0\0"
+                                "1\0\0\0\0\0\0\0\0\0",
+                                25));
+    data("short.xml", std::string("\x3E\x01\0\0\0", 5));
+    start();
+    const cXML document("bin.xml");
+    EXPECT_EQ(document[L"a"], L"1");
+    EXPECT_EQ(loadError("short.xml").rfind("binary XML: ", 0), 0u);
+    EXPECT_NE(loadError("short.xml").find(" filename: short.xml"), String::npos);
+}
+
+TEST_F(XMLFiles, BrokenPerUserCopyGivesWayToTheDataFolder)
+{
+    data("sys/settings.xml", "<main><graphics width='1024'/></main>");
+    user("sys/settings.xml", "<main><graphics width='1'/><half>"); // fails only after part of a tree
+    user("only.xml", "<r>");
+    user("good.xml", "<r v='user'/>");
+    data("good.xml", "<r v='data'/>");
+    data("both.xml", "<r>");
+    user("both.xml", "<r>");
+    start();
+
+    const cXML settings("sys/settings.xml");
+    EXPECT_EQ(child(settings, "graphics")[L"width"], L"1024");
+    EXPECT_EQ(describe(settings), "graphics"); // nothing left of the failed attempt
+    EXPECT_FALSE(userExists("sys/settings.xml"));
+
+    EXPECT_EQ(loadError("only.xml"), "File \"only.xml\" not found.");
+    EXPECT_FALSE(userExists("only.xml"));
+
+    EXPECT_EQ(cXML("good.xml")[L"v"], L"user");
+    EXPECT_TRUE(userExists("good.xml"));
+
+    EXPECT_EQ(loadError("both.xml"), "no element found line 1 char 3 filename: both.xml");
+    EXPECT_FALSE(userExists("both.xml"));
+}
+
+TEST_F(XMLFiles, CopiesFromAnotherFileThroughTheResourceManager)
+{
+    data("lib.xml", "<lib><Buttons><Ok size='1' color='red'>lib text<Label/></Ok></Buttons>"
+                    "<Buttons><Ok size='99'/></Buttons></lib>");
+    data("menu.xml", "<m><b copy='Lib.xml|Buttons/Ok' size='2'>mine</b><c copy='lib.xml|Nothing'/></m>");
+    start();
+    iXML* menu = m_resources->getXML("menu.xml");
+    const iXML& b = child(*menu, "b");
+    EXPECT_EQ(attributesOf(b), "color=red size=2");
+    EXPECT_EQ(describe(b), "Label");
+    EXPECT_EQ(b.getValue(), L"mine");
+    EXPECT_EQ(child(*menu, "c").getNodeCount(), 0u);
+    EXPECT_TRUE(m_resources->isLoaded("lib.xml")); // the source stays cached
+}
+
+TEST_F(XMLFiles, CopyCyclesFailNamingTheFiles)
+{
+    data("self.xml", "<r><a copy='self.xml|b'/><b/></r>");
+    data("a.xml", "<r><x copy='b.xml|y'/></r>");
+    data("b.xml", "<r><y copy='A.xml|x'/></r>");
+    start();
+    EXPECT_EQ(loadError("self.xml"), "XML copy cycle: self.xml -> self.xml");
+    EXPECT_THROW(m_resources->getXML("a.xml"), cString);
+    EXPECT_EQ(getErrorCallStack().substr(0, getErrorCallStack().find('\n')), "XML copy cycle: a.xml -> b.xml -> a.xml");
+    EXPECT_FALSE(m_resources->isLoaded("a.xml"));
+    EXPECT_FALSE(m_resources->isLoaded("b.xml"));
+}
+
+TEST_F(XMLFiles, CrossFileCopyWithoutTheResourceManagerFails)
+{
+    data("menu.xml", "<m><b copy='lib.xml|Ok'/><c copy='d'/><d k='1'/></m>");
+    data("local.xml", "<m><d k='1'/><c copy='d'/></m>");
+    start(false);
+    EXPECT_EQ(
+        loadError("menu.xml"),
+        "XML copy \"lib.xml|Ok\" in \"menu.xml\" names another file, but the resource manager does not exist yet");
+    EXPECT_EQ(child(cXML("local.xml"), "c")[L"k"], L"1");
+}
+
+TEST_F(XMLFiles, ReleasingADocumentNeverFreesIt)
+{
+    data("doc.xml", "<r/>");
+    start();
+    iXML* doc = m_resources->getXML("doc.xml");
+    auto* resource = dynamic_cast<iResource*>(doc);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(resource->release());
+    EXPECT_TRUE(resource->release());
+    EXPECT_TRUE(resource->isReferenced());
+    m_resources->freeUselessResources();
+    EXPECT_EQ(m_resources->getXML("doc.xml"), doc);
+}
+} // namespace

@@ -1,0 +1,590 @@
+#include "engine/graphics/Graphics.h"
+
+#include "engine/core/Logic.h"
+#include "engine/core/Trace.h"
+#include "engine/files/Constants.h"
+#include "engine/files/FileManager.h"
+#include "engine/files/Settings.h"
+#include "engine/graphics/SpriteBatcher.h"
+#include "engine/resources/ResourceManager.h"
+#include "tests/unit/engine/graphics/JpegReader.h"
+#include "tests/unit/support/TempFolder.h"
+
+#include "platform/d3d8/recording/RecordingDevice.h"
+#include "platform/d3d8/recording/RecordingDirect3D.h"
+#include "platform/mmtimer/Timer.h"
+#include "platform/win/Window.h"
+#include "platform/win/headless/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+using namespace Engine;
+using namespace Platform;
+
+namespace
+{
+LRESULT testWndProc(HWND _hwnd, UINT _message, WPARAM _wParam, LPARAM _lParam)
+{
+    return DefWindowProc(_hwnd, _message, _wParam, _lParam);
+}
+
+sSprite square(Float _left, Float _top, Float _size)
+{
+    sSprite s;
+    s.corners[0].position = {_left, _top};
+    s.corners[1].position = {_left + _size, _top};
+    s.corners[2].position = {_left, _top + _size};
+    s.corners[3].position = {_left + _size, _top + _size};
+    return s;
+}
+
+// The constants and settings a test gives the device, written as the data folder's files.
+struct sConfig
+{
+    std::string graphics_constants;
+    std::string graphics_settings;
+};
+
+// A headless window, a recording adapter, a clock that sleeps instantly and, when a test asks for
+// them, the file manager, resource manager, constants and settings over a data folder of its own.
+class cGraphicsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setWindowBackend(eWindowBackend::Headless);
+        Headless::reset();
+        setClock(&m_clock);
+        setDirect3DFactory(
+            [this]
+            {
+                auto adapter = std::make_unique<cRecordingDirect3D>();
+                m_adapter = adapter.get();
+                adapter->setup() = m_setup;
+                return std::unique_ptr<IDirect3D8>(std::move(adapter));
+            });
+        WNDCLASSEX window_class;
+        window_class.lpfnWndProc = testWndProc;
+        window_class.lpszClassName = L"GraphicsTest";
+        RegisterClassEx(&window_class);
+        m_hwnd = CreateWindowEx(0, L"GraphicsTest", L"Graphics", WS_CAPTION | WS_SYSMENU, 0, 0, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_graphics.reset();
+        m_settings.reset();
+        m_constants.reset();
+        m_resources.reset();
+        m_files.reset();
+        setDirect3DFactory({});
+        setClock(nullptr);
+        Headless::reset();
+        if (m_folder)
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    void useConfig(const sConfig& _config)
+    {
+        m_folder.emplace();
+        m_folder->write("data/sys/constants.xml", "<constants><game app_directory=\"GraphicsTest\"/><graphics " +
+                                                      _config.graphics_constants + "/></constants>");
+        m_folder->write("data/sys/settings.xml", "<main><graphics " + _config.graphics_settings + "/></main>");
+        setenv("XDG_DATA_HOME", (m_folder->path() / "user").c_str(), 1);
+        m_files = std::make_unique<cFileManager>("pack", (m_folder->path() / "data").wstring());
+        m_resources = std::make_unique<cResourceManager>();
+        m_constants = std::make_unique<cConstants>("sys/constants.xml");
+        m_settings = std::make_unique<cSettings>("sys/settings.xml");
+    }
+
+    cGraphics& create()
+    {
+        m_graphics = std::make_unique<cGraphics>(m_hwnd);
+        return *m_graphics;
+    }
+
+    cRecordingDevice& device() { return *m_adapter->getDevice(); }
+
+    // One whole frame: the render calls of _draw between beginRender and endRender.
+    template <class F> void frame(F&& _draw)
+    {
+        m_graphics->beginRender();
+        _draw(*m_graphics);
+        m_graphics->endRender();
+    }
+
+    cManualClock m_clock;
+    sRecordingSetup m_setup;
+    cRecordingDirect3D* m_adapter = nullptr;
+    HWND m_hwnd = nullptr;
+    std::optional<TestSupport::cTempFolder> m_folder;
+    std::unique_ptr<cFileManager> m_files;
+    std::unique_ptr<cResourceManager> m_resources;
+    std::unique_ptr<cConstants> m_constants;
+    std::unique_ptr<cSettings> m_settings;
+    std::unique_ptr<cGraphics> m_graphics;
+};
+
+std::string thrownText(const std::function<void()>& _call)
+{
+    try
+    {
+        _call();
+    }
+    catch (const cString& e)
+    {
+        return e;
+    }
+    return "";
+}
+} // namespace
+
+TEST_F(cGraphicsFixture, WindowedDeviceTakesItsSizeFromTheSettings)
+{
+    useConfig({"multisample=\"2\"", "width=\"1024\" height=\"768\" fullscreen=\"0\""});
+    cGraphics& graphics = create();
+
+    const D3DPRESENT_PARAMETERS& p = device().parameters();
+    EXPECT_TRUE(p.Windowed);
+    EXPECT_EQ(p.BackBufferWidth, 1024u);
+    EXPECT_EQ(p.BackBufferHeight, 768u);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_2_SAMPLES);
+    EXPECT_TRUE(p.EnableAutoDepthStencil);
+    EXPECT_EQ(p.AutoDepthStencilFormat, D3DFMT_D24S8);
+    EXPECT_EQ(graphics.getWidth(), 1024);
+    EXPECT_FALSE(graphics.isFullscreen());
+
+    // Centred on the work area (1280 x 984 on the headless desktop).
+    RECT client;
+    WINDOWINFO info;
+    ASSERT_TRUE(GetWindowInfo(m_hwnd, &info));
+    client = info.rcClient;
+    EXPECT_EQ(client.left, (1280 - 1024) / 2);
+    EXPECT_EQ(client.right - client.left, 1024);
+    EXPECT_EQ(client.bottom - client.top, 768);
+}
+
+TEST_F(cGraphicsFixture, MissingKeysKeepTheDefaultsAndTheSizeIsWrittenBackAtTheEnd)
+{
+    useConfig({"", ""});
+    cGraphics& graphics = create();
+    EXPECT_EQ(graphics.getWidth(), 800);
+    EXPECT_EQ(graphics.getHeight(), 600);
+    EXPECT_EQ(graphics.getReserveSpriteCount(), 1024u);
+    EXPECT_FALSE(graphics.isFullscreen());
+    EXPECT_EQ(graphics.getBackColor().toARGB(), 0xFF000000u);
+    EXPECT_EQ(graphics.composeOverlay(), L"");
+    m_graphics.reset();
+
+    UInt reserve = 0;
+    Int width = 0;
+    EXPECT_TRUE(m_settings->getPropertyT("graphics", "reserve_sprite_count", reserve));
+    EXPECT_TRUE(m_settings->getPropertyT("graphics", "width", width));
+    EXPECT_EQ(reserve, 1024u);
+    EXPECT_EQ(width, 800);
+}
+
+TEST_F(cGraphicsFixture, ADesignTooLargeForTheWorkAreaStartsInFullScreenAndRemembersIt)
+{
+    useConfig({"vsync=\"1\"", "width=\"1600\" height=\"1200\" fullscreen=\"0\""});
+    cGraphics& graphics = create();
+    EXPECT_TRUE(graphics.isFullscreen());
+    const D3DPRESENT_PARAMETERS& p = device().parameters();
+    EXPECT_FALSE(p.Windowed);
+    EXPECT_EQ(p.BackBufferWidth, 1920u);
+    EXPECT_EQ(p.BackBufferHeight, 1080u);
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
+    EXPECT_EQ(p.FullScreen_PresentationInterval, D3DPRESENT_INTERVAL_IMMEDIATE);
+    Bool fullscreen = false;
+    m_settings->getPropertyT("graphics", "fullscreen", fullscreen);
+    EXPECT_TRUE(fullscreen);
+}
+
+TEST_F(cGraphicsFixture, FullScreenLetterboxesTheDesignAreaToFourThirds)
+{
+    struct sCase
+    {
+        UINT width, height;
+        Float scale, offset_x, offset_y;
+    };
+    for (const sCase& c : {sCase{1920, 1080, 1.8f, 240, 0}, sCase{1280, 1024, 1.6f, 0, 32}})
+    {
+        SCOPED_TRACE(c.width);
+        m_setup.display_mode = {c.width, c.height, 60, D3DFMT_X8R8G8B8};
+        Headless::setWorkArea({0, 0, 400, 300}); // the 800 x 600 window cannot fit: full screen
+        cGraphics& graphics = create();
+        ASSERT_TRUE(graphics.isFullscreen());
+        Vector2 screen, design;
+        graphics.designToScreen({100, 100}, screen);
+        EXPECT_FLOAT_EQ(screen.x, 100 * c.scale + c.offset_x);
+        EXPECT_FLOAT_EQ(screen.y, 100 * c.scale + c.offset_y);
+        graphics.screenToDesign(screen, design);
+        EXPECT_NEAR(design.x, 100.0f, 1e-4f);
+        EXPECT_NEAR(design.y, 100.0f, 1e-4f);
+        m_graphics.reset();
+    }
+}
+
+TEST_F(cGraphicsFixture, DeviceFailuresAtCreationAreReportedWithTheirText)
+{
+    m_setup.depth_formats = {D3DFMT_D15S1};
+    EXPECT_EQ(create().getDepthStencilFormat(), D3DFMT_D15S1);
+    m_graphics.reset();
+
+    m_setup.depth_formats = {};
+    EXPECT_EQ(thrownText([&] { create(); }).substr(0, 49), "Default video card dosn't support stensil buffer.");
+
+    m_setup.depth_formats = {D3DFMT_D24S8};
+    m_setup.create_device_result = E_OUTOFMEMORY;
+    EXPECT_EQ(thrownText([&] { create(); }).find("Direct3D function call failed\nCreateDevice("), 0u);
+
+    // The frame buffers fall back to the managed pool; a failure there is an error, not a null buffer.
+    m_setup.create_device_result = D3D_OK;
+    m_setup.video_memory_failures = 2;
+    create();
+    EXPECT_EQ(device().countCalls("CreateVertexBuffer(98304, "), 2u); // 1024 quads, default pool, then managed
+    EXPECT_EQ(device().countCalls("CreateVertexBuffer(98304, 0x00000208, 0x00000142, D3DPOOL_MANAGED)"), 1u);
+    m_graphics.reset();
+    m_setup.video_memory_failures = 0;
+    m_setup.creation_failures = sRecordingSetup::ALWAYS;
+    EXPECT_NE(thrownText([&] { create(); }).find("CreateVertexBuffer"), std::string::npos);
+}
+
+TEST_F(cGraphicsFixture, ResourceBuffersRetryInTheManagedPoolAndReportOtherFailures)
+{
+    cGraphics& graphics = create();
+    IDirect3DIndexBuffer8* indices = nullptr;
+    m_adapter->setup().video_memory_failures = 1;
+    graphics.getResource(6, indices, RLT_VIDEOMEM);
+    ASSERT_NE(indices, nullptr);
+    D3DINDEXBUFFER_DESC desc;
+    indices->GetDesc(&desc);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    EXPECT_EQ(desc.Size, 12u);
+    indices->Release();
+
+    IDirect3DVertexBuffer8* vertices = nullptr;
+    m_adapter->setup().creation_failures = 1;
+    EXPECT_NE(thrownText([&] { graphics.getResource(4, 24, D3DFVF_XYZ, vertices, RLT_MANAGED); })
+                  .find("Direct3D function call failed\nCreateVertexBuffer"),
+              std::string::npos);
+    EXPECT_EQ(vertices, nullptr);
+}
+
+TEST_F(cGraphicsFixture, FramesArePresentedByTheNextFrameAndSkippedWhileTheDeviceIsLost)
+{
+    cGraphics& graphics = create();
+    frame([](cGraphics& g) { g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); });
+    EXPECT_EQ(device().presentCount(), 0u); // the first frame presents nothing
+    EXPECT_EQ(device().draws().size(), 1u);
+
+    device().loseDevice();
+    device().clearRecord();
+    frame([](cGraphics& g) { g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); });
+    EXPECT_FALSE(graphics.isInFrame());
+    EXPECT_TRUE(device().draws().empty()); // a skipped frame draws nothing
+
+    device().makeResettable();
+    frame([](cGraphics& g) { g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); });
+    EXPECT_EQ(device().resetCount(), 1u);
+    EXPECT_EQ(device().draws().size(), 1u);
+    frame([](cGraphics&) {});
+    EXPECT_EQ(device().presentCount(), 1u); // only this one: the tries while lost showed nothing
+}
+
+TEST_F(cGraphicsFixture, AResetThatKeepsFailingFallsBackToTheWindowThenGivesUp)
+{
+    useConfig({"", "width=\"800\" height=\"600\" fullscreen=\"1\""});
+    cGraphics& graphics = create();
+    ASSERT_TRUE(graphics.isFullscreen());
+
+    // Full screen refused every time: after the bounded tries the window is used instead.
+    m_adapter->setup().reset_failures = cGraphics::RESET_ATTEMPTS;
+    graphics.setNeedReset(true);
+    graphics.beginRender();
+    graphics.endRender();
+    EXPECT_FALSE(graphics.isFullscreen());
+    EXPECT_FALSE(graphics.isNeedReset());
+    EXPECT_TRUE(device().parameters().Windowed);
+    EXPECT_EQ(device().countCalls("Reset("), UInt(cGraphics::RESET_ATTEMPTS) + 1);
+
+    // Windowed and refused every time: a clear error instead of waiting forever.
+    m_adapter->setup().reset_failures = sRecordingSetup::ALWAYS;
+    graphics.setNeedReset(true);
+    EXPECT_NE(thrownText([&] { graphics.beginRender(); }).find("Direct3D function call failed\nReset("),
+              std::string::npos);
+}
+
+TEST_F(cGraphicsFixture, ADeviceLostInFullScreenWhileLoadingTurnsTheSettingToWindowed)
+{
+    useConfig({"", "width=\"800\" height=\"600\" fullscreen=\"1\""});
+    cGraphics& graphics = create();
+    cLogic logic;
+    logic.setKeepRunning(true);
+    frame([](cGraphics&) {});
+    device().loseDevice();
+    graphics.beginRender();
+    EXPECT_FALSE(graphics.isInFrame());
+    EXPECT_TRUE(graphics.isNeedReset());
+    Bool fullscreen = true;
+    m_settings->getPropertyT("graphics", "fullscreen", fullscreen);
+    EXPECT_FALSE(fullscreen);
+}
+
+TEST_F(cGraphicsFixture, AResetRequestInFullScreenWaitsUntilTheWindowWouldFit)
+{
+    Headless::setWorkArea({0, 0, 400, 300});
+    cGraphics& graphics = create();
+    ASSERT_TRUE(graphics.isFullscreen());
+    graphics.setNeedReset(true);
+    frame([](cGraphics&) {});
+    EXPECT_EQ(device().resetCount(), 0u);
+    EXPECT_TRUE(graphics.isNeedReset());
+}
+
+TEST_F(cGraphicsFixture, StatesReachTheDeviceOnlyWhenTheyChange)
+{
+    create();
+    device().clearRecord();
+    frame(
+        [](cGraphics& g)
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0, 0);
+                g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0x40, 0); // another chunk each time
+            }
+        });
+    EXPECT_EQ(device().draws().size(), 6u);
+    // Blending flips at every chunk after the first; the alpha reference, already 0, is never set again.
+    EXPECT_EQ(device().countCalls("SetRenderState(D3DRS_SRCBLEND"), 5u);
+    EXPECT_EQ(device().countCalls("SetRenderState(D3DRS_ALPHAREF"), 0u);
+    EXPECT_EQ(device().countCalls("SetRenderState(D3DRS_ALPHABLENDENABLE"), 0u);
+}
+
+TEST_F(cGraphicsFixture, RenderTypeBitsChooseTheDrawStates)
+{
+    struct sCase
+    {
+        ULong render_type;
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+        bool stage;
+    };
+    const sCase cases[] = {
+        {0x2, D3DRS_ALPHABLENDENABLE, 0, false},
+        {0x2, D3DRS_ALPHATESTENABLE, 0, false},
+        {0x40, D3DRS_SRCBLEND, D3DBLEND_DESTCOLOR, false},
+        {0x1, D3DRS_DESTBLEND, D3DBLEND_SRCALPHA, false},
+        {0x100, D3DRS_ALPHAREF, 160, false},
+        {0x400, D3DRS_ALPHAREF, 77, false},
+        {0x0, D3DRS_ALPHAREF, 0, false},
+        {0x20, D3DRENDERSTATETYPE(D3DTSS_MAGFILTER), D3DTEXF_LINEAR, true},
+        {0x80, D3DRENDERSTATETYPE(D3DTSS_MINFILTER), D3DTEXF_ANISOTROPIC, true},
+        {0xA0, D3DRENDERSTATETYPE(D3DTSS_MINFILTER), D3DTEXF_LINEAR, true},
+        {0x200, D3DRENDERSTATETYPE(D3DTSS_ADDRESSU), D3DTADDRESS_WRAP, true},
+        {0x4200, D3DRENDERSTATETYPE(D3DTSS_ADDRESSV), D3DTADDRESS_MIRROR, true},
+        {0x4000, D3DRENDERSTATETYPE(D3DTSS_ADDRESSV), D3DTADDRESS_CLAMP, true},
+    };
+    create();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.render_type << " " << c.state);
+        device().clearRecord();
+        frame([&](cGraphics& g) { g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), c.render_type, 77); });
+        ASSERT_EQ(device().draws().size(), 1u);
+        const sRecordedDraw& draw = device().draws()[0];
+        EXPECT_EQ(c.stage ? draw.stage0[c.state] : draw.render[c.state], c.value);
+    }
+}
+
+TEST_F(cGraphicsFixture, AMaskPassMarksTheStencilBeforeTheChunkIsDrawn)
+{
+    // The first chunk of the device's life masks too: its vertex format must be set before the mask draw.
+    create();
+    frame(
+        [](cGraphics& g)
+        {
+            g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0x4, 0);
+            g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0x2004, 0); // mask only
+            g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0x8, 0);
+        });
+    const auto& draws = device().draws();
+    ASSERT_EQ(draws.size(), 4u);
+    for (int mask : {0, 2})
+    {
+        EXPECT_EQ(draws[mask].render[D3DRS_STENCILENABLE], 1u);
+        EXPECT_EQ(draws[mask].render[D3DRS_STENCILPASS], DWORD(D3DSTENCILOP_REPLACE));
+        EXPECT_EQ(draws[mask].render[D3DRS_ALPHAREF], 136u);
+        EXPECT_EQ(draws[mask].render[D3DRS_SRCBLEND], DWORD(D3DBLEND_ZERO));
+        EXPECT_EQ(draws[mask].render[D3DRS_DESTBLEND], DWORD(D3DBLEND_ONE));
+    }
+    EXPECT_EQ(draws[1].render[D3DRS_STENCILENABLE], 0u);
+    EXPECT_EQ(draws[1].render[D3DRS_SRCBLEND], DWORD(D3DBLEND_SRCALPHA));
+    EXPECT_EQ(draws[3].render[D3DRS_STENCILFUNC], DWORD(D3DCMP_EQUAL));
+    EXPECT_EQ(draws[3].render[D3DRS_STENCILENABLE], 1u);
+}
+
+TEST_F(cGraphicsFixture, AFrameOfMoreQuadsThanReservedGrowsItsBuffers)
+{
+    useConfig({"show_triangles=\"1\"", "reserve_sprite_count=\"4\""});
+    cGraphics& graphics = create();
+    EXPECT_EQ(graphics.getReserveSpriteCount(), 4u);
+    frame(
+        [](cGraphics& g)
+        {
+            for (int i = 0; i < 10; ++i)
+                g.render(square(Float(10 * i), 0, 10), static_cast<cTexture*>(nullptr), 0, 0);
+        });
+    ASSERT_EQ(device().draws().size(), 1u);
+    const sRecordedDraw& draw = device().draws()[0];
+    EXPECT_EQ(draw.primitive_count, 20u);
+    EXPECT_EQ(draw.vertex_count, 40u);
+    EXPECT_FLOAT_EQ(draw.read<float>(54, 0), 89.5f); // the last quad's first corner, kept across the growth
+    EXPECT_EQ(graphics.getShownText(), L"Triangles: 20\nChunks: 1\n\n");
+}
+
+TEST_F(cGraphicsFixture, TheOverlayShowsTextureMemoryInTheLargestWholeUnit)
+{
+    useConfig({"show_texture_memory=\"1\"", ""});
+    cGraphics& graphics = create();
+    struct sCase
+    {
+        UInt bytes;
+        const wchar_t* line;
+    };
+    for (const sCase& c : {sCase{1023, L"Tex mem: 1023 Bytes\n"}, sCase{1024, L"Tex mem: 1 KBytes\n"},
+                           sCase{1048576, L"Tex mem: 1 MBytes\n"}, sCase{3221225472u, L"Tex mem: 3 GBytes\n"}})
+    {
+        graphics.subTextureMemory(graphics.getTextureMemory());
+        graphics.addTextureMemory(c.bytes);
+        frame([](cGraphics& g) { g.textOut(L"abc"); });
+        EXPECT_EQ(graphics.getShownText(), WString(L"abc\n") + c.line + L"\n");
+    }
+}
+
+TEST_F(cGraphicsFixture, EveryFrameClearsToTheBackColourUnlessTrianglesAreShown)
+{
+    struct sCase
+    {
+        const char* constants;
+        std::uint8_t blue, green, red;
+    };
+    for (const sCase& c : {sCase{"back_color=\"FF1E2A48\"", 0x48, 0x2A, 0x1E},
+                           sCase{"back_color=\"FF1E2A48\" show_triangles=\"1\"", 0, 0, 0}})
+    {
+        SCOPED_TRACE(c.constants);
+        useConfig({c.constants, ""});
+        create();
+        frame([](cGraphics&) {});
+        const auto& pixels = device().backBuffer().pixels;
+        ASSERT_GE(pixels.size(), 4u);
+        EXPECT_EQ(pixels[0], c.blue);
+        EXPECT_EQ(pixels[1], c.green);
+        EXPECT_EQ(pixels[2], c.red);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(cGraphicsFixture, AUnitDrawnFirstLeavesAnEmptyChunkThatDrawsNothing)
+{
+    cGraphics& graphics = create();
+    device().clearRecord();
+    sUnit unit;
+    frame(
+        [&](cGraphics& g)
+        {
+            g.render(unit, 0, 0);
+            EXPECT_EQ(graphics.getChunkCount(), 1u);
+            g.render(square(0, 0, 10), std::string(), 0, 33); // no name: no texture, alpha reference kept
+        });
+    EXPECT_EQ(device().draws().size(), 1u);
+    EXPECT_EQ(device().countCalls("SetRenderState(D3DRS_ZENABLE, TRUE)"), 1u);
+    EXPECT_EQ(device().countCalls("SetRenderState(D3DRS_ZENABLE, FALSE)"), 1u);
+}
+
+namespace
+{
+// Paints the recording back buffer: each pixel gets the colour _colour(x, y) gives (R, G, B).
+template <class F> void paint(cRecordingDevice& _device, F&& _colour)
+{
+    auto& image = _device.backBuffer();
+    for (UINT y = 0; y < image.height; ++y)
+        for (UINT x = 0; x < image.width; ++x)
+        {
+            const std::array<std::uint8_t, 3> rgb = _colour(x, y);
+            std::uint8_t* p = image.pixels.data() + (std::size_t(y) * image.width + x) * 4;
+            p[0] = rgb[2], p[1] = rgb[1], p[2] = rgb[0], p[3] = 255;
+        }
+}
+} // namespace
+
+TEST_F(cGraphicsFixture, AScreenshotSavesTheRectangleOfTheBackBufferAsJpeg)
+{
+    useConfig({"", ""});
+    cGraphics& graphics = create();
+    frame([](cGraphics&) {});
+    // Four blocks that meet at (60, 45) of the back buffer, (50, 25) of the capture.
+    paint(
+        device(),
+        [](UINT _x, UINT _y) {
+            return std::array<std::uint8_t, 3>{std::uint8_t(_x < 60 ? 220 : 20), std::uint8_t(_y < 45 ? 220 : 20), 120};
+        });
+    graphics.screenshot(L"Shots\\One.jpg", 10.7f, 20.2f, 110.9f, 70.9f);
+
+    EXPECT_TRUE(m_files->isExist("shots/one.jpg"));
+    const auto shot = TestSupport::decodeJpeg((m_folder->path() / "user/GraphicsTest/shots/one.jpg").string());
+    ASSERT_EQ(shot.width, 100u);
+    ASSERT_EQ(shot.height, 50u);
+    struct sPoint
+    {
+        unsigned x, y;
+        int red, green;
+    };
+    for (const sPoint& p :
+         {sPoint{8, 6, 220, 220}, sPoint{90, 6, 20, 220}, sPoint{8, 44, 220, 20}, sPoint{90, 44, 20, 20}})
+    {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_NEAR(shot.at(p.x, p.y)[0], p.red, 12);
+        EXPECT_NEAR(shot.at(p.x, p.y)[1], p.green, 12);
+        EXPECT_NEAR(shot.at(p.x, p.y)[2], 120, 12);
+    }
+
+    // Nothing is written for an empty name or a rectangle with no pixels in it.
+    graphics.screenshot(L"", 0, 0, 0, 0);
+    graphics.screenshot(L"empty.jpg", 10, 10, 10.5f, 20);
+    graphics.screenshot(L"outside.jpg", 900, 700, 950, 750);
+    EXPECT_FALSE(m_files->isExist("empty.jpg"));
+    EXPECT_FALSE(m_files->isExist("outside.jpg"));
+}
+
+TEST_F(cGraphicsFixture, AFullScreenScreenshotCoversTheLetterboxedAreaOnly)
+{
+    m_setup.display_mode = {1920, 1200, 60, D3DFMT_X8R8G8B8}; // scale 2, offset (160, 0)
+    useConfig({"", ""});
+    Headless::setWorkArea({0, 0, 400, 300});
+    cGraphics& graphics = create();
+    ASSERT_TRUE(graphics.isFullscreen());
+    frame([](cGraphics&) {});
+    paint(device(),
+          [](UINT _x, UINT)
+          {
+              const std::uint8_t v = (_x < 160 || _x >= 1760) ? 0 : 255;
+              return std::array<std::uint8_t, 3>{v, v, v};
+          });
+    graphics.screenshot(L"whole.jpg", 0, 0, 0, 0);
+    const auto shot = TestSupport::decodeJpeg((m_folder->path() / "user/GraphicsTest/whole.jpg").string());
+    ASSERT_EQ(shot.width, 1600u);
+    ASSERT_EQ(shot.height, 1200u);
+    EXPECT_GT(shot.at(0, 0)[0], 240);
+    EXPECT_GT(shot.at(1599, 1199)[1], 240);
+}

@@ -1,0 +1,351 @@
+#include "platform/d3d8/Device.h"
+
+#include "platform/d3d8/gl/GlCheck.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace Platform;
+
+constexpr int WIDTH = 32;
+constexpr int HEIGHT = 24;
+
+struct sVertex
+{
+    float x, y, z;
+    D3DCOLOR colour;
+    float u, v;
+};
+constexpr DWORD FRAME_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+struct sPixel
+{
+    int blue, green, red;
+    bool operator==(const sPixel&) const = default;
+};
+std::ostream& operator<<(std::ostream& _out, const sPixel& _pixel)
+{
+    return _out << "(r " << _pixel.red << ", g " << _pixel.green << ", b " << _pixel.blue << ")";
+}
+
+LRESULT windowProcedure(HWND _hwnd, UINT _message, WPARAM _wparam, LPARAM _lparam)
+{
+    return DefWindowProc(_hwnd, _message, _wparam, _lparam);
+}
+
+/// A window on SDL's offscreen driver with an OpenGL device on it, set up as the engine sets its device up:
+/// alpha blending and the alpha test on, no lighting, culling or depth, textures modulated by the diffuse
+/// colour and sampled by point, an orthographic projection of the back buffer's pixels.
+class GlDevice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WNDCLASSEX window_class;
+        window_class.lpfnWndProc = windowProcedure;
+        window_class.lpszClassName = L"sunstones-gl-device-test";
+        ASSERT_NE(RegisterClassEx(&window_class), 0);
+        m_hwnd = CreateWindowEx(0, window_class.lpszClassName, L"test", 0, 0, 0, WIDTH, HEIGHT, nullptr, nullptr,
+                                nullptr, nullptr);
+        if (m_hwnd == nullptr)
+            GTEST_SKIP() << "no window can be made";
+        m_d3d = createDirect3D8(eDeviceBackend::OpenGL);
+        D3DPRESENT_PARAMETERS parameters;
+        parameters.BackBufferWidth = WIDTH;
+        parameters.BackBufferHeight = HEIGHT;
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.BackBufferCount = 1;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = m_hwnd;
+        parameters.Windowed = true;
+        IDirect3DDevice8* device = nullptr;
+        if (FAILED(m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                       &parameters, &device)))
+            GTEST_SKIP() << "no OpenGL context can be made";
+        m_device.reset(device);
+        m_errors = gl::reportedErrors();
+        setUpLikeTheEngine();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(gl::reportedErrors(), m_errors) << "OpenGL reported errors";
+        m_device.reset();
+        m_d3d.reset();
+        if (m_hwnd != nullptr)
+            DestroyWindow(m_hwnd);
+        UnregisterClass(L"sunstones-gl-device-test", nullptr);
+    }
+
+    void setUpLikeTheEngine()
+    {
+        const std::pair<D3DRENDERSTATETYPE, DWORD> states[] = {
+            {D3DRS_ALPHABLENDENABLE, 1},
+            {D3DRS_ALPHATESTENABLE, 1},
+            {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+            {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+            {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
+            {D3DRS_BLENDOP, D3DBLENDOP_ADD},
+            {D3DRS_ALPHAREF, 0},
+            {D3DRS_LIGHTING, 0},
+            {D3DRS_CULLMODE, D3DCULL_NONE},
+            {D3DRS_ZENABLE, 0},
+            {D3DRS_ZWRITEENABLE, 0},
+        };
+        for (const auto& [state, value] : states)
+            ASSERT_EQ(m_device->SetRenderState(state, value), D3D_OK);
+        const std::pair<D3DTEXTURESTAGESTATETYPE, DWORD> stage[] = {
+            {D3DTSS_ALPHAOP, D3DTOP_MODULATE},    {D3DTSS_ALPHAARG1, D3DTA_DIFFUSE},
+            {D3DTSS_ALPHAARG2, D3DTA_TEXTURE},    {D3DTSS_COLOROP, D3DTOP_MODULATE},
+            {D3DTSS_COLORARG1, D3DTA_DIFFUSE},    {D3DTSS_COLORARG2, D3DTA_TEXTURE},
+            {D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP}, {D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP},
+            {D3DTSS_MAGFILTER, D3DTEXF_POINT},    {D3DTSS_MINFILTER, D3DTEXF_POINT},
+        };
+        for (const auto& [type, value] : stage)
+            ASSERT_EQ(m_device->SetTextureStageState(0, type, value), D3D_OK);
+        D3DXMATRIX projection;
+        D3DXMatrixOrthoOffCenterLH(&projection, 0, WIDTH, HEIGHT, 0, -8000, 8000);
+        ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &projection), D3D_OK);
+        ASSERT_EQ(m_device->SetVertexShader(FRAME_FVF), D3D_OK);
+    }
+
+    /// Draws one triangle list of _vertices (with the given 16-bit indices) inside a scene.
+    void draw(const std::vector<sVertex>& _vertices, const std::vector<std::uint16_t>& _indices)
+    {
+        IDirect3DVertexBuffer8* vertices = nullptr;
+        ASSERT_EQ(m_device->CreateVertexBuffer(UINT(_vertices.size() * sizeof(sVertex)),
+                                               D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, FRAME_FVF, D3DPOOL_DEFAULT,
+                                               &vertices),
+                  D3D_OK);
+        std::unique_ptr<IDirect3DVertexBuffer8> vertex_buffer(vertices);
+        IDirect3DIndexBuffer8* indices = nullptr;
+        ASSERT_EQ(m_device->CreateIndexBuffer(UINT(_indices.size() * 2), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                              D3DFMT_INDEX16, D3DPOOL_DEFAULT, &indices),
+                  D3D_OK);
+        std::unique_ptr<IDirect3DIndexBuffer8> index_buffer(indices);
+        std::uint8_t* data = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+        std::memcpy(data, _vertices.data(), _vertices.size() * sizeof(sVertex));
+        ASSERT_EQ(vertices->Unlock(), D3D_OK);
+        ASSERT_EQ(indices->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+        std::memcpy(data, _indices.data(), _indices.size() * 2);
+        ASSERT_EQ(indices->Unlock(), D3D_OK);
+
+        ASSERT_EQ(m_device->SetStreamSource(0, vertices, sizeof(sVertex)), D3D_OK);
+        ASSERT_EQ(m_device->SetIndices(indices, 0), D3D_OK);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        ASSERT_EQ(
+            m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, UINT(_vertices.size()), 0, UINT(_indices.size() / 3)),
+            D3D_OK);
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    }
+
+    /// A quad over the pixels _left.._right-1 by _top.._bottom-1, placed as the engine places a windowed sprite
+    /// (corners moved up and left by half a pixel), with the whole texture on it.
+    void drawQuad(float _left, float _top, float _right, float _bottom, D3DCOLOR _colour)
+    {
+        draw({{_left - 0.5f, _top - 0.5f, 0, _colour, 0, 0},
+              {_right - 0.5f, _top - 0.5f, 0, _colour, 1, 0},
+              {_left - 0.5f, _bottom - 0.5f, 0, _colour, 0, 1},
+              {_right - 0.5f, _bottom - 0.5f, 0, _colour, 1, 1}},
+             {0, 2, 1, 1, 2, 3});
+    }
+
+    void clear(D3DCOLOR _colour) { ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, _colour, 0.0f, 0), D3D_OK); }
+
+    /// The back buffer as the screenshot code reads it.
+    std::vector<sPixel> readBack()
+    {
+        IDirect3DSurface8* raw = nullptr;
+        EXPECT_EQ(m_device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &raw), D3D_OK);
+        std::unique_ptr<IDirect3DSurface8> surface(raw);
+        D3DLOCKED_RECT locked;
+        std::vector<sPixel> pixels;
+        if (surface == nullptr || FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+            return pixels;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+            {
+                const auto* at = static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4;
+                pixels.push_back({at[0], at[1], at[2]});
+            }
+        surface->UnlockRect();
+        return pixels;
+    }
+
+    HWND m_hwnd = nullptr;
+    std::unique_ptr<IDirect3D8> m_d3d;
+    std::unique_ptr<IDirect3DDevice8> m_device;
+    std::uint32_t m_errors = 0;
+};
+
+TEST_F(GlDevice, ClearsToAColourThatReadsBack)
+{
+    clear(0xFF336699u);
+    const std::vector<sPixel> pixels = readBack();
+    ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+    for (const sPixel& pixel : pixels)
+        ASSERT_EQ(pixel, (sPixel{0x99, 0x66, 0x33}));
+
+    const D3DRECT corner{WIDTH - 4, HEIGHT - 2, WIDTH, HEIGHT};
+    ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF000000u, 0.0f, 0), D3D_OK);
+    const std::vector<sPixel> cleared = readBack();
+    EXPECT_EQ(cleared[(HEIGHT - 1) * WIDTH + WIDTH - 1], (sPixel{0, 0, 0}));
+    EXPECT_EQ(cleared[(HEIGHT - 2) * WIDTH + WIDTH - 4], (sPixel{0, 0, 0}));
+    EXPECT_EQ(cleared[(HEIGHT - 3) * WIDTH + WIDTH - 1], (sPixel{0x99, 0x66, 0x33}));
+    EXPECT_EQ(cleared[(HEIGHT - 1) * WIDTH + WIDTH - 5], (sPixel{0x99, 0x66, 0x33}));
+    EXPECT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST_F(GlDevice, DrawsATextureOneToOneExactly)
+{
+    // An odd-sized texture whose every texel differs from its neighbours.
+    constexpr int TW = 7;
+    constexpr int TH = 5;
+    IDirect3DTexture8* raw = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(TW, TH, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &raw), D3D_OK);
+    std::unique_ptr<IDirect3DTexture8> texture(raw);
+    const auto texel = [](int _x, int _y) { return sPixel{_x * 30 + 5, _y * 40 + 7, (_x * 7 + _y * 50) & 0xFF}; };
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < TH; ++y)
+        for (int x = 0; x < TW; ++x)
+        {
+            auto* at = static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4;
+            const sPixel p = texel(x, y);
+            at[0] = std::uint8_t(p.blue);
+            at[1] = std::uint8_t(p.green);
+            at[2] = std::uint8_t(p.red);
+            at[3] = 0xFF;
+        }
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+
+    clear(0xFF000000u);
+    ASSERT_EQ(m_device->SetTexture(0, texture.get()), D3D_OK);
+    drawQuad(10, 6, 10 + TW, 6 + TH, 0xFFFFFFFFu);
+
+    const std::vector<sPixel> pixels = readBack();
+    ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            const bool inside = x >= 10 && x < 10 + TW && y >= 6 && y < 6 + TH;
+            const sPixel expected = inside ? texel(x - 10, y - 6) : sPixel{0, 0, 0};
+            ASSERT_EQ(pixels[y * WIDTH + x], expected) << "at " << x << ", " << y;
+        }
+}
+
+TEST_F(GlDevice, BlendsAndTestsAlphaAsTheStatesSay)
+{
+    struct sCase
+    {
+        const char* what;
+        DWORD blend;
+        DWORD alpha_ref;
+        D3DCOLOR colour;
+        sPixel expected; // over opaque blue
+    };
+    const sCase cases[] = {
+        {"half red over blue mixes", 1, 0, 0x80FF0000u, {127, 0, 128}},
+        {"fully transparent is not drawn", 1, 0, 0x00FF0000u, {255, 0, 0}},
+        {"alpha at the reference fails the greater-than test", 1, 0x80, 0x80FF0000u, {255, 0, 0}},
+        {"alpha above the reference passes", 1, 0x7F, 0x80FF0000u, {127, 0, 128}},
+        {"blending off replaces", 0, 0, 0x80FF0000u, {0, 0, 255}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, c.alpha_ref), D3D_OK);
+        clear(0xFF0000FFu);
+        drawQuad(4, 4, 12, 12, c.colour); // untextured: the diffuse colour alone
+        const std::vector<sPixel> pixels = readBack();
+        ASSERT_FALSE(pixels.empty());
+        const sPixel got = pixels[8 * WIDTH + 8];
+        EXPECT_NEAR(got.red, c.expected.red, 1) << got;
+        EXPECT_NEAR(got.green, c.expected.green, 1) << got;
+        EXPECT_NEAR(got.blue, c.expected.blue, 1) << got;
+        EXPECT_EQ(pixels[2 * WIDTH + 2], (sPixel{255, 0, 0})); // outside the quad
+    }
+}
+
+TEST_F(GlDevice, CullsByTheWindingSeenOnScreen)
+{
+    // On screen (y down) top-left, top-right, bottom-left runs clockwise; the reverse order runs counter-clockwise.
+    const std::vector<sVertex> corners = {
+        {0, 0, 0, 0xFFFFFFFFu, 0, 0}, {WIDTH, 0, 0, 0xFFFFFFFFu, 0, 0}, {0, HEIGHT, 0, 0xFFFFFFFFu, 0, 0}};
+    const struct
+    {
+        DWORD cull;
+        std::vector<std::uint16_t> order;
+        bool drawn;
+    } cases[] = {
+        {D3DCULL_CCW, {0, 1, 2}, true}, {D3DCULL_CCW, {0, 2, 1}, false}, {D3DCULL_CW, {0, 1, 2}, false},
+        {D3DCULL_CW, {0, 2, 1}, true},  {D3DCULL_NONE, {0, 2, 1}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "cull " << c.cull << " order " << c.order[1] << c.order[2]);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_CULLMODE, c.cull), D3D_OK);
+        clear(0xFF000000u);
+        draw(corners, c.order);
+        const std::vector<sPixel> pixels = readBack();
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_EQ(pixels[2 * WIDTH + 2], (c.drawn ? sPixel{255, 255, 255} : sPixel{0, 0, 0}));
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(GlDevice, AddressesTexturesBeyondTheEdgeAsTheStageSays)
+{
+    // Two texels, red then green, stretched over u 0..2 on four pixels: each pixel samples one half-texel step.
+    IDirect3DTexture8* raw = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &raw), D3D_OK);
+    std::unique_ptr<IDirect3DTexture8> texture(raw);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const std::uint8_t texels[8] = {0, 0, 255, 255, 0, 255, 0, 255};
+    std::memcpy(locked.pBits, texels, sizeof texels);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, texture.get()), D3D_OK);
+
+    const sPixel red{0, 0, 255};
+    const sPixel green{0, 255, 0};
+    const struct
+    {
+        DWORD address;
+        std::array<sPixel, 4> row;
+    } cases[] = {
+        {D3DTADDRESS_WRAP, {red, green, red, green}},
+        {D3DTADDRESS_MIRROR, {red, green, green, red}},
+        {D3DTADDRESS_CLAMP, {red, green, green, green}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "address " << c.address);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ADDRESSU, c.address), D3D_OK);
+        clear(0xFF000000u);
+        draw({{-0.5f, -0.5f, 0, 0xFFFFFFFFu, 0, 0},
+              {3.5f, -0.5f, 0, 0xFFFFFFFFu, 2, 0},
+              {-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 1},
+              {3.5f, 0.5f, 0, 0xFFFFFFFFu, 2, 1}},
+             {0, 2, 1, 1, 2, 3});
+        const std::vector<sPixel> pixels = readBack();
+        ASSERT_FALSE(pixels.empty());
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(pixels[x], c.row[x]) << "pixel " << x;
+    }
+}
+} // namespace

@@ -71,6 +71,10 @@ bool cSdlBackend::create(sWindowRecord& _window)
         errno = ENODEV;
         return false;
     }
+    // The drawing surface is chosen with the window: masked drawing needs the 24+8 depth and stencil buffer.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
     if (!(_window.style & WS_CAPTION))
         flags |= SDL_WINDOW_BORDERLESS;

@@ -4,13 +4,10 @@
 # SIGTERM, which SDL turns into the window's close (as the close button would).
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
-# The offscreen driver's GL surface keeps the size the window was made with (640 x 480) when the
-# graphics device resizes the window, so only that part, the lower left, holds the frame.
-offscreen_samples="0.05,0.4 0.3,0.7 0.6,0.95 0.5,0.5"
 
 take_screenshot
 start_game
-check_screenshot "$offscreen_samples"
+check_screenshot
 kill -TERM "$game_pid"
 wait_for_exit "$game_pid" 30
 [[ -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "the settings were not saved at the end"

@@ -7,7 +7,8 @@ union SDL_Event;
 // For the platform layer only: the SDL objects behind the window layer.
 namespace Platform::detail
 {
-/// The SDL window of a window made by the SDL backend; null for any other handle.
+/// The SDL window of a window made by the SDL backend; null for any other handle. The caller may draw on
+/// it: from then on the window layer keeps that SDL window for the handle's whole life.
 SDL_Window* getSdlWindow(HWND _hwnd);
 /// Starts SDL's video subsystem once; false (with SDL_GetError) when no video driver can start.
 bool initSdlVideo();

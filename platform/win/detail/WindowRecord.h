@@ -42,6 +42,7 @@ struct sWindowRecord
     bool fullscreen = false;
     bool active = false;
     SDL_Window* sdl_window = nullptr;
+    bool surface_taken = false; // a graphics device draws on sdl_window: it may no longer be replaced
 };
 
 /// A window of this program's instance in another process, reached through its socket.

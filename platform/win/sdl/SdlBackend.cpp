@@ -32,6 +32,13 @@ LONG height(const RECT& _rect)
 {
     return _rect.bottom - _rect.top;
 }
+
+// The offscreen driver makes its drawing surface once, at the window's first size, and never resizes it.
+bool surfaceKeepsFirstSize()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "offscreen") == 0;
+}
 } // namespace
 
 bool initSdlVideo()
@@ -50,8 +57,11 @@ bool initSdlVideo()
 
 SDL_Window* getSdlWindow(HWND _hwnd)
 {
-    const sWindowRecord* window = cWindowSystem::get().findWindow(_hwnd);
-    return window ? window->sdl_window : nullptr;
+    sWindowRecord* window = cWindowSystem::get().findWindow(_hwnd);
+    if (!window)
+        return nullptr;
+    window->surface_taken = true;
+    return window->sdl_window;
 }
 
 void addSdlEventObserver(fSdlEventObserver _observer, void* _data)
@@ -105,9 +115,26 @@ void cSdlBackend::destroy(sWindowRecord& _window)
 
 void cSdlBackend::place(sWindowRecord& _window)
 {
-    SDL_Window* window = _window.sdl_window;
-    if (!window)
+    if (!_window.sdl_window)
         return;
+    if (surfaceKeepsFirstSize() && !_window.surface_taken)
+    {
+        int current_width = 0;
+        int current_height = 0;
+        SDL_GetWindowSize(_window.sdl_window, &current_width, &current_height);
+        if (current_width != width(_window.client) || current_height != height(_window.client))
+        {
+            // Nothing draws on it yet: a new window of the new size gives a surface of the new size.
+            const bool shown = (SDL_GetWindowFlags(_window.sdl_window) & SDL_WINDOW_SHOWN) != 0;
+            destroy(_window);
+            if (!create(_window))
+                return;
+            setIcon(_window);
+            if (shown)
+                show(_window);
+        }
+    }
+    SDL_Window* window = _window.sdl_window;
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (fullscreen != _window.fullscreen)
         SDL_SetWindowFullscreen(window, _window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

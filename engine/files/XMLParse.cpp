@@ -241,16 +241,21 @@ void cXML::startElement(const String& _name, const UInt16** _atts)
             auto found = range.first;
             for (Int i = 1; i < level.length && found != range.second; ++i)
                 ++found;
-            if (remove || found == range.second)
+            if (remove)
             {
-                if (remove)
+                // Only an element that matches an existing child removes that name; past the last
+                // one it is merely dropped.
+                if (found != range.second)
                 {
                     for (auto it = range.first; it != range.second; ++it)
                         delete it->second;
                     parent->m_children.erase(range.first, range.second);
-                    --level.length;
-                    return skip();
                 }
+                --level.length;
+                return skip();
+            }
+            if (found == range.second)
+            {
                 node = new cXML();
                 parent->insertChild(_name, node);
             }

@@ -235,6 +235,8 @@ void cSpriteBatcher::addElement(const sElement& _e, const sTextureRef& _texture,
     joinOrCut(drawKey(_texture, _render_type, _alpha_ref, _e.shader, _e.constants, _draw_type),
               m_current.draw_type != 0 && m_current.primitive_count > 0);
 
+    // A list's texture coordinates are in image space like a sprite's, so they take the atlas's scale
+    // too: unscaled, a texture enlarged to a power of two would show its padding.
     const UInt base = m_vertex_count;
     for (UInt k = 0; k < UInt(m); ++k)
     {

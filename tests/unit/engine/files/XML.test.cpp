@@ -279,6 +279,8 @@ TEST(XML, MergesElementsIntoACopiedParentByRunPosition)
         {"<a remove='1'/><a id='new'/>", "a:new b:3"},
         {"<a id='x'/><a/><a id='third'/>", "a:x a:2 a:third b:3"},
         {"<z remove='1'/>", "a:1 a:2 b:3"},
+        {"<a id='x'/><a/><a remove='1'/>", "a:x a:2 b:3"}, // past the last a: dropped, nothing removed
+        {"<a/><a/><a remove='1'/><a id='n'/>", "a:1 a:2 a:n b:3"},
     };
     for (const sMergeCase& c : cases)
     {

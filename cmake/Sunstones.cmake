@@ -1,6 +1,6 @@
 # Shared build helpers: warnings, sanitizers, tests and fuzz harnesses.
 
-set(SUNSTONES_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(SUNSTONES_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 # Sanitizers apply to everything we compile, so that our libraries and the tests agree.
 if(SUNSTONES_SANITIZE)
@@ -30,6 +30,8 @@ function(sunstones_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sunstones_test_support GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${SUNSTONES_ROOT})
+    # Tests find the checkout through this, not __FILE__, which ccache may make relative.
+    target_compile_definitions(${name} PRIVATE SUNSTONES_SOURCE_DIR="${SUNSTONES_ROOT}")
     sunstones_set_warnings(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")

@@ -1,6 +1,6 @@
 // The game's own data folder: the configuration files the engine reads at start-up load and hold the
 // values the game is meant to start with.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/files/Constants.h"
 #include "engine/files/Settings.h"
 #include "engine/files/StringManager.h"
@@ -16,7 +16,7 @@ using namespace Engine;
 
 namespace
 {
-const std::filesystem::path gameData = std::filesystem::path(__FILE__).parent_path() / "../../../../data";
+const std::filesystem::path gameData = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
 
 TEST(SampleData, HoldsTheStartUpConfiguration)
 {

@@ -1,6 +1,6 @@
 #include "engine/UI/ButtonPrototype.h"
 
-#include "engine/core/Logic.h"
+#include "engine/base/LogicState.h"
 
 #include <algorithm>
 
@@ -104,7 +104,7 @@ void cButtonPrototype::unclicked()
         return;
     if (isEnabled())
     {
-        if (pointInRect(cLogic::getInstance()->getCursorPos()))
+        if (pointInRect(iLogicState::getInstance()->getCursorPos()))
         {
             setState(eButtonState::Hover);
             call(m_onHover, this);
@@ -145,7 +145,7 @@ void cButtonPrototype::unclick(cView*)
 
 void cButtonPrototype::Process()
 {
-    const Vector2 cursor = cLogic::getInstance()->getCursorPos();
+    const Vector2 cursor = iLogicState::getInstance()->getCursorPos();
     std::vector<cButtonPrototype*>& list = buttons();
     std::vector<cButtonPrototype*> hits;
     for (std::size_t i = 0; i < list.size(); ++i)

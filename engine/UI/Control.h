@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/UI/View.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/graphics/RenderRecords.h"
+#include "engine/UI/View.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "engine/UI/View.h"
 
-#include "engine/core/Scavenger.h"
-#include "engine/core/Timer.h"
+#include "engine/base/Timer.h"
 #include "engine/files/XML.h"
+#include "engine/UI/Scavenger.h"
 
 #include <set>
 

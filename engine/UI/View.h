@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/base/Types.h"
 #include "engine/UI/Registry.h"
-#include "engine/core/Types.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/files/Constants.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace Engine
 {

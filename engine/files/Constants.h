@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Singleton.h"
+#include "engine/base/Singleton.h"
 #include "engine/files/PropertyTable.h"
 
 namespace Engine

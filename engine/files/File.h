@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace Engine
 {

@@ -1,12 +1,12 @@
 #include "engine/files/FileManager.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/files/detail/FileNames.h"
 #include "engine/files/RealFile.h"
 #include "engine/files/XML.h"
 #include "engine/files/ZipFile.h"
-#include "engine/files/detail/FileNames.h"
 #include "platform/win/System.h"
 
 // The index is built in layers. The data folder's loose files and its packs' members fill the index
@@ -38,6 +38,7 @@ cFileManager::cFileManager(const String& _packExtension, const WString& _dataFol
         throw String("The per-user data folder is unknown: neither XDG_DATA_HOME nor HOME is set.");
     m_commonFolder = withFinalSlash(withSlashes(toWide(appData))) + toWide(appDirectory) + L"/";
     createDirectoriesW(m_commonFolder);
+    cLog::setCommonFolder(m_commonFolder);
 
     m_packList.clear();
     std::swap(m_index, m_baseIndex);
@@ -50,7 +51,10 @@ cFileManager::cFileManager(const String& _packExtension, const WString& _dataFol
     TRACE_END("cFileManager::cFileManager(const String& pack_ext, const WString& data_folder, fPackFilter filter)")
 }
 
-cFileManager::~cFileManager() = default;
+cFileManager::~cFileManager()
+{
+    cLog::setCommonFolder(WString());
+}
 
 String cFileManager::readCommonFolderName()
 {

@@ -1,10 +1,10 @@
 // The members of cFileManager that work on the disk without the index.
 #include "engine/files/FileManager.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
-#include "engine/files/RealFile.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/detail/FileNames.h"
+#include "engine/files/RealFile.h"
 
 #include <filesystem>
 

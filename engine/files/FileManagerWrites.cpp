@@ -1,11 +1,11 @@
 // The members of cFileManager that write to the per-user folder and keep the index in step.
 #include "engine/files/FileManager.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
-#include "engine/files/RealFile.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/detail/FileNames.h"
-#include "engine/resources/ResourceManager.h"
+#include "engine/files/RealFile.h"
+#include "engine/files/ResourceCache.h"
 #include "platform/crt/Io.h"
 #include "platform/win/System.h"
 
@@ -119,7 +119,7 @@ Bool cFileManager::moveCommonFile(const String& _from, const String& _to)
         }
     }
     m_index[toKey] = sIndexEntry{COMMON_CONTAINER, 0, destination};
-    if (cResourceManager* resources = cResourceManager::getInstance())
+    if (iResourceCache* resources = iResourceCache::getInstance())
         resources->removeResourceFromList(toKey);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "engine/files/PropertyTable.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/files/ResourceCache.h"
 #include "engine/files/XML.h"
-#include "engine/resources/ResourceManager.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ void cPropertyTable::load(const String& _filename)
     TRACE_BEGIN
     // The document is read once: deleting it also drops it from the resource manager's cache, so a
     // later load reads the file again.
-    cResourceManager* resources = cResourceManager::getInstance();
+    iResourceCache* resources = iResourceCache::getInstance();
     const std::unique_ptr<iXML> document(resources ? resources->getXML(_filename) : new cXML(_filename));
     for (UInt i = 0; i < document->getChildCount(); ++i)
     {

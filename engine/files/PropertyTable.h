@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Math.h"
-#include "engine/core/Types.h"
+#include "engine/base/Math.h"
+#include "engine/base/Types.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "engine/files/RealFile.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "platform/crt/Io.h"
 
 #include <cerrno>

@@ -1,14 +1,14 @@
 #include "engine/files/StringManager.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
+#include "engine/files/Resource.h"
+#include "engine/files/ResourceCache.h"
 #include "engine/files/TextFile.h"
 #include "engine/files/XML.h"
-#include "engine/resources/Resource.h"
-#include "engine/resources/ResourceManager.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ cStringManager::cStringManager()
         constants->getPropertyT("game", "DumpStrings", m_dump_strings);
     if (!cFileManager::getInstance()->isExist(stringsFile))
         return;
-    iXML* document = cResourceManager::getInstance()->getXML(stringsFile);
+    iXML* document = iResourceCache::getInstance()->getXML(stringsFile);
     for (UInt i = 0; i < document->getChildCount(); ++i)
     {
         iXML* entry = nullptr;

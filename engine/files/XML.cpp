@@ -1,7 +1,7 @@
 #include "engine/files/XML.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/BinaryXML.h"
 
 #include <iterator>

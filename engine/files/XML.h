@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Math.h"
-#include "engine/core/Types.h"
-#include "engine/resources/Resource.h"
+#include "engine/base/Math.h"
+#include "engine/base/Types.h"
+#include "engine/files/Resource.h"
 
 #include <list>
 #include <map>

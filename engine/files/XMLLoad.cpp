@@ -3,8 +3,8 @@
 // copies that lead back to a file whose load is running.
 #include "engine/files/XML.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
 

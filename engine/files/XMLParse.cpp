@@ -6,9 +6,9 @@
 // failures of a nested load (a copy from another file) end the outer load unchanged.
 #include "engine/files/XML.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
-#include "engine/resources/ResourceManager.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/files/ResourceCache.h"
 
 #include <expat.h>
 
@@ -285,7 +285,7 @@ Bool cXML::copyInto(cXML& _node, const WString& _value)
     const cXML* source = this;
     if (!file.empty())
     {
-        cResourceManager* resources = cResourceManager::getInstance();
+        iResourceCache* resources = iResourceCache::getInstance();
         if (!resources)
             throw cString("XML copy \"" + toNarrow(_value) + "\" in \"" + getName() +
                           "\" names another file, but the resource manager does not exist yet");

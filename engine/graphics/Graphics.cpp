@@ -1,6 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "engine/files/Settings.h"
 #include "engine/graphics/DirectXError.h"

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/Math.h"
-#include "engine/core/Singleton.h"
-#include "engine/core/Types.h"
+#include "engine/base/Math.h"
+#include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
+#include "engine/files/Resource.h"
 #include "engine/graphics/RenderRecords.h"
-#include "engine/resources/Resource.h"
 
 #include "platform/d3d8/Device.h"
 #include "platform/win/Window.h"

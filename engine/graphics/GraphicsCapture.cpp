@@ -1,8 +1,8 @@
 // Screenshots of cGraphics: a rectangle of the back buffer saved as a JPEG file in the per-user folder.
 #include "engine/graphics/Graphics.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
 #include "engine/graphics/Screenshot.h"

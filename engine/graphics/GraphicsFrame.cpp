@@ -2,9 +2,9 @@
 // queue and the overlays.
 #include "engine/graphics/Graphics.h"
 
-#include "engine/core/Logic.h"
-#include "engine/core/Timer.h"
-#include "engine/core/Trace.h"
+#include "engine/base/LogicState.h"
+#include "engine/base/Timer.h"
+#include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
 #include "engine/graphics/DirectXError.h"
 #include "engine/graphics/SpriteBatcher.h"
@@ -187,7 +187,7 @@ Bool cGraphics::presentPendingFrame()
             reset();
         else
         {
-            cLogic* logic = cLogic::getInstance();
+            iLogicState* logic = iLogicState::getInstance();
             Bool fullscreen = false;
             cSettings* settings = cSettings::getInstance();
             if (settings)
@@ -289,7 +289,7 @@ WString cGraphics::composeOverlay() const
     }
     if (m_show_fps)
     {
-        const cLogic* logic = cLogic::getInstance();
+        const iLogicState* logic = iLogicState::getInstance();
         const cTimer* timer = cTimer::getInstance();
         text << L"FPS: " << m_fps << L"\n";
         text << L"PPS: " << (logic ? logic->getFps() : 0.0f) << L"\n";
@@ -298,7 +298,7 @@ WString cGraphics::composeOverlay() const
     if (m_show_triangles)
         text << L"Triangles: " << m_triangles << L"\nChunks: " << getChunkCount() << L"\n";
     if (m_show_cursor_pos)
-        if (const cLogic* logic = cLogic::getInstance())
+        if (const iLogicState* logic = iLogicState::getInstance())
             text << L"X: " << logic->getCursorPos().x << L"\nY: " << logic->getCursorPos().y << L"\n";
     return text.str();
 }

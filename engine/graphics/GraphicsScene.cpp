@@ -1,7 +1,7 @@
 // The scene walk of cGraphics: one draw call per chunk, with the states its render type asks for.
 #include "engine/graphics/Graphics.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/graphics/SpriteBatcher.h"
 #include "engine/graphics/StateFilter.h"
 #include "engine/graphics/TextureBinding.h"

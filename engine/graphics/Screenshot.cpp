@@ -1,6 +1,6 @@
 #include "engine/graphics/Screenshot.h"
 
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "engine/graphics/TextureBinding.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace Engine
 {

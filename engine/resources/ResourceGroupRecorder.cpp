@@ -1,8 +1,8 @@
 #include "engine/resources/ResourceGroupRecorder.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
-#include "engine/resources/Resource.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/files/Resource.h"
 
 #include <fstream>
 

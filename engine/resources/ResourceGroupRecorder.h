@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Singleton.h"
-#include "engine/core/Types.h"
+#include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/FileManager.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceGroupRecorder.h"

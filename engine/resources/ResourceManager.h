@@ -1,8 +1,9 @@
 #pragma once
-#include "engine/core/Singleton.h"
-#include "engine/core/Trace.h"
-#include "engine/core/Types.h"
-#include "engine/resources/Resource.h"
+#include "engine/base/Singleton.h"
+#include "engine/base/Trace.h"
+#include "engine/base/Types.h"
+#include "engine/files/Resource.h"
+#include "engine/files/ResourceCache.h"
 
 #include <map>
 #include <set>
@@ -25,9 +26,11 @@ Int getResourceType(const String& _extension);
 /// Each resource type is made by a factory that its subsystem registers (setResourceFactory); the
 /// manager registers the XML document itself. Getters never return null: a failed load throws and
 /// registers nothing.
-class cResourceManager : public cSingleton<cResourceManager>
+class cResourceManager : public cSingleton<cResourceManager>, public iResourceCache
 {
 public:
+    using cSingleton<cResourceManager>::getInstance;
+
     /// Makes a resource of one type from its lower-cased path; throws when it cannot load.
     using fResourceFactory = iResource* (*)(const String& _path);
 
@@ -45,11 +48,11 @@ public:
     virtual iResource* getAnimation(const String& _path);
     /// The resource registered under the lower-cased path, or null; takes no reference.
     virtual iResource* getLoadedResource(const String& _path);
-    virtual iXML* getXML(const String& _path);
+    iXML* getXML(const String& _path) override;
     /// Forgets the path (exactly as given): the object lives on for its holders and the next get
     /// loads afresh.
-    virtual void removeResourceFromList(const String& _path);
-    virtual void removeResourceFromList(iResource* _resource);
+    void removeResourceFromList(const String& _path) override;
+    void removeResourceFromList(iResource* _resource) override;
     virtual void preResetGraphics();
     virtual void restoreGraphics();
     /// Reloads every atlas.
@@ -60,7 +63,7 @@ public:
     virtual void resourcesToLog(const String& _path);
     /// Loads the Tag entries _first to _end - 1 of a resource log read back as a document.
     virtual void logToResources(iXML* _list, UInt _first, UInt _end);
-    virtual void addUselessResource(iResource* _resource);
+    void addUselessResource(iResource* _resource) override;
     /// Destroys every queued resource that is still unreferenced, including those that others
     /// release while dying.
     virtual void freeUselessResources();

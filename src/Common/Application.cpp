@@ -1,8 +1,8 @@
 #include "src/Common/Application.h"
 
-#include "engine/core/Logic.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
+#include "engine/loop/Logic.h"
 
 cApplication::cApplication()
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Singleton.h"
-#include "engine/core/Types.h"
+#include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
 
 /// The game's application object, made first by the start-up callback and deleted last by the
 /// shut-down callback: it answers the engine's close request and pause, and runs the game-wide

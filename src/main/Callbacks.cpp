@@ -1,7 +1,7 @@
 #include "src/main/Callbacks.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
+#include "engine/loop/Engine.h"
 #include "src/Common/Application.h"
 
 Engine::Bool initializeAll(void*)

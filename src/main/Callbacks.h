@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 /// The start-up callback, run by the engine before its message loop: builds the application and sets
 /// the engine's idle hook. The argument is not used; the result is ignored.

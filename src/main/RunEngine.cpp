@@ -1,9 +1,9 @@
 #include "src/main/RunEngine.h"
 
+#include "engine/base/ErrorReport.h"
+#include "engine/base/Trace.h"
+#include "engine/loop/Engine.h"
 #include "engine/UI/ParticleSwitch.h"
-#include "engine/core/Engine.h"
-#include "engine/core/ErrorReport.h"
-#include "engine/core/Trace.h"
 #include "platform/win/Window.h"
 #include "src/main/Callbacks.h"
 #include "src/main/CommandLine.h"

@@ -1,10 +1,10 @@
 #include "src/main/TestHooks.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Scavenger.h"
-#include "engine/core/Text.h"
-#include "engine/core/Timer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/UI/Scavenger.h"
 
 #include <cstdlib>
 #include <string>

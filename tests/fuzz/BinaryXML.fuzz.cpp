@@ -2,7 +2,7 @@
 // the ">" marker) and walks whatever tree it builds.
 #include "engine/files/BinaryXML.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 
 #include <cstddef>

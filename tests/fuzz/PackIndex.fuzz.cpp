@@ -1,7 +1,7 @@
 // A damaged or truncated pack given to the pack finder and to member reads: every failure must be
 // a thrown error, never a crash or a read outside the data.
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/ZipFile.h"
 
 #include <cstddef>

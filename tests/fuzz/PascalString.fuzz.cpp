@@ -1,7 +1,7 @@
 // Length-prefixed strings read from untrusted bytes, and the text conversions that follow them.
 // The input is a chain of strings, each preceded by one byte whose lowest bit picks the wide form.
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the text XML loader (Expat and the copy/remove merge) and walks the
 // tree. Copies that name another file fail with a message here, as no resource manager exists.
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 
 #include <cstddef>

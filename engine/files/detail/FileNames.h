@@ -1,7 +1,7 @@
 #pragma once
 // Name handling shared by the file manager's sources.
-#include "engine/core/Text.h"
-#include "engine/core/Types.h"
+#include "engine/base/Text.h"
+#include "engine/base/Types.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // This is the tutorial for tests/unit/support/EngineHarness.h. Every later subsystem (screens, the
 // board, levels) is tested the same way: build a data folder, start the engine, step frames with the
 // manual clock, and read back views, logs and what the graphics device was asked to draw.
-#include "engine/UI/Control.h"
-#include "engine/core/Logic.h"
 #include "engine/files/XML.h"
+#include "engine/loop/Logic.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/UI/Control.h"
 #include "tests/unit/support/EngineHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/files/FileManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/support/TempFolder.h"

@@ -1,12 +1,12 @@
 #include "tests/unit/support/EngineHarness.h"
 
-#include "engine/core/Logic.h"
-#include "engine/core/Scavenger.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
-#include "platform/win/Window.h"
+#include "engine/loop/Logic.h"
+#include "engine/UI/Scavenger.h"
 #include "platform/win/headless/Headless.h"
 #include "platform/win/System.h"
+#include "platform/win/Window.h"
 
 #include <cstdlib>
 #include <stdexcept>

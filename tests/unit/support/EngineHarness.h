@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Engine.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
+#include "engine/loop/Engine.h"
 #include "platform/d3d8/recording/RecordingDevice.h"
 #include "platform/mmtimer/Timer.h"
 #include "platform/win/Types.h"

@@ -1,7 +1,7 @@
 #include "engine/files/Constants.h"
 
-#include "engine/core/Math.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Math.h"
+#include "engine/base/Trace.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/support/DataFolder.h"
 

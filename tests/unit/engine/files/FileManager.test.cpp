@@ -1,7 +1,7 @@
 #include "engine/files/FileManager.h"
 
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "tests/unit/support/Pack.h"
 #include "tests/unit/support/TempFolder.h"

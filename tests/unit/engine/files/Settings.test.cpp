@@ -1,8 +1,8 @@
 #include "engine/files/Settings.h"
 
-#include "engine/core/Math.h"
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Math.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "tests/unit/support/DataFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/files/StringManager.h"
 
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/files/Constants.h"
 #include "tests/unit/support/DataFolder.h"
 

@@ -1,8 +1,8 @@
 #include "engine/files/XML.h"
 
-#include "engine/core/Math.h"
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Math.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/FileManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "engine/graphics/DirectXError.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <gtest/gtest.h>
 

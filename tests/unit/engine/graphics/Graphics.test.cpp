@@ -1,11 +1,11 @@
 #include "engine/graphics/Graphics.h"
 
-#include "engine/core/Logic.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "engine/files/FileManager.h"
 #include "engine/files/Settings.h"
 #include "engine/graphics/SpriteBatcher.h"
+#include "engine/loop/Logic.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/engine/graphics/JpegReader.h"
 #include "tests/unit/support/TempFolder.h"
@@ -13,8 +13,8 @@
 #include "platform/d3d8/recording/RecordingDevice.h"
 #include "platform/d3d8/recording/RecordingDirect3D.h"
 #include "platform/mmtimer/Timer.h"
-#include "platform/win/Window.h"
 #include "platform/win/headless/Headless.h"
+#include "platform/win/Window.h"
 
 #include <gtest/gtest.h>
 

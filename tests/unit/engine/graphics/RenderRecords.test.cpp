@@ -1,6 +1,6 @@
 #include "engine/graphics/RenderRecords.h"
 
-#include "engine/resources/Resource.h"
+#include "engine/files/Resource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Types.h"
-#include "engine/resources/Resource.h"
+#include "engine/base/Types.h"
+#include "engine/files/Resource.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceManager.h"
 

@@ -1,6 +1,6 @@
 #include "engine/resources/ResourceGroupRecorder.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/engine/resources/ResourceFakes.h"
 #include "tests/unit/support/DataFolder.h"

@@ -1,8 +1,8 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
 #include "engine/files/XML.h"

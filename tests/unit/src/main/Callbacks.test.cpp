@@ -1,7 +1,7 @@
 #include "src/main/Callbacks.h"
 
-#include "engine/core/Logic.h"
 #include "engine/files/Settings.h"
+#include "engine/loop/Logic.h"
 #include "platform/win/Window.h"
 #include "src/Common/Application.h"
 #include "tests/unit/support/EngineHarness.h"

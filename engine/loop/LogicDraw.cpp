@@ -1,0 +1,91 @@
+#include "engine/loop/Logic.h"
+
+#include "engine/base/Timer.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/UI/Control.h"
+#include "platform/win/Window.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+namespace
+{
+constexpr Int PARTICLE_EFFECT_KIND = 5;
+} // namespace
+
+void cLogic::drawProcess()
+{
+    if (!cTimer::getInstance()->takeDrawFlag())
+        return;
+    cGraphics* graphics = cGraphics::getInstance();
+    if (graphics)
+        graphics->beginRender();
+    drawRootViews();
+    if (graphics)
+        graphics->endRender();
+    m_redraw = false;
+}
+
+void cLogic::draw(cControl* _control)
+{
+    cGraphics* graphics = cGraphics::getInstance();
+    if (!graphics)
+        return;
+    // Particle effects draw their own particle data; they arrive with the particle-effect control.
+    if (_control->getType() == PARTICLE_EFFECT_KIND)
+        return;
+    cTexture* picture = _control->getFirstPicture();
+    if (_control->ElementRender)
+        graphics->render(_control->getElement(), picture, _control->RenderType, _control->ElementDrawType,
+                         _control->AlphaRef);
+    else if (_control->MultiSprites)
+    {
+        for (const sSprite& sprite : _control->getSprites())
+            graphics->render(sprite, picture, _control->RenderType, _control->AlphaRef);
+    }
+    else
+    {
+        graphics->render(_control->getSprite(), picture, _control->RenderType, _control->AlphaRef);
+        if (_control->DoubleAnimRender)
+            graphics->render(_control->getSecondSprite(), picture, _control->RenderType, _control->AlphaRef);
+    }
+}
+
+void cLogic::updateSysCursor()
+{
+    cLogic* logic = getInstance();
+    Float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    cGraphics* graphics = cGraphics::getInstance();
+    if (graphics)
+        graphics->getWindowRect(left, top, right, bottom);
+    Platform::POINT cursor;
+    Platform::GetCursorPos(&cursor);
+    const Vector2 screen(static_cast<Float>(cursor.x) - left, static_cast<Float>(cursor.y) - top);
+    if (graphics)
+        graphics->screenToDesign(screen, logic->m_cursorPos);
+    else
+        logic->m_cursorPos = screen;
+}
+
+Bool compareByDeep(const cControl* _first, const cControl* _second)
+{
+    if (_first->getDeep() != _second->getDeep())
+        return _first->getDeep() < _second->getDeep();
+    const cTexture* firstPicture = _first->getFirstPicture();
+    const cTexture* secondPicture = _second->getFirstPicture();
+    if (firstPicture != secondPicture)
+        return std::less<const cTexture*>()(firstPicture, secondPicture);
+    return _first->getSequence() < _second->getSequence();
+}
+
+void drawRootViews()
+{
+    UI::CONTROL_LIST& list = UI::getDrawList();
+    std::sort(list.begin(), list.end(), compareByDeep);
+    // Drawing only queues records; nothing here changes the list.
+    for (cControl* control : list)
+        if (control->isVisible() && control->isParentVisible())
+            cLogic::draw(control);
+}
+} // namespace Engine

@@ -1,0 +1,395 @@
+#include "engine/loop/Engine.h"
+
+#include "engine/base/Timer.h"
+#include "engine/base/Trace.h"
+#include "engine/files/Constants.h"
+#include "engine/files/Settings.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Logic.h"
+#include "engine/loop/WheelDispatcher.h"
+#include "engine/sound/SoundMixer.h"
+#include "platform/win/headless/Headless.h"
+#include "platform/win/Window.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using Engine::cLogic;
+using TestSupport::cEngineHarness;
+
+namespace
+{
+Engine::cGraphics* cGraphicsInstance()
+{
+    return Engine::cGraphics::getInstance();
+}
+
+bool windowExists(HWND _window)
+{
+    Headless::sWindowState state;
+    return Headless::getWindowState(_window, state);
+}
+
+LRESULT send(cEngineHarness& _harness, UINT _message, WPARAM _wParam, LPARAM _lParam = 0)
+{
+    return Engine::WndProc(_harness.window(), _message, _wParam, _lParam);
+}
+
+cEngineHarness::sOptions withSound()
+{
+    cEngineHarness::sOptions options;
+    options.sound = true;
+    return options;
+}
+
+TEST(Engine, CreatesEveryServiceAndTheWindowAndRemovesThemAgain)
+{
+    {
+        cEngineHarness harness;
+        harness.start();
+        EXPECT_NE(Engine::cConstants::getInstance(), nullptr);
+        EXPECT_NE(Engine::cSettings::getInstance(), nullptr);
+        EXPECT_NE(cGraphicsInstance(), nullptr);
+        EXPECT_NE(Engine::cInput::getInstance(), nullptr);
+        EXPECT_NE(Engine::cWheelDispatcher::getInstance(), nullptr);
+        EXPECT_NE(Engine::cTimer::getInstance(), nullptr);
+        EXPECT_NE(cLogic::getInstance(), nullptr);
+        EXPECT_EQ(Engine::cSoundMixer::getInstance(), nullptr); // no_sound
+        EXPECT_TRUE(windowExists(harness.window()));
+        // "Tarsino_" and the executable's name, lower-cased.
+        EXPECT_EQ(harness.engine().getWindowClassName(), L"tarsino_test-engine-loop");
+        EXPECT_EQ(Engine::cEngine::getInstance(), &harness.engine());
+    }
+    EXPECT_EQ(Engine::cEngine::getInstance(), nullptr);
+    EXPECT_EQ(cLogic::getInstance(), nullptr);
+    EXPECT_EQ(Engine::cConstants::getInstance(), nullptr);
+}
+
+TEST(Engine, ASecondEngineThrowsObjectAlreadyExist)
+{
+    cEngineHarness harness;
+    harness.start();
+    Engine::sContext context;
+    try
+    {
+        Engine::cEngine second(context);
+        FAIL() << "no exception";
+    }
+    catch (const char* text)
+    {
+        EXPECT_STREQ(text, "Object already exist.");
+    }
+}
+
+TEST(Engine, AMissingSocialNetworkFileFailsTheStartAndLeavesNothingBehind)
+{
+    {
+        cEngineHarness harness;
+        std::filesystem::remove(harness.dataFolder() / "SocialNetwork.xml");
+        EXPECT_THROW(harness.start(), Engine::cString);
+    }
+    EXPECT_EQ(cLogic::getInstance(), nullptr);
+    EXPECT_EQ(Engine::cConstants::getInstance(), nullptr);
+    // The next engine starts cleanly.
+    cEngineHarness again;
+    EXPECT_NO_THROW(again.start());
+}
+
+TEST(Engine, AWindowClassThatCannotBeRegisteredFailsWithItsName)
+{
+    cEngineHarness harness;
+    harness.start();
+    // The engine's own class is registered already: a second registration fails.
+    try
+    {
+        harness.engine().createWindow(harness.engine().getHINSTANCE(), harness.engine().getWindowClassName());
+        FAIL() << "no exception";
+    }
+    catch (const Engine::cString& text)
+    {
+        EXPECT_NE(text.find("Can't register the window class \"tarsino_test-engine-loop\""), std::string::npos) << text;
+        EXPECT_NE(text.find("HWND cEngine::createWindow("), std::string::npos) << text;
+    }
+}
+
+int s_initCalls = 0, s_releaseCalls = 0;
+TEST(Engine, RunsTheStartUpCallbackFirstAndTheShutDownCallbackAfterTheQuitMessage)
+{
+    s_initCalls = s_releaseCalls = 0;
+    cEngineHarness::sOptions options;
+    options.init_callback = [](void*)
+    {
+        ++s_initCalls;
+        return true;
+    };
+    options.release_callback = [](void*)
+    {
+        ++s_releaseCalls;
+        return true;
+    };
+    cEngineHarness harness(options);
+    harness.start();
+    EXPECT_EQ(s_initCalls, 1);
+    harness.stepFrames(2);
+    EXPECT_EQ(s_releaseCalls, 0);
+    harness.post(WM_CLOSE); // no exit handler: the close quits
+    EXPECT_EQ(harness.stepFrames(5), 0u);
+    EXPECT_TRUE(harness.hasQuit());
+    EXPECT_EQ(s_releaseCalls, 1);
+}
+
+TEST(Engine, NoFrameRunsWhileMessagesAreWaiting)
+{
+    cEngineHarness harness;
+    harness.start();
+    harness.stepFrames(1);
+    const float before = Engine::cTimer::getInstance()->getTime();
+    for (int i = 0; i < 50; ++i)
+        harness.post(WM_MOUSEMOVE);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(harness.engine().step(), Engine::cEngine::eLoopStep::Message);
+    EXPECT_EQ(Engine::cTimer::getInstance()->getTime(), before);
+    EXPECT_EQ(harness.engine().step(), Engine::cEngine::eLoopStep::Frame);
+}
+
+TEST(WndProc, AnswersTheMessagesItHandlesItself)
+{
+    cEngineHarness harness;
+    harness.start();
+    struct sCase
+    {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LRESULT result;
+    };
+    const sCase cases[] = {
+        {"the cursor stays as the game set it", WM_SETCURSOR, 0, 1},
+        {"a double click on the caption does not maximise", WM_NCLBUTTONDBLCLK, 0, 0},
+        {"Alt and F10 open no system menu", WM_SYSCOMMAND, SC_KEYMENU, 0},
+        {"mouse motion comes from the input devices", WM_MOUSEMOVE, 0, 0},
+        {"a key goes to the key queue", WM_KEYDOWN, 'A', 0},
+        {"a character goes to the character queue", WM_CHAR, L'\u00e9', 0},
+        {"a wheel step goes to the dispatcher", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0},
+        {"the close request does not destroy the window", WM_CLOSE, 0, 0},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(send(harness, c.message, c.wParam), c.result);
+    }
+    EXPECT_TRUE(windowExists(harness.window()));
+    Engine::cInput* input = Engine::cInput::getInstance();
+    ASSERT_EQ(input->getKeyCount(), 1u);
+    EXPECT_EQ(input->getKeys()[0], static_cast<Engine::UInt>('A'));
+    ASSERT_EQ(input->getCharCount(), 1u);
+    EXPECT_EQ(input->getChars()[0], L'\u00e9');
+}
+
+TEST(WndProc, TheKeyAndCharacterQueuesDropWhatExceedsTheirSize)
+{
+    cEngineHarness harness;
+    harness.start();
+    for (int i = 0; i < 1030; ++i)
+    {
+        send(harness, WM_KEYDOWN, 'K');
+        send(harness, WM_CHAR, 'c');
+    }
+    EXPECT_EQ(Engine::cInput::getInstance()->getKeyCount(), 1024u);
+    EXPECT_EQ(Engine::cInput::getInstance()->getCharCount(), 1024u);
+}
+
+TEST(WndProc, ActivationPausesAndResumesTheGame)
+{
+    cEngineHarness harness(withSound());
+    harness.start();
+    cLogic* logic = cLogic::getInstance();
+    Engine::cSoundMixer* mixer = Engine::cSoundMixer::getInstance();
+    Engine::cInput* input = Engine::cInput::getInstance();
+
+    send(harness, WM_ACTIVATE, WA_INACTIVE);
+    EXPECT_TRUE(logic->isPaused());
+    EXPECT_TRUE(logic->isRedraw());
+    EXPECT_TRUE(mixer->isPaused());
+    EXPECT_FALSE(input->isAcquired());
+
+    logic->setMinimized(true);
+    send(harness, WM_ACTIVATE, WA_CLICKACTIVE);
+    EXPECT_FALSE(logic->isPaused());
+    EXPECT_FALSE(mixer->isPaused());
+    EXPECT_FALSE(logic->isMinimized());
+    EXPECT_TRUE(input->isAcquired());
+
+    // While minimised the high word is set: nothing changes.
+    send(harness, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1));
+    EXPECT_FALSE(logic->isPaused());
+
+    // With the keep-running flag the sounds go on while the window is inactive.
+    logic->setKeepRunning(true);
+    send(harness, WM_ACTIVATE, WA_INACTIVE);
+    EXPECT_TRUE(logic->isPaused());
+    EXPECT_FALSE(mixer->isPaused());
+}
+
+TEST(WndProc, ApplicationActivationFollowsTheMinimisedState)
+{
+    cEngineHarness harness(withSound());
+    harness.start();
+    cLogic* logic = cLogic::getInstance();
+    Engine::cSoundMixer* mixer = Engine::cSoundMixer::getInstance();
+
+    send(harness, WM_ACTIVATEAPP, 0);
+    EXPECT_TRUE(logic->isPaused());
+    EXPECT_TRUE(mixer->isPaused());
+    EXPECT_FALSE(Engine::cInput::getInstance()->isAcquired());
+
+    send(harness, WM_ACTIVATEAPP, 1);
+    EXPECT_FALSE(logic->isPaused());
+    EXPECT_FALSE(mixer->isPaused());
+    EXPECT_FALSE(logic->isMinimized());
+
+    Headless::simulate(harness.window(), eUserAction::Minimise);
+    send(harness, WM_ACTIVATEAPP, 1);
+    EXPECT_TRUE(logic->isMinimized());
+    EXPECT_TRUE(logic->isPaused());
+    EXPECT_TRUE(mixer->isPaused());
+}
+
+TEST(WndProc, SystemCommandsMinimiseRestoreAndMaximise)
+{
+    cEngineHarness harness(withSound());
+    harness.start();
+    cLogic* logic = cLogic::getInstance();
+    Engine::cSettings* settings = Engine::cSettings::getInstance();
+    auto fullscreen = [&]
+    {
+        bool value = false;
+        settings->getPropertyT("graphics", "fullscreen", value);
+        return value;
+    };
+
+    send(harness, WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_TRUE(logic->isMinimized());
+    Engine::setSoundsPaused(Engine::cSoundMixer::getInstance(), true);
+    send(harness, WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_FALSE(logic->isMinimized());
+    EXPECT_FALSE(Engine::cSoundMixer::getInstance()->isPaused());
+
+    cGraphicsInstance()->setNeedReset(false);
+    send(harness, WM_SYSCOMMAND, SC_MAXIMIZE);
+    EXPECT_TRUE(fullscreen());
+    EXPECT_TRUE(cGraphicsInstance()->isNeedReset());
+
+    // Already full screen: nothing more is asked.
+    cGraphicsInstance()->setNeedReset(false);
+    send(harness, WM_SYSCOMMAND, SC_MAXIMIZE);
+    EXPECT_FALSE(cGraphicsInstance()->isNeedReset());
+}
+
+TEST(WndProc, MaximisingAWindowedOnlyGameStaysWindowed)
+{
+    cEngineHarness harness;
+    harness.data("sys/constants.xml",
+                 R"(<c><game window_title="T" app_directory="T"/><graphics only_windowed="1"/></c>)");
+    harness.start();
+    cGraphicsInstance()->setNeedReset(false);
+    send(harness, WM_SYSCOMMAND, SC_MAXIMIZE);
+    bool fullscreen = false;
+    Engine::cSettings::getInstance()->getPropertyT("graphics", "fullscreen", fullscreen);
+    EXPECT_FALSE(fullscreen);
+    EXPECT_FALSE(cGraphicsInstance()->isNeedReset());
+}
+
+TEST(WndProc, AltEnterTogglesFullScreenUnlessWindowedOnly)
+{
+    struct sCase
+    {
+        const char* onlyWindowed;
+        bool fullscreenBefore;
+        bool fullscreenAfter;
+        bool reset;
+    };
+    const sCase cases[] = {
+        {"0", false, true, true},
+        {"0", true, false, true},
+        {"1", true, false, true},
+        {"1", false, false, false},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "only_windowed " << c.onlyWindowed << ", full screen "
+                                        << c.fullscreenBefore);
+        cEngineHarness harness;
+        harness.data("sys/constants.xml", std::string("<c><game window_title='T' app_directory='T'/><graphics "
+                                                      "only_windowed='") +
+                                              c.onlyWindowed + "'/></c>");
+        harness.start();
+        Engine::cSettings* settings = Engine::cSettings::getInstance();
+        settings->setPropertyT("graphics", "fullscreen", c.fullscreenBefore);
+        cGraphicsInstance()->setNeedReset(false);
+        EXPECT_EQ(send(harness, WM_SYSKEYDOWN, 'X'), 0); // other keys: the system's default
+        EXPECT_FALSE(cGraphicsInstance()->isNeedReset());
+        send(harness, WM_SYSKEYDOWN, VK_RETURN);
+        bool fullscreen = !c.fullscreenAfter;
+        settings->getPropertyT("graphics", "fullscreen", fullscreen);
+        EXPECT_EQ(fullscreen, c.fullscreenAfter);
+        EXPECT_EQ(cGraphicsInstance()->isNeedReset(), c.reset);
+    }
+}
+
+class cWheelProbe : public Engine::iWheelListener
+{
+public:
+    void onWheel(const Engine::Vector2& _position, Engine::Float _amount) override
+    {
+        position = _position;
+        amounts.push_back(_amount);
+    }
+    Engine::Vector2 position;
+    std::vector<Engine::Float> amounts;
+};
+
+TEST(WndProc, WheelNotchesReachTheListenersAtTheCursorsClientPosition)
+{
+    cEngineHarness harness;
+    harness.start();
+    cWheelProbe probe;
+    Engine::cWheelDispatcher::getInstance()->addListener(&probe);
+    harness.setCursor(30, 40);
+    const std::int16_t deltas[] = {120, -120, 60, -240};
+    for (std::int16_t delta : deltas)
+        send(harness, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<std::uint16_t>(delta)));
+    EXPECT_EQ(probe.amounts, (std::vector<Engine::Float>{1.0f, -1.0f, 0.5f, -2.0f}));
+    EXPECT_EQ(probe.position, Engine::Vector2(30, 40));
+    Engine::cWheelDispatcher::getInstance()->removeListener(&probe);
+}
+
+Engine::Bool s_exitAsked = false;
+TEST(WndProc, CloseWithAnExitHandlerLetsTheHandlerDecide)
+{
+    cEngineHarness harness;
+    harness.start();
+    s_exitAsked = false;
+    cLogic::getInstance()->setExitHandler([] { return s_exitAsked = true; });
+    harness.post(WM_CLOSE);
+    harness.stepFrames(3);
+    EXPECT_TRUE(s_exitAsked);
+    EXPECT_FALSE(harness.hasQuit());
+    cLogic::getInstance()->setExitHandler(nullptr);
+}
+
+TEST(WndProc, AMinimisedWindowIsNotDrawn)
+{
+    cEngineHarness harness;
+    harness.start();
+    harness.stepFrames(1);
+    cLogic::getInstance()->setKeepRunning(true); // frames run in full although minimised
+    Headless::simulate(harness.window(), eUserAction::Minimise);
+    harness.stepFrames(1);
+    Engine::cTimer::getInstance()->setDrawFlag(true);
+    harness.stepFrames(1);
+    EXPECT_TRUE(Engine::cTimer::getInstance()->takeDrawFlag()); // the due frame was not taken
+}
+} // namespace

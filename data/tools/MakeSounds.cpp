@@ -1,0 +1,211 @@
+// Synthesizes the sample sounds into a folder as PCM WAV files: the button click and hover, a chime per
+// item colour for matches, the combo arpeggios and a short looping theme for the music voice.
+//
+// Every file is the plain 44-byte-header form: "RIFF", "WAVE", a 16-byte "fmt " block, then "data" at
+// once. The output is the same on every run (no clock, no random seed), so rebuilding changes nothing.
+//
+// Usage: make-sounds <output folder>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float PI = 3.14159265358979f;
+
+struct sSamples
+{
+    int frequency = 22050; // samples per second
+    int bits = 16;
+    int channels = 1;
+    std::vector<float> frames; // interleaved, -1 to 1
+};
+
+void putLittle(std::vector<std::uint8_t>& _out, std::uint32_t _value, int _bytes)
+{
+    for (int i = 0; i < _bytes; ++i)
+        _out.push_back(static_cast<std::uint8_t>(_value >> (8 * i)));
+}
+
+std::vector<std::uint8_t> encodeWav(const sSamples& _samples)
+{
+    std::vector<std::uint8_t> pcm;
+    for (const float sample : _samples.frames)
+    {
+        const float clamped = std::fmax(-1.0f, std::fmin(1.0f, sample));
+        if (_samples.bits == 8)
+            pcm.push_back(static_cast<std::uint8_t>(std::lround(128.0f + clamped * 127.0f)));
+        else
+            putLittle(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clamped * 32767.0f))), 2);
+    }
+    const std::uint32_t block_align = static_cast<std::uint32_t>(_samples.channels * _samples.bits / 8);
+    std::vector<std::uint8_t> file;
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    putLittle(file, static_cast<std::uint32_t>(36 + pcm.size()), 4);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLittle(file, 16, 4);
+    putLittle(file, 1, 2); // PCM
+    putLittle(file, static_cast<std::uint32_t>(_samples.channels), 2);
+    putLittle(file, static_cast<std::uint32_t>(_samples.frequency), 4);
+    putLittle(file, static_cast<std::uint32_t>(_samples.frequency) * block_align, 4);
+    putLittle(file, block_align, 2);
+    putLittle(file, static_cast<std::uint32_t>(_samples.bits), 2);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    putLittle(file, static_cast<std::uint32_t>(pcm.size()), 4);
+    file.insert(file.end(), pcm.begin(), pcm.end());
+    return file;
+}
+
+// Written beside the target and renamed over it, so that two builds never leave half a file.
+bool writeFile(const std::filesystem::path& _path, const std::vector<std::uint8_t>& _bytes)
+{
+    const std::filesystem::path temporary = _path.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(_bytes.data()), static_cast<std::streamsize>(_bytes.size()));
+        if (!out)
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, _path, error);
+    return !error;
+}
+
+// A note: a sine with its octave, a quick attack and an exponential fall (_decay per second).
+float tone(float _pitch, float _time, float _decay)
+{
+    const float envelope = std::fmin(1.0f, _time * 400.0f) * std::exp(-_decay * _time);
+    return envelope * (0.8f * std::sin(2 * PI * _pitch * _time) + 0.2f * std::sin(4 * PI * _pitch * _time));
+}
+
+sSamples click(float _pitch, float _seconds, float _loudness)
+{
+    sSamples samples;
+    samples.bits = 8;
+    const int count = static_cast<int>(_seconds * samples.frequency);
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        noise = noise * 1103515245u + 12345u;
+        const float hiss = (static_cast<float>((noise >> 16) & 0x7FFF) / 16384.0f - 1.0f) * std::exp(-300.0f * t);
+        samples.frames.push_back(_loudness * (0.3f * hiss + tone(_pitch, t, 90.0f)));
+    }
+    return samples;
+}
+
+sSamples chime(float _pitch)
+{
+    sSamples samples;
+    samples.frequency = 44100;
+    const int count = samples.frequency * 3 / 10;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        samples.frames.push_back(0.7f * (tone(_pitch, t, 12.0f) + 0.4f * tone(_pitch * 1.5f, t, 16.0f)));
+    }
+    return samples;
+}
+
+// Rising notes, the later ones a little to the right.
+sSamples arpeggio(int _notes)
+{
+    sSamples samples;
+    samples.channels = 2;
+    const float base = 523.25f;
+    const float steps[] = {1.0f, 1.25f, 1.5f, 2.0f};
+    const float spacing = 0.07f;
+    const float length = spacing * static_cast<float>(_notes) + 0.3f;
+    const int count = static_cast<int>(length * samples.frequency);
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int n = 0; n < _notes; ++n)
+        {
+            const float start = spacing * static_cast<float>(n);
+            if (t < start)
+                continue;
+            const float note = tone(base * steps[n % 4] * static_cast<float>(1 + n / 4), t - start, 10.0f);
+            const float pan = static_cast<float>(n + 1) / static_cast<float>(_notes + 1);
+            left += note * (1.0f - pan);
+            right += note * pan;
+        }
+        samples.frames.push_back(0.6f * left);
+        samples.frames.push_back(0.6f * right);
+    }
+    return samples;
+}
+
+// Eight bars of a pentatonic tune over a bass line. Each note dies away within its beat, so the end
+// meets the start without a click when the music voice loops.
+sSamples theme()
+{
+    sSamples samples;
+    samples.channels = 2;
+    const float beat = 0.25f; // seconds
+    const int melody[] = {0, 2, 4, 7, 4, 2, 0, -1, 2, 4, 7, 9, 7, 4, 2, -1,
+                          4, 7, 9, 12, 9, 7, 4, -1, 2, 0, 2, 4, 2, 0, -3, -1};
+    const int bass[] = {-12, -5, -10, -8};
+    const int beats = static_cast<int>(sizeof(melody) / sizeof(melody[0]));
+    const int per_beat = static_cast<int>(beat * samples.frequency);
+    for (int b = 0; b < beats; ++b)
+    {
+        const int step = melody[b];
+        const float lead = 440.0f * std::pow(2.0f, static_cast<float>(step) / 12.0f);
+        const float low = 220.0f * std::pow(2.0f, static_cast<float>(bass[(b / 8) % 4]) / 12.0f);
+        for (int i = 0; i < per_beat; ++i)
+        {
+            const float t = static_cast<float>(i) / samples.frequency;
+            const float fade = std::fmin(1.0f, (beat - t) * 200.0f); // silent at the beat's end
+            const float melody_sample = step == -1 ? 0.0f : tone(lead, t, 8.0f);
+            const float bass_sample = (b % 2 == 0) ? tone(low, t, 5.0f) : tone(low, t + beat, 5.0f);
+            samples.frames.push_back(fade * (0.45f * melody_sample + 0.35f * bass_sample));
+            samples.frames.push_back(fade * (0.30f * melody_sample + 0.45f * bass_sample));
+        }
+    }
+    return samples;
+}
+} // namespace
+
+int main(int _argc, char** _argv)
+{
+    if (_argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <output folder>\n", _argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = _argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+
+    std::vector<std::pair<std::string, sSamples>> sounds;
+    sounds.emplace_back("Click.wav", click(2000.0f, 0.04f, 0.9f));
+    sounds.emplace_back("Hover.wav", click(3000.0f, 0.025f, 0.4f));
+    const float colours[] = {523.25f, 587.33f, 659.25f, 783.99f, 880.0f, 1046.5f};
+    for (int i = 0; i < 6; ++i)
+        sounds.emplace_back("Matching" + std::to_string(i + 1) + ".wav", chime(colours[i]));
+    for (int i = 1; i <= 3; ++i)
+        sounds.emplace_back("MatchComboX" + std::to_string(i) + ".wav", arpeggio(i + 1));
+    sounds.emplace_back("MainTheme.wav", theme());
+
+    for (const auto& [name, samples] : sounds)
+    {
+        if (!writeFile(folder / name, encodeWav(samples)))
+        {
+            std::fprintf(stderr, "%s: cannot write\n", (folder / name).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

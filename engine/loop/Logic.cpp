@@ -56,12 +56,12 @@ cLogic::~cLogic() noexcept(false)
 {
     if (cInput* input = cInput::getInstance())
     {
-        input->unbind(LEFT_PRESSED, &cButtonPrototype::click);
-        input->unbind(LEFT_RELEASED, &cButtonPrototype::unclick);
-        input->unbindMouse(&emptyMouseHandler);
+        input->unbind(LEFT_PRESSED, {&cButtonPrototype::click, nullptr});
+        input->unbind(LEFT_RELEASED, {&cButtonPrototype::unclick, nullptr});
+        input->unbindMouse(&emptyMouseHandler, nullptr);
         for (eControl control :
              {LEFT_ALT_PRESSED, RIGHT_ALT_PRESSED, LEFT_ALT_RELEASED, RIGHT_ALT_RELEASED, PRINT_SCREEN_RELEASED})
-            input->unbind(control, &ignoreKey);
+            input->unbind(control, {&ignoreKey, nullptr});
     }
 }
 

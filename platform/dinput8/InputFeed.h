@@ -33,6 +33,7 @@ void joystickAxis(DWORD _axis, LONG _value);
 void joystickHat(DWORD _hat, DWORD _direction);
 
 /// The next GetDeviceData (or, with _state, GetDeviceState) of the device returns _result and moves no
-/// data: lost input, a device that was taken away.
+/// data. DIERR_INPUTLOST and DIERR_NOTACQUIRED also unacquire the device, dropping its records, as losing
+/// the device does.
 void injectResult(eDevice _device, bool _state, HRESULT _result);
 } // namespace Platform::InputFeed

@@ -376,6 +376,11 @@ HCURSOR SetCursor(HCURSOR _cursor)
     return previous;
 }
 
+HCURSOR GetCursor()
+{
+    return cWindowSystem::get().getCursor();
+}
+
 int ShowCursor(bool _show)
 {
     return cWindowSystem::get().addCursorCount(_show ? 1 : -1);

@@ -76,6 +76,8 @@ HCURSOR LoadCursor(HINSTANCE _instance, int _cursor_id);
 HICON LoadIcon(HINSTANCE _instance, int _icon_id);
 /// The cursor shown over the program's windows; null hides it. Returns the previous one.
 HCURSOR SetCursor(HCURSOR _cursor);
+/// The cursor SetCursor set last; null while it is hidden.
+HCURSOR GetCursor();
 /// Adds one to (true) or takes one from the display count; the cursor shows while the count is >= 0.
 int ShowCursor(bool _show);
 bool GetCursorPos(POINT* _point);

@@ -123,6 +123,9 @@ HRESULT cInputDevice::GetDeviceData(DWORD _record_size, DIDEVICEOBJECTDATA* _dat
         return DIERR_INVALIDPARAM;
     if (const std::optional<HRESULT> injected = cInputState::get().takeInjected(m_kind, false))
     {
+        // Lost input takes the device away, with the records it held.
+        if (*injected == DIERR_INPUTLOST || *injected == DIERR_NOTACQUIRED)
+            Unacquire();
         *_count = 0;
         return *injected;
     }
@@ -151,7 +154,11 @@ HRESULT cInputDevice::GetDeviceState(DWORD _size, void* _data)
     if (!m_format || _size != m_format->dwDataSize || !_data)
         return DIERR_INVALIDPARAM;
     if (const std::optional<HRESULT> injected = cInputState::get().takeInjected(m_kind, true))
+    {
+        if (*injected == DIERR_INPUTLOST || *injected == DIERR_NOTACQUIRED)
+            Unacquire();
         return *injected;
+    }
     if (m_lost)
         return DIERR_INPUTLOST;
     if (!m_acquired)

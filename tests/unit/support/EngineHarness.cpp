@@ -7,6 +7,7 @@
 #include "platform/win/headless/Headless.h"
 #include "platform/win/System.h"
 #include "platform/win/Window.h"
+#include "platform/dinput8/InputFeed.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -51,6 +52,7 @@ cEngineHarness::~cEngineHarness()
     }
     Platform::setClock(nullptr);
     Platform::Headless::reset();
+    Platform::InputFeed::reset();
     if (m_hadXdg)
         setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
     else
@@ -69,6 +71,7 @@ void cEngineHarness::start()
     Platform::Headless::reset();
     Platform::setWindowBackend(Platform::eWindowBackend::Headless);
     Platform::setClock(&m_clock);
+    Platform::InputFeed::reset();
 
     // The engine looks for its data next to the executable: name the temporary folder from there.
     const std::filesystem::path executable = Platform::getExecutablePath();
@@ -134,7 +137,18 @@ void cEngineHarness::setCursor(int _x, int _y)
 
 void cEngineHarness::control(Engine::UInt _code)
 {
-    Engine::cInput::getInstance()->dispatchControl(static_cast<Engine::eControl>(_code));
+    using namespace Engine;
+    cInput* input = cInput::getInstance();
+    input->acquireDevices();
+    if (_code < CONTROL_MOUSE_RELEASED)
+        Platform::InputFeed::key(_code % CONTROL_KEY_PRESSED, _code >= CONTROL_KEY_PRESSED);
+    else if (_code < CONTROL_MOUSE_X)
+        Platform::InputFeed::mouseButton((_code - CONTROL_MOUSE_RELEASED) % 8, _code >= CONTROL_MOUSE_PRESSED);
+    else if (_code >= CONTROL_JOYSTICK_RELEASED && _code < CONTROL_JOYSTICK_AXIS)
+        Platform::InputFeed::joystickButton((_code - CONTROL_JOYSTICK_RELEASED) % 32, _code >= CONTROL_JOYSTICK_PRESSED);
+    else
+        throw std::logic_error("control " + std::to_string(_code) + " is no key or button");
+    input->process();
 }
 
 void cEngineHarness::click(int _x, int _y)

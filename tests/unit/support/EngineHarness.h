@@ -70,7 +70,8 @@ public:
     void post(Platform::UINT _message, Platform::WPARAM _wParam = 0, Platform::LPARAM _lParam = 0);
     /// Puts the mouse cursor at a screen position (the next frame reads it).
     void setCursor(int _x, int _y);
-    /// Hands a control code to the input object's handlers now (520 left press, 512 left release).
+    /// Presses or releases the key or button of a control code (520 left press, 512 left release) on the
+    /// input devices and lets the input object dispatch it now, outside a frame.
     void control(Engine::UInt _code);
     /// Moves the cursor, steps one frame (the hover pass), then presses and releases the left button.
     void click(int _x, int _y);

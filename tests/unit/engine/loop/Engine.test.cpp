@@ -9,6 +9,7 @@
 #include "engine/loop/Logic.h"
 #include "engine/loop/WheelDispatcher.h"
 #include "engine/sound/SoundMixer.h"
+#include "platform/dinput8/InputFeed.h"
 #include "platform/win/headless/Headless.h"
 #include "platform/win/Window.h"
 #include "tests/unit/support/EngineHarness.h"
@@ -35,6 +36,40 @@ bool windowExists(HWND _window)
 LRESULT send(cEngineHarness& _harness, UINT _message, WPARAM _wParam, LPARAM _lParam = 0)
 {
     return Engine::WndProc(_harness.window(), _message, _wParam, _lParam);
+}
+
+// What the key and character handlers receive in one dispatch of the input object.
+std::vector<Engine::UInt> g_keys;
+std::vector<wchar_t> g_chars;
+
+void dispatchQueues()
+{
+    g_keys.clear();
+    g_chars.clear();
+    auto onKey = [](Engine::UInt _key, Engine::cView*) { g_keys.push_back(_key); };
+    auto onChar = [](wchar_t _char, Engine::cView*) { g_chars.push_back(_char); };
+    Engine::cInput* input = Engine::cInput::getInstance();
+    input->bindKey(onKey, nullptr);
+    input->bindKeyboard(onChar, nullptr);
+    input->process();
+    input->unbindKey(onKey, nullptr);
+    input->unbindKeyboard(onChar, nullptr);
+}
+
+// Whether the input devices take what the user does: a key struck now reaches its handler.
+bool takesInput()
+{
+    static bool struck;
+    struck = false;
+    auto onSpace = [](Engine::cView*) { struck = true; };
+    const auto spaceReleased = static_cast<Engine::eControl>(57);
+    Engine::cInput* input = Engine::cInput::getInstance();
+    input->bind(spaceReleased, onSpace, nullptr);
+    InputFeed::key(57, true);
+    InputFeed::key(57, false);
+    input->process();
+    input->unbind(spaceReleased, {onSpace, nullptr});
+    return struck;
 }
 
 cEngineHarness::sOptions withSound()
@@ -181,11 +216,9 @@ TEST(WndProc, AnswersTheMessagesItHandlesItself)
         EXPECT_EQ(send(harness, c.message, c.wParam), c.result);
     }
     EXPECT_TRUE(windowExists(harness.window()));
-    Engine::cInput* input = Engine::cInput::getInstance();
-    ASSERT_EQ(input->getKeyCount(), 1u);
-    EXPECT_EQ(input->getKeys()[0], static_cast<Engine::UInt>('A'));
-    ASSERT_EQ(input->getCharCount(), 1u);
-    EXPECT_EQ(input->getChars()[0], L'\u00e9');
+    dispatchQueues();
+    EXPECT_EQ(g_keys, std::vector<Engine::UInt>{'A'});
+    EXPECT_EQ(g_chars, std::vector<wchar_t>{L'\u00e9'});
 }
 
 TEST(WndProc, TheKeyAndCharacterQueuesDropWhatExceedsTheirSize)
@@ -197,8 +230,9 @@ TEST(WndProc, TheKeyAndCharacterQueuesDropWhatExceedsTheirSize)
         send(harness, WM_KEYDOWN, 'K');
         send(harness, WM_CHAR, 'c');
     }
-    EXPECT_EQ(Engine::cInput::getInstance()->getKeyCount(), 1024u);
-    EXPECT_EQ(Engine::cInput::getInstance()->getCharCount(), 1024u);
+    dispatchQueues();
+    EXPECT_EQ(g_keys.size(), 1024u);
+    EXPECT_EQ(g_chars.size(), 1024u);
 }
 
 TEST(WndProc, ActivationPausesAndResumesTheGame)
@@ -207,20 +241,20 @@ TEST(WndProc, ActivationPausesAndResumesTheGame)
     harness.start();
     cLogic* logic = cLogic::getInstance();
     Engine::cSoundMixer* mixer = Engine::cSoundMixer::getInstance();
-    Engine::cInput* input = Engine::cInput::getInstance();
 
     send(harness, WM_ACTIVATE, WA_INACTIVE);
     EXPECT_TRUE(logic->isPaused());
     EXPECT_TRUE(logic->isRedraw());
     EXPECT_TRUE(mixer->isPaused());
-    EXPECT_FALSE(input->isAcquired());
+    EXPECT_FALSE(takesInput());
+    send(harness, WM_ACTIVATE, WA_INACTIVE); // the read that found the devices idle took them back
 
     logic->setMinimized(true);
     send(harness, WM_ACTIVATE, WA_CLICKACTIVE);
     EXPECT_FALSE(logic->isPaused());
     EXPECT_FALSE(mixer->isPaused());
     EXPECT_FALSE(logic->isMinimized());
-    EXPECT_TRUE(input->isAcquired());
+    EXPECT_TRUE(takesInput());
 
     // While minimised the high word is set: nothing changes.
     send(harness, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1));
@@ -243,7 +277,7 @@ TEST(WndProc, ApplicationActivationFollowsTheMinimisedState)
     send(harness, WM_ACTIVATEAPP, 0);
     EXPECT_TRUE(logic->isPaused());
     EXPECT_TRUE(mixer->isPaused());
-    EXPECT_FALSE(Engine::cInput::getInstance()->isAcquired());
+    EXPECT_FALSE(takesInput());
 
     send(harness, WM_ACTIVATEAPP, 1);
     EXPECT_FALSE(logic->isPaused());

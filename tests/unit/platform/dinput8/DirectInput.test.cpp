@@ -167,9 +167,17 @@ TEST_F(DirectInput, AnInjectedResultAnswersOneReadAndMovesNothing)
     cDevice keyboard(GUID_SysKeyboard, c_dfDIKeyboard);
     ASSERT_EQ(keyboard->Acquire(), DI_OK);
     InputFeed::key(DIK_ESCAPE, true);
-    InputFeed::injectResult(eDevice::Keyboard, false, DIERR_INPUTLOST);
-    EXPECT_EQ(keyboard.read(), std::make_pair(DIERR_INPUTLOST, tRecords{}));
+    InputFeed::injectResult(eDevice::Keyboard, false, E_FAIL);
+    EXPECT_EQ(keyboard.read(), std::make_pair(E_FAIL, tRecords{}));
     EXPECT_EQ(keyboard.read(), std::make_pair(DI_OK, tRecords{{1, 0x80}}));
+
+    // Lost input also takes the device away, with its records.
+    InputFeed::key(DIK_ESCAPE, false);
+    InputFeed::injectResult(eDevice::Keyboard, false, DIERR_INPUTLOST);
+    EXPECT_EQ(keyboard.read().first, DIERR_INPUTLOST);
+    EXPECT_EQ(keyboard.read().first, DIERR_NOTACQUIRED);
+    ASSERT_EQ(keyboard->Acquire(), DI_OK);
+    EXPECT_EQ(keyboard.read(), std::make_pair(DI_OK, tRecords{}));
 }
 
 TEST_F(DirectInput, DevicesRefuseWrongFormatsLevelsAndProperties)

@@ -16,6 +16,7 @@
 #include "engine/loop/WheelDispatcher.h"
 #include "engine/resources/ResourceGroupRecorder.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/Sound.h"
 #include "engine/sound/SoundMixer.h"
 #include "platform/win/System.h"
 #include "platform/win/Window.h"
@@ -129,7 +130,7 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
     try
     {
         new cFileManager("pack", m_dataFolder, context.file_filter);
-        new cResourceManager();
+        (new cResourceManager())->setResourceFactory(RT_SOUND, &cSound::make);
         new cResourceGroupRecorder();
         new cConstants("sys/constants.xml");
         new cSettings("sys/settings.xml");

@@ -18,7 +18,7 @@ using namespace Platform;
 void pauseSounds(Bool _paused)
 {
     if (cSoundMixer* mixer = cSoundMixer::getInstance())
-        setSoundsPaused(mixer, _paused);
+        mixer->setSoundsPaused(_paused);
 }
 
 void setPaused(Bool _paused)

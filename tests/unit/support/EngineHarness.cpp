@@ -8,6 +8,7 @@
 #include "platform/win/System.h"
 #include "platform/win/Window.h"
 #include "platform/dinput8/InputFeed.h"
+#include "tests/unit/support/FakeSoundDevice.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -53,6 +54,7 @@ cEngineHarness::~cEngineHarness()
     Platform::setClock(nullptr);
     Platform::Headless::reset();
     Platform::InputFeed::reset();
+    cFakeSoundDevice::uninstall();
     if (m_hadXdg)
         setenv("XDG_DATA_HOME", m_oldXdg.c_str(), 1);
     else
@@ -72,6 +74,8 @@ void cEngineHarness::start()
     Platform::setWindowBackend(Platform::eWindowBackend::Headless);
     Platform::setClock(&m_clock);
     Platform::InputFeed::reset();
+    if (m_options.sound)
+        cFakeSoundDevice::install();
 
     // The engine looks for its data next to the executable: name the temporary folder from there.
     const std::filesystem::path executable = Platform::getExecutablePath();

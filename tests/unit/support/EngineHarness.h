@@ -37,7 +37,7 @@ public:
     struct sOptions
     {
         Engine::UInt frame_ms = 16; // clock step before every frame
-        Engine::Bool sound = false; // make the sound mixer
+        Engine::Bool sound = false; // make the sound mixer, on a fake audio device (FakeSoundDevice.h)
         Engine::Bool (*init_callback)(void*) = nullptr;
         Engine::Bool (*release_callback)(void*) = nullptr;
         void* callback_data = nullptr;

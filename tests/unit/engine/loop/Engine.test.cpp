@@ -306,7 +306,7 @@ TEST(WndProc, SystemCommandsMinimiseRestoreAndMaximise)
 
     send(harness, WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_TRUE(logic->isMinimized());
-    Engine::setSoundsPaused(Engine::cSoundMixer::getInstance(), true);
+    Engine::cSoundMixer::getInstance()->setSoundsPaused(true);
     send(harness, WM_SYSCOMMAND, SC_RESTORE);
     EXPECT_FALSE(logic->isMinimized());
     EXPECT_FALSE(Engine::cSoundMixer::getInstance()->isPaused());

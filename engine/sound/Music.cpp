@@ -1,0 +1,84 @@
+#include "engine/sound/SoundMixer.h"
+#include "engine/sound/Wav.h"
+
+// The music voice loops one buffer that is refilled on every change of music; its gain is the music
+// volume.
+namespace Engine
+{
+iSoundSource* g_musicVoice = nullptr;
+iSoundBuffer* g_musicBuffer = nullptr;
+
+namespace
+{
+void detachMusic()
+{
+    if (!g_musicVoice->hasBuffer())
+        return;
+    g_musicVoice->stop();
+    g_musicVoice->detachBuffer();
+}
+} // namespace
+
+void playMusic(const String& _path)
+{
+    if (!g_musicVoice || !g_musicBuffer)
+        return;
+    detachMusic();
+    sWavData wav;
+    if (!loadWavFile(_path, wav))
+        return;
+    if (!g_musicBuffer->create(wav.frequency, wav.bits, wav.channels, static_cast<Int>(wav.size)) ||
+        !g_musicBuffer->setData(wav.data.get(), static_cast<Int>(wav.size)))
+        return;
+    g_musicVoice->setBuffer(g_musicBuffer);
+    g_musicVoice->play();
+}
+
+void stopMusic()
+{
+    if (g_musicVoice)
+        detachMusic();
+}
+
+void pauseMusic(Bool _paused)
+{
+    if (!g_musicVoice || !g_musicVoice->hasBuffer())
+        return;
+    if (_paused && g_musicVoice->isPlaying())
+        g_musicVoice->pause();
+    else if (!_paused && g_musicVoice->isPaused())
+        g_musicVoice->play();
+}
+
+Float getMusicVolume()
+{
+    return g_musicVoice ? g_musicVoice->getGain() : 0.0f;
+}
+
+void setMusicVolume(Float _volume)
+{
+    if (g_musicVoice)
+        g_musicVoice->setGain(_volume);
+}
+
+void initMusic()
+{
+    if (!g_soundDevice)
+        return;
+    g_musicVoice = g_soundDevice->createSource();
+    if (!g_musicVoice)
+        return;
+    g_musicVoice->setLooping(true);
+    g_musicBuffer = g_soundDevice->createBuffer();
+}
+
+void freeMusic()
+{
+    if (g_musicVoice)
+        detachMusic();
+    delete g_musicVoice;
+    delete g_musicBuffer;
+    g_musicVoice = nullptr;
+    g_musicBuffer = nullptr;
+}
+} // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/UI/Scavenger.h"
+#include "engine/sound/SoundMixer.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 namespace
 {
 std::string s_screenshotName;
+std::string s_soundPath;
 
 void takeScreenshot(void*)
 {
@@ -22,6 +24,13 @@ void takeScreenshot(void*)
                         std::to_string(static_cast<int>(Engine::cTimer::getInstance()->getFps())) +
                         " frames per second");
 }
+
+void playSound(void*)
+{
+    if (Engine::cSoundMixer* mixer = Engine::cSoundMixer::getInstance())
+        mixer->playSoundByName(s_soundPath);
+    Engine::logToSyslog("Sound \"" + s_soundPath + "\" played");
+}
 } // namespace
 
 void installTestHooks()
@@ -30,5 +39,10 @@ void installTestHooks()
     {
         s_screenshotName = name;
         Engine::addSleepingTask(1.0f, &takeScreenshot, nullptr);
+    }
+    if (const char* path = std::getenv("SUNSTONES_TEST_SOUND"); path && *path)
+    {
+        s_soundPath = path;
+        Engine::addSleepingTask(0.25f, &playSound, nullptr);
     }
 }

@@ -3,4 +3,6 @@
 /// Hooks for the integration tests, off unless their environment variable is set:
 /// SUNSTONES_TEST_SCREENSHOT=<name> takes a screenshot of the whole window into the per-user folder
 /// after one second of play and writes a line naming it, with the frame rate, to "syslog".
+/// SUNSTONES_TEST_SOUND=<path> plays that sound of the data folder once through the sound mixer, a
+/// quarter of a second into the game, and writes a line naming it to "syslog".
 void installTestHooks();

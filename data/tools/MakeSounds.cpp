@@ -63,7 +63,7 @@ std::vector<std::uint8_t> encodeWav(const sSamples& _samples)
 // Written beside the target and renamed over it, so that two builds never leave half a file.
 bool writeFile(const std::filesystem::path& _path, const std::vector<std::uint8_t>& _bytes)
 {
-    const std::filesystem::path temporary = _path.string() + ".part";
+    const std::filesystem::path temporary = _path.string() + ".partial";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(_bytes.data()), static_cast<std::streamsize>(_bytes.size()));

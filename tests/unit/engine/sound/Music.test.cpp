@@ -17,7 +17,7 @@ using namespace Engine;
 using TestSupport::cEngineHarness;
 using TestSupport::cFakeSoundDevice;
 using TestSupport::makeWav;
-using TestSupport::sWavSpec;
+using TestSupport::sWavLayout;
 using eState = cFakeSoundDevice::eState;
 
 std::unique_ptr<cEngineHarness> startWith(const std::string& _soundSettings)
@@ -27,10 +27,10 @@ std::unique_ptr<cEngineHarness> startWith(const std::string& _soundSettings)
     auto harness = std::make_unique<cEngineHarness>(options);
     harness->data("sys/settings.xml",
                   "<main><graphics width=\"800\" height=\"600\" fullscreen=\"0\"/>" + _soundSettings + "</main>");
-    harness->data("Music/Theme.wav", makeWav(sWavSpec().setData(16).setChannels(2)));
-    harness->data("Music/Other.wav", makeWav(sWavSpec().setData(4).setBits(8)));
-    harness->data("Music/Broken.wav", makeWav(sWavSpec().setBits(24)));
-    harness->data("Sounds/Click.wav", makeWav(sWavSpec().setBits(8)));
+    harness->data("Music/Theme.wav", makeWav(sWavLayout().setData(16).setChannels(2)));
+    harness->data("Music/Other.wav", makeWav(sWavLayout().setData(4).setBits(8)));
+    harness->data("Music/Broken.wav", makeWav(sWavLayout().setBits(24)));
+    harness->data("Sounds/Click.wav", makeWav(sWavLayout().setBits(8)));
     harness->data("Sounds/Click.ogg", "OggS not a wave");
     harness->start();
     return harness;

@@ -13,7 +13,7 @@ namespace
 using namespace Engine;
 using TestSupport::cMemoryFile;
 using TestSupport::makeWav;
-using TestSupport::sWavSpec;
+using TestSupport::sWavLayout;
 using namespace std::string_literals;
 
 TEST(Wav, ReadsPlainPcmAndRefusesWhatItCannotPlay)
@@ -21,40 +21,40 @@ TEST(Wav, ReadsPlainPcmAndRefusesWhatItCannotPlay)
     struct sCase
     {
         const char* what;
-        sWavSpec spec;
+        sWavLayout layout;
         const char* error; // null: loads; otherwise a part of the reason
     };
     const sCase cases[] = {
-        {"16-bit mono with the 44-byte header", sWavSpec(), nullptr},
-        {"8-bit stereo", sWavSpec().setChannels(2).setBits(8), nullptr},
-        {"an 18-byte format block is read whole", sWavSpec().setFormatSize(18), nullptr},
-        {"a format block of 1024 bytes", sWavSpec().setFormatSize(1024), nullptr},
-        {"empty data", sWavSpec().setData(0), nullptr},
-        {"a chunk between format and data", sWavSpec().setBetween("LIST\4\0\0\0abcd"s), "\"data\""},
-        {"a format block over 1024 bytes", sWavSpec().setFormatSize(1025), "1025 bytes"},
-        {"a format block under 16 bytes", sWavSpec().setFormatSize(14), "14 bytes"},
-        {"a compressed format", sWavSpec().setTag(2), "format tag 2"},
-        {"24 bits", sWavSpec().setBits(24), "24 bits"},
-        {"six channels", sWavSpec().setChannels(6), "6 channels"},
-        {"no channels", sWavSpec().setChannels(0), "0 channels"},
-        {"a sample rate of 0", sWavSpec().setRate(0), "sample rate"},
-        {"data larger than the file", sWavSpec().setDataSize(0xFFFFFFF0u), "bytes are left"},
-        {"data cut short", sWavSpec().setDataSize(100), "bytes are left"},
+        {"16-bit mono with the 44-byte header", sWavLayout(), nullptr},
+        {"8-bit stereo", sWavLayout().setChannels(2).setBits(8), nullptr},
+        {"an 18-byte format block is read whole", sWavLayout().setFormatSize(18), nullptr},
+        {"a format block of 1024 bytes", sWavLayout().setFormatSize(1024), nullptr},
+        {"empty data", sWavLayout().setData(0), nullptr},
+        {"a chunk between format and data", sWavLayout().setBetween("LIST\4\0\0\0abcd"s), "\"data\""},
+        {"a format block over 1024 bytes", sWavLayout().setFormatSize(1025), "1025 bytes"},
+        {"a format block under 16 bytes", sWavLayout().setFormatSize(14), "14 bytes"},
+        {"a compressed format", sWavLayout().setTag(2), "format tag 2"},
+        {"24 bits", sWavLayout().setBits(24), "24 bits"},
+        {"six channels", sWavLayout().setChannels(6), "6 channels"},
+        {"no channels", sWavLayout().setChannels(0), "0 channels"},
+        {"a sample rate of 0", sWavLayout().setRate(0), "sample rate"},
+        {"data larger than the file", sWavLayout().setDataSize(0xFFFFFFF0u), "bytes are left"},
+        {"data cut short", sWavLayout().setDataSize(100), "bytes are left"},
     };
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        cMemoryFile file(makeWav(c.spec));
+        cMemoryFile file(makeWav(c.layout));
         sWavData wav;
         String error;
         const Bool ok = readWav(&file, wav, &error);
         if (!c.error)
         {
             ASSERT_TRUE(ok) << error;
-            EXPECT_EQ(wav.size, c.spec.data_size);
-            EXPECT_EQ(wav.channels, c.spec.channels);
-            EXPECT_EQ(wav.bits, c.spec.bits);
-            EXPECT_EQ(wav.frequency, static_cast<Int>(c.spec.rate));
+            EXPECT_EQ(wav.size, c.layout.data_size);
+            EXPECT_EQ(wav.channels, c.layout.channels);
+            EXPECT_EQ(wav.bits, c.layout.bits);
+            EXPECT_EQ(wav.frequency, static_cast<Int>(c.layout.rate));
             EXPECT_TRUE(wav.data);
         }
         else
@@ -69,7 +69,7 @@ TEST(Wav, ReadsPlainPcmAndRefusesWhatItCannotPlay)
 
 TEST(Wav, RefusesFilesThatAreNoWaveOrEndEarly)
 {
-    const std::string good = makeWav(sWavSpec());
+    const std::string good = makeWav(sWavLayout());
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"an Ogg stream", "OggS\0\2\0\0\0\0\0\0\0\0\0\0"s},
@@ -90,7 +90,7 @@ TEST(Wav, RefusesFilesThatAreNoWaveOrEndEarly)
 TEST(Wav, ReadingAgainFreesWhatWasThereAndFreeKeepsTheFormat)
 {
     sWavData wav;
-    cMemoryFile first(makeWav(sWavSpec().setData(4).setChannels(2)));
+    cMemoryFile first(makeWav(sWavLayout().setData(4).setChannels(2)));
     ASSERT_TRUE(readWav(&first, wav));
     freeWav(wav);
     EXPECT_FALSE(wav.data);

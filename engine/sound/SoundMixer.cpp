@@ -6,6 +6,7 @@
 #include "engine/sound/Sound.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Engine
 {
@@ -22,6 +23,20 @@ Float readVolume(const char* _name, Float _volume)
 Bool hasBuffer(const cSound* _sound)
 {
     return _sound && _sound->m_buffer;
+}
+
+// Sounds stay in the resource cache after the mixer; their buffers must go before the device that made
+// them. They play as silence from then on.
+void unloadSounds()
+{
+    cResourceManager* resources = cResourceManager::getInstance();
+    if (!resources)
+        return;
+    std::set<String> paths;
+    resources->getResourcePaths(paths);
+    for (const String& path : paths)
+        if (auto* sound = dynamic_cast<cSound*>(resources->getLoadedResource(path)))
+            sound->unload();
 }
 } // namespace
 
@@ -77,6 +92,7 @@ void cSoundMixer::release()
     for (sVoice& voice : m_voices)
         delete voice.source;
     m_voices.clear();
+    unloadSounds();
     releaseSoundDevice();
     m_initialised = false;
 }

@@ -120,10 +120,10 @@ TEST(SoundResource, WaveFilesLoadIntoBuffersAndEverythingElseStaysSilent)
     auto* click = dynamic_cast<cSound*>(resources->getSound("Sounds/Click.wav"));
     ASSERT_NE(click, nullptr);
     ASSERT_NE(click->m_buffer, nullptr);
-    const cFakeSoundDevice::sBuffer& buffer = *cFakeSoundDevice::last()->buffers().back();
-    EXPECT_EQ(buffer.bits, 8);
-    EXPECT_EQ(buffer.channels, 1);
-    EXPECT_EQ(buffer.frequency, 22050);
+    const auto buffer = cFakeSoundDevice::last()->buffers().back();
+    EXPECT_EQ(buffer->bits, 8);
+    EXPECT_EQ(buffer->channels, 1);
+    EXPECT_EQ(buffer->frequency, 22050);
 
     auto* ogg = dynamic_cast<cSound*>(resources->getSound("Sounds/Click.ogg"));
     ASSERT_NE(ogg, nullptr);
@@ -132,6 +132,12 @@ TEST(SoundResource, WaveFilesLoadIntoBuffersAndEverythingElseStaysSilent)
     cSoundMixer::getInstance()->playSoundByName("Sounds/Click.wav");
     EXPECT_EQ(cFakeSoundDevice::last()->sources().at(1)->plays, 1);
     EXPECT_EQ(cFakeSoundDevice::last()->sources().at(2)->plays, 0);
+
+    // The device goes with the mixer, and the buffers it made go first.
+    EXPECT_FALSE(buffer->deleted);
+    cSoundMixer::getInstance()->release();
+    EXPECT_TRUE(buffer->deleted);
+    EXPECT_EQ(click->m_buffer, nullptr);
     for (cSound* sound : {click, ogg})
         sound->release();
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/sound/SoundMixer.h"
 
@@ -31,6 +32,11 @@ void playSound(void*)
         mixer->playSoundByName(s_soundPath);
     Engine::logToSyslog("Sound \"" + s_soundPath + "\" played");
 }
+
+template <Engine::UInt tCode> void logControl(Engine::cView*)
+{
+    Engine::logToSyslog("Control " + std::to_string(tCode));
+}
 } // namespace
 
 void installTestHooks()
@@ -44,5 +50,13 @@ void installTestHooks()
     {
         s_soundPath = path;
         Engine::addSleepingTask(0.25f, &playSound, nullptr);
+    }
+    if (const char* input = std::getenv("SUNSTONES_TEST_INPUT"); input && *input == '1')
+    {
+        // Bound for the whole run: the input object goes with the engine.
+        Engine::cInput* devices = Engine::cInput::getInstance();
+        devices->bind(static_cast<Engine::eControl>(1), &logControl<1>, nullptr);
+        devices->bind(static_cast<Engine::eControl>(313), &logControl<313>, nullptr);
+        devices->bind(Engine::CONTROL_MOUSE_PRESSED, &logControl<520>, nullptr);
     }
 }

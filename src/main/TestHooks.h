@@ -5,4 +5,6 @@
 /// after one second of play and writes a line naming it, with the frame rate, to "syslog".
 /// SUNSTONES_TEST_SOUND=<path> plays that sound of the data folder once through the sound mixer, a
 /// quarter of a second into the game, and writes a line naming it to "syslog".
+/// SUNSTONES_TEST_INPUT=1 writes "Control <code>" to "syslog" for the release of Escape (1), the press of
+/// Space (313) and of the left mouse button (520), as the input devices deliver them.
 void installTestHooks();

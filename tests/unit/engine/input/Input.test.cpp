@@ -252,6 +252,33 @@ TEST_F(InputTest, MouseHandlersGetMotionAndTheCursorNotificationButNothingInASti
                                                   "2:528=3", "2:529=-4", "2:530=120"}));
 }
 
+TEST_F(InputTest, AHandlerBoundByAControlHandlerJoinsTheLaterStepsOfTheSameFrame)
+{
+    cInput& input = make();
+    static cInput* s_input;
+    s_input = &input;
+    auto bindMotion = [](cView*)
+    {
+        s_input->bindMouse(recordMotion, tag(3));
+        s_input->changeCursor();
+    };
+    input.bind(CONTROL_MOUSE_PRESSED, bindMotion, nullptr);
+    Feed::mouseButton(0, true);
+    Feed::mouseMotion(0, 5);
+    input.process();
+    EXPECT_EQ(g_motion, (std::vector<std::string>{"3:530=0", "3:529=5"}));
+}
+
+TEST_F(InputTest, AFullDeviceBufferStillDeliversTheRecordsItKept)
+{
+    cInput& input = make();
+    bindAll({30});
+    for (int i = 0; i < 1030; ++i)
+        Feed::key(30, false);
+    input.process();
+    EXPECT_EQ(g_calls.size(), cInput::RECORD_COUNT);
+}
+
 TEST_F(InputTest, JoystickHandlersGetEveryAxisEachFrameAndOnlyHatsThatPoint)
 {
     Feed::attachJoystick(true);

@@ -149,7 +149,7 @@ sSamples theme()
     sSamples samples;
     samples.channels = 2;
     const float beat = 0.25f; // seconds
-    const int melody[] = {0, 2, 4, 7, 4, 2, 0, -1, 2, 4, 7, 9, 7, 4, 2, -1,
+    const int melody[] = {0, 2, 4, 7,  4, 2, 0, -1, 2, 4, 7, 9, 7, 4, 2,  -1,
                           4, 7, 9, 12, 9, 7, 4, -1, 2, 0, 2, 4, 2, 0, -3, -1};
     const int bass[] = {-12, -5, -10, -8};
     const int beats = static_cast<int>(sizeof(melody) / sizeof(melody[0]));

@@ -10,6 +10,7 @@ using namespace Platform;
 namespace
 {
 // The names of keyboard keys by scan code; a code not listed has no name.
+// clang-format off
 const std::pair<Int, const char*> keyNames[] = {
     {1, "Esc"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "4"}, {6, "5"}, {7, "6"}, {8, "7"}, {9, "8"}, {10, "9"},
     {11, "0"}, {12, "-"}, {13, "="}, {14, "Back"}, {15, "Tab"}, {16, "Q"}, {17, "W"}, {18, "E"}, {19, "R"},
@@ -34,6 +35,7 @@ const std::pair<Int, const char*> keyNames[] = {
     {232, "WebStop"}, {233, "WebForward"}, {234, "WebBack"}, {235, "MyComputer"}, {236, "Mail"},
     {237, "MediaSelect"},
 };
+// clang-format on
 
 constexpr DWORD SHARED_LEVEL = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
 constexpr DWORD EXCLUSIVE_LEVEL = DISCL_EXCLUSIVE | DISCL_FOREGROUND;

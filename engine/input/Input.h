@@ -18,17 +18,17 @@ class cView;
 /// The control-code space. Codes 531 to 1023 carry no meaning.
 enum eControl : UInt
 {
-    CONTROL_KEY_PRESSED = 256,         // + scan code; the scan code alone is its release
-    CONTROL_MOUSE_RELEASED = 512,      // + button 0-7; button 0 is the primary (left) one
-    CONTROL_MOUSE_PRESSED = 520,       // + button 0-7
-    CONTROL_MOUSE_X = 528,             // relative motion, to the mouse handlers
+    CONTROL_KEY_PRESSED = 256,    // + scan code; the scan code alone is its release
+    CONTROL_MOUSE_RELEASED = 512, // + button 0-7; button 0 is the primary (left) one
+    CONTROL_MOUSE_PRESSED = 520,  // + button 0-7
+    CONTROL_MOUSE_X = 528,        // relative motion, to the mouse handlers
     CONTROL_MOUSE_Y = 529,
-    CONTROL_MOUSE_WHEEL = 530,         // wheel motion; also the cursor-changed notification (value 0)
-    CONTROL_JOYSTICK_RELEASED = 1024,  // + button 0-31
-    CONTROL_JOYSTICK_PRESSED = 1056,   // + button 0-31
-    CONTROL_JOYSTICK_AXIS = 1088,      // + X, Y, Z, X, Y and Z rotation, slider 0, slider 1
-    CONTROL_JOYSTICK_HAT = 1096,       // + hat 0-3, in hundredths of a degree
-    CONTROL_ANY = 1100,                // any key, mouse-button or joystick-button record
+    CONTROL_MOUSE_WHEEL = 530,        // wheel motion; also the cursor-changed notification (value 0)
+    CONTROL_JOYSTICK_RELEASED = 1024, // + button 0-31
+    CONTROL_JOYSTICK_PRESSED = 1056,  // + button 0-31
+    CONTROL_JOYSTICK_AXIS = 1088,     // + X, Y, Z, X, Y and Z rotation, slider 0, slider 1
+    CONTROL_JOYSTICK_HAT = 1096,      // + hat 0-3, in hundredths of a degree
+    CONTROL_ANY = 1100,               // any key, mouse-button or joystick-button record
     CONTROL_COUNT = 1101,
 };
 
@@ -55,7 +55,7 @@ struct ControlHandler
 class cInput : public cSingleton<cInput>
 {
 public:
-    static constexpr std::size_t QUEUE_SIZE = 1024;  // characters, keys
+    static constexpr std::size_t QUEUE_SIZE = 1024;   // characters, keys
     static constexpr std::size_t RECORD_COUNT = 1024; // buffered records per device
 
     cInput(Platform::HINSTANCE _instance, Platform::HWND _window);

@@ -22,8 +22,8 @@ Bool isCode(UInt _code)
 }
 
 // Copies a set's pairs, so that its handlers may change the set while they run.
-template <class tHandler> std::vector<typename detail::cBindingSet<tHandler>::sEntry> copyOf(
-    const detail::cBindingSet<tHandler>& _set)
+template <class tHandler>
+std::vector<typename detail::cBindingSet<tHandler>::sEntry> copyOf(const detail::cBindingSet<tHandler>& _set)
 {
     return _set.entries();
 }
@@ -307,8 +307,8 @@ void cInput::readJoystickState(tMotion& _values)
     DIJOYSTATE state;
     if (!m_joystick || !readState(m_joystick, sizeof(state), &state))
         return;
-    const LONG axes[] = {state.lX, state.lY, state.lZ, state.lRx, state.lRy, state.lRz, state.rglSlider[0],
-                         state.rglSlider[1]};
+    const LONG axes[] = {state.lX,  state.lY,  state.lZ,           state.lRx,
+                         state.lRy, state.lRz, state.rglSlider[0], state.rglSlider[1]};
     for (UInt i = 0; i < 8; ++i)
         _values.emplace_back(static_cast<eControl>(CONTROL_JOYSTICK_AXIS + i), axes[i]);
     for (UInt k = 0; k < 4; ++k)

@@ -146,7 +146,8 @@ Bool cSoundMixer::play(sSoundInstance* _instance)
         voice->source->play();
         return true;
     }
-    const auto free = std::find_if(m_voices.begin(), m_voices.end(), [](const sVoice& _voice) { return !_voice.instance; });
+    const auto free =
+        std::find_if(m_voices.begin(), m_voices.end(), [](const sVoice& _voice) { return !_voice.instance; });
     if (free == m_voices.end())
         return false;
     free->instance = _instance;

@@ -75,7 +75,7 @@ public:
 private:
     struct sVoice
     {
-        iSoundSource* source = nullptr;      // owned
+        iSoundSource* source = nullptr;     // owned
         sSoundInstance* instance = nullptr; // bound instance; null while free
     };
 
@@ -87,8 +87,8 @@ private:
     Bool m_initialised = false;
     String m_musicName;
     Bool m_musicEnabled = true;
-    std::vector<sVoice> m_voices;              // at most MAX_VOICES, in creation order
-    std::vector<sSoundInstance*> m_oneShots;   // owned
+    std::vector<sVoice> m_voices;            // at most MAX_VOICES, in creation order
+    std::vector<sSoundInstance*> m_oneShots; // owned
     Float m_soundVolume = 1.0f;
 };
 

@@ -124,7 +124,7 @@ constexpr DWORD DIMOFS_Z = 8;
 constexpr DWORD DIMOFS_BUTTON0 = 12; // + n for button n, up to 7
 constexpr DWORD DIJOFS_X = 0;        // the six axes: 4 bytes apart
 constexpr DWORD DIJOFS_SLIDER0 = 24;
-constexpr DWORD DIJOFS_POV0 = 32; // + 4 k for hat k
+constexpr DWORD DIJOFS_POV0 = 32;    // + 4 k for hat k
 constexpr DWORD DIJOFS_BUTTON0 = 48; // + n for button n, up to 31
 
 // Keyboard scan codes the program names.

@@ -47,7 +47,8 @@ private:
     }
     typename std::vector<sEntry>::iterator find(tHandler _handler, cView* _instance)
     {
-        return std::find_if(m_entries.begin(), m_entries.end(), [&](const sEntry& _entry)
+        return std::find_if(m_entries.begin(), m_entries.end(),
+                            [&](const sEntry& _entry)
                             { return _entry.handler == _handler && _entry.instance == _instance; });
     }
 

@@ -58,7 +58,8 @@ HRESULT cInputDevice::SetDataFormat(const DIDATAFORMAT* _format)
 
 HRESULT cInputDevice::SetCooperativeLevel(HWND, DWORD _flags)
 {
-    if (!onlyOneOf(_flags, DISCL_EXCLUSIVE, DISCL_NONEXCLUSIVE) || !onlyOneOf(_flags, DISCL_FOREGROUND, DISCL_BACKGROUND))
+    if (!onlyOneOf(_flags, DISCL_EXCLUSIVE, DISCL_NONEXCLUSIVE) ||
+        !onlyOneOf(_flags, DISCL_FOREGROUND, DISCL_BACKGROUND))
         return DIERR_INVALIDPARAM;
     m_level = _flags;
     return DI_OK;

@@ -30,10 +30,10 @@ public:
     void inject(InputFeed::eDevice _kind, bool _state, HRESULT _result);
     void reset();
 
-    std::array<BYTE, 256> keys{};             // 0x80 while down
-    std::array<BYTE, 8> mouse_buttons{};      // 0x80 while down
+    std::array<BYTE, 256> keys{};        // 0x80 while down
+    std::array<BYTE, 8> mouse_buttons{}; // 0x80 while down
     bool joystick_attached = false;
-    std::array<LONG, 8> joystick_axes{};      // raw, -32768 to 32767
+    std::array<LONG, 8> joystick_axes{}; // raw, -32768 to 32767
     std::array<DWORD, 4> joystick_hats{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     std::array<BYTE, 32> joystick_buttons{};
     /// Set by the SDL side: captures the pointer while an exclusive mouse is acquired.

@@ -12,6 +12,7 @@ namespace Platform::detail
 namespace
 {
 // SDL names key positions by their USB usage; the program numbers them as the PC keyboard's scan codes.
+// clang-format off
 constexpr std::pair<SDL_Scancode, DWORD> scanCodes[] = {
     {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4},
     {SDL_SCANCODE_4, 5}, {SDL_SCANCODE_5, 6}, {SDL_SCANCODE_6, 7}, {SDL_SCANCODE_7, 8},
@@ -54,6 +55,7 @@ constexpr std::pair<SDL_Scancode, DWORD> scanCodes[] = {
     {SDL_SCANCODE_AC_STOP, 232}, {SDL_SCANCODE_AC_FORWARD, 233}, {SDL_SCANCODE_AC_BACK, 234},
     {SDL_SCANCODE_COMPUTER, 235}, {SDL_SCANCODE_MAIL, 236}, {SDL_SCANCODE_MEDIASELECT, 237},
 };
+// clang-format on
 
 std::array<DWORD, SDL_NUM_SCANCODES> makeScanTable()
 {
@@ -164,7 +166,8 @@ void feedSdlEvent(const SDL_Event& _event)
     case SDL_MOUSEMOTION:
         InputFeed::mouseMotion(_event.motion.xrel, _event.motion.yrel);
         break;
-    case SDL_MOUSEWHEEL: {
+    case SDL_MOUSEWHEEL:
+    {
         const LONG notches = _event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -_event.wheel.y : _event.wheel.y;
         if (notches != 0)
             InputFeed::mouseWheel(notches * WHEEL_DELTA);

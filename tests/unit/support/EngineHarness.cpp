@@ -149,7 +149,8 @@ void cEngineHarness::control(Engine::UInt _code)
     else if (_code < CONTROL_MOUSE_X)
         Platform::InputFeed::mouseButton((_code - CONTROL_MOUSE_RELEASED) % 8, _code >= CONTROL_MOUSE_PRESSED);
     else if (_code >= CONTROL_JOYSTICK_RELEASED && _code < CONTROL_JOYSTICK_AXIS)
-        Platform::InputFeed::joystickButton((_code - CONTROL_JOYSTICK_RELEASED) % 32, _code >= CONTROL_JOYSTICK_PRESSED);
+        Platform::InputFeed::joystickButton((_code - CONTROL_JOYSTICK_RELEASED) % 32,
+                                            _code >= CONTROL_JOYSTICK_PRESSED);
     else
         throw std::logic_error("control " + std::to_string(_code) + " is no key or button");
     input->process();

@@ -45,7 +45,7 @@ public:
     };
     struct sOptions
     {
-        bool opens = true;           // false: no audio device
+        bool opens = true; // false: no audio device
         std::size_t max_sources = 64;
     };
 

@@ -19,7 +19,8 @@ public:
         const Engine::Long base = _from == Engine::eSeekFrom::Begin     ? 0
                                   : _from == Engine::eSeekFrom::Current ? static_cast<Engine::Long>(m_position)
                                                                         : static_cast<Engine::Long>(m_bytes.size());
-        m_position = static_cast<std::size_t>(std::clamp<Engine::Long>(base + _distance, 0, static_cast<Engine::Long>(m_bytes.size())));
+        m_position = static_cast<std::size_t>(
+            std::clamp<Engine::Long>(base + _distance, 0, static_cast<Engine::Long>(m_bytes.size())));
         return m_position;
     }
     Engine::ULong read(void* _buffer, const Engine::ULong _length) override

@@ -17,16 +17,48 @@ struct sWavLayout
     std::uint32_t data_size = 8;    // declared
     std::uint32_t data_written = 8;
 
-    sWavLayout& setTag(std::uint16_t _tag) { tag = _tag; return *this; }
-    sWavLayout& setChannels(std::uint16_t _channels) { channels = _channels; return *this; }
-    sWavLayout& setRate(std::uint32_t _rate) { rate = _rate; return *this; }
-    sWavLayout& setBits(std::uint16_t _bits) { bits = _bits; return *this; }
-    sWavLayout& setFormatSize(std::uint32_t _size) { format_size = _size; return *this; }
-    sWavLayout& setBetween(std::string _chunk) { between = std::move(_chunk); return *this; }
+    sWavLayout& setTag(std::uint16_t _tag)
+    {
+        tag = _tag;
+        return *this;
+    }
+    sWavLayout& setChannels(std::uint16_t _channels)
+    {
+        channels = _channels;
+        return *this;
+    }
+    sWavLayout& setRate(std::uint32_t _rate)
+    {
+        rate = _rate;
+        return *this;
+    }
+    sWavLayout& setBits(std::uint16_t _bits)
+    {
+        bits = _bits;
+        return *this;
+    }
+    sWavLayout& setFormatSize(std::uint32_t _size)
+    {
+        format_size = _size;
+        return *this;
+    }
+    sWavLayout& setBetween(std::string _chunk)
+    {
+        between = std::move(_chunk);
+        return *this;
+    }
     /// The declared data size; the bytes written stay as they are.
-    sWavLayout& setDataSize(std::uint32_t _size) { data_size = _size; return *this; }
+    sWavLayout& setDataSize(std::uint32_t _size)
+    {
+        data_size = _size;
+        return *this;
+    }
     /// Declared and written.
-    sWavLayout& setData(std::uint32_t _size) { data_size = data_written = _size; return *this; }
+    sWavLayout& setData(std::uint32_t _size)
+    {
+        data_size = data_written = _size;
+        return *this;
+    }
 };
 
 inline void putLittle(std::string& _out, std::uint32_t _value, int _bytes)

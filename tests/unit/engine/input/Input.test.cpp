@@ -29,8 +29,8 @@ void record(cView* _instance)
 }
 void recordMotion(eControl _code, Long _value, cView* _instance)
 {
-    g_motion.push_back(std::to_string(reinterpret_cast<std::uintptr_t>(_instance)) + ":" + std::to_string(_code) +
-                       "=" + std::to_string(_value));
+    g_motion.push_back(std::to_string(reinterpret_cast<std::uintptr_t>(_instance)) + ":" + std::to_string(_code) + "=" +
+                       std::to_string(_value));
 }
 
 class InputTest : public ::testing::Test
@@ -248,8 +248,8 @@ TEST_F(InputTest, MouseHandlersGetMotionAndTheCursorNotificationButNothingInASti
     Feed::mouseWheel(120);
     input.changeCursor();
     input.process();
-    EXPECT_EQ(g_motion, (std::vector<std::string>{"1:530=0", "2:530=0", "1:528=3", "1:529=-4", "1:530=120",
-                                                  "2:528=3", "2:529=-4", "2:530=120"}));
+    EXPECT_EQ(g_motion, (std::vector<std::string>{"1:530=0", "2:530=0", "1:528=3", "1:529=-4", "1:530=120", "2:528=3",
+                                                  "2:529=-4", "2:530=120"}));
 }
 
 TEST_F(InputTest, AHandlerBoundByAControlHandlerJoinsTheLaterStepsOfTheSameFrame)
@@ -338,7 +338,7 @@ TEST_F(InputTest, AThrowingHandlerStopsTheFrameWithItsPlaceInTheCallStack)
                   String::npos)
             << _text;
     }
-    EXPECT_TRUE(g_calls.empty()); // the release after it was not called
+    EXPECT_TRUE(g_calls.empty());  // the release after it was not called
     EXPECT_TRUE(g_motion.empty()); // nor were the later steps
 }
 

@@ -19,8 +19,8 @@ public:
     cDevice(REFGUID _kind, const DIDATAFORMAT& _format, DWORD _buffer_size = 1024)
     {
         IDirectInput8W* input = nullptr;
-        EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W,
-                                     reinterpret_cast<void**>(&input), nullptr),
+        EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W, reinterpret_cast<void**>(&input),
+                                     nullptr),
                   DI_OK);
         m_result = input->CreateDevice(_kind, &m_device, nullptr);
         input->Release();

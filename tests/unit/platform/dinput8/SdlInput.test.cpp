@@ -12,10 +12,10 @@ using namespace Platform;
 TEST(SdlInput, KeyPositionsBecomeTheScanCodesTheProgramNames)
 {
     const std::pair<SDL_Scancode, DWORD> cases[] = {
-        {SDL_SCANCODE_ESCAPE, 1},   {SDL_SCANCODE_RETURN, 28},   {SDL_SCANCODE_SPACE, 57},
-        {SDL_SCANCODE_LALT, 56},    {SDL_SCANCODE_RALT, 184},    {SDL_SCANCODE_PRINTSCREEN, 183},
+        {SDL_SCANCODE_ESCAPE, 1},   {SDL_SCANCODE_RETURN, 28},    {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_LALT, 56},    {SDL_SCANCODE_RALT, 184},     {SDL_SCANCODE_PRINTSCREEN, 183},
         {SDL_SCANCODE_L, 38},       {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_F12, 88},
-        {SDL_SCANCODE_DELETE, 211}, {SDL_SCANCODE_UNKNOWN, 0},   {SDL_SCANCODE_F24, 0},
+        {SDL_SCANCODE_DELETE, 211}, {SDL_SCANCODE_UNKNOWN, 0},    {SDL_SCANCODE_F24, 0},
     };
     for (const auto& [scancode, code] : cases)
     {
@@ -37,9 +37,9 @@ TEST(SdlInput, EventsFeedTheDevicesButKeyRepeatsDoNot)
     setWindowBackend(eWindowBackend::Headless);
     InputFeed::reset();
     IDirectInput8W* input = nullptr;
-    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W, reinterpret_cast<void**>(&input),
-                                 nullptr),
-              DI_OK);
+    ASSERT_EQ(
+        DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W, reinterpret_cast<void**>(&input), nullptr),
+        DI_OK);
     IDirectInputDevice8W* keyboard = nullptr;
     IDirectInputDevice8W* mouse = nullptr;
     ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);

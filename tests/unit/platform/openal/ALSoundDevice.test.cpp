@@ -18,8 +18,8 @@ TEST(ALFormat, FormatsFollowChannelsAndBitsOnly)
         int channels, bits, format;
     };
     const sCase cases[] = {
-        {2, 16, AL_FORMAT_STEREO16}, {1, 8, AL_FORMAT_MONO8},    {1, 16, AL_FORMAT_MONO16},
-        {2, 8, AL_FORMAT_STEREO8},   {1, 24, AL_FORMAT_MONO16},  {6, 16, AL_FORMAT_STEREO16},
+        {2, 16, AL_FORMAT_STEREO16}, {1, 8, AL_FORMAT_MONO8},   {1, 16, AL_FORMAT_MONO16},
+        {2, 8, AL_FORMAT_STEREO8},   {1, 24, AL_FORMAT_MONO16}, {6, 16, AL_FORMAT_STEREO16},
     };
     for (const sCase& c : cases)
     {

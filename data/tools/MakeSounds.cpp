@@ -31,6 +31,12 @@ void putLittle(std::vector<std::uint8_t>& _out, std::uint32_t _value, int _bytes
         _out.push_back(static_cast<std::uint8_t>(_value >> (8 * i)));
 }
 
+void putText(std::vector<std::uint8_t>& _out, const char* _text)
+{
+    for (; *_text; ++_text)
+        _out.push_back(static_cast<std::uint8_t>(*_text));
+}
+
 std::vector<std::uint8_t> encodeWav(const sSamples& _samples)
 {
     std::vector<std::uint8_t> pcm;
@@ -44,9 +50,10 @@ std::vector<std::uint8_t> encodeWav(const sSamples& _samples)
     }
     const std::uint32_t block_align = static_cast<std::uint32_t>(_samples.channels * _samples.bits / 8);
     std::vector<std::uint8_t> file;
-    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    file.reserve(44 + pcm.size());
+    putText(file, "RIFF");
     putLittle(file, static_cast<std::uint32_t>(36 + pcm.size()), 4);
-    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putText(file, "WAVEfmt ");
     putLittle(file, 16, 4);
     putLittle(file, 1, 2); // PCM
     putLittle(file, static_cast<std::uint32_t>(_samples.channels), 2);
@@ -54,7 +61,7 @@ std::vector<std::uint8_t> encodeWav(const sSamples& _samples)
     putLittle(file, static_cast<std::uint32_t>(_samples.frequency) * block_align, 4);
     putLittle(file, block_align, 2);
     putLittle(file, static_cast<std::uint32_t>(_samples.bits), 2);
-    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    putText(file, "data");
     putLittle(file, static_cast<std::uint32_t>(pcm.size()), 4);
     file.insert(file.end(), pcm.begin(), pcm.end());
     return file;

@@ -122,8 +122,11 @@ HRESULT cDeviceBase::CreateVertexShader(const DWORD* _declaration, const DWORD* 
         return D3DERR_INVALIDCALL;
     if (!supportsVertexShaders())
         return D3DERR_NOTAVAILABLE;
+    std::optional<cVertexShader> shader = cVertexShader::create(_declaration, _function);
+    if (!shader)
+        return D3DERR_INVALIDCALL;
     *_handle = m_next_shader;
-    m_vertex_shaders.insert(m_next_shader);
+    m_vertex_shaders.emplace(m_next_shader, std::move(*shader));
     m_next_shader += 2;
     return D3D_OK;
 }

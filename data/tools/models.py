@@ -77,7 +77,7 @@ def bar():
         x = 2.0 * i / BAR_SEGMENTS
         weight0 = min(1.0, max(0.0, 1.5 - x))  # 1 up to x = 0.5, 0 from x = 1.5
         for y in (-0.25, 0.25):
-            vertices += struct.pack('<3f3f4B3f2f', x, y, 0.0, weight0, 0.0, 0.0, 0, 1, 0, 0, 0.0, 0.0, -1.0,
+            vertices += struct.pack('<3f3f4B3f2f', x, y, 0.0, weight0, 1.0 - weight0, 0.0, 0, 1, 0, 0, 0.0, 0.0, -1.0,
                                     x / 2.0, 0.0 if y < 0 else 1.0)
         if i > 0:
             a = 2 * (i - 1)

@@ -34,23 +34,28 @@ iMesh* iMesh::create(const String& _name)
 {
     TRACE_BEGIN
     const std::vector<char> source = readWholeFile(_name);
-    if (source.size() < 4 || readU32(source.data()) != MODEL_SENTINEL)
+    return createFromMemory(_name, source.data(), source.size());
+    TRACE_END("iMesh * iMesh::create(const String& name)")
+}
+
+iMesh* iMesh::createFromMemory(const String& _name, const char* _source, ULong _source_size)
+{
+    if (_source_size < 4 || readU32(_source) != MODEL_SENTINEL)
         throw String("Invalid mesh format. File:" + _name);
-    if (source.size() < 8)
+    if (_source_size < 8)
         throw String("Undefined vertex format. Resource:" + _name);
-    const ULong size = source.size();
     try
     {
-        switch (readU32(source.data() + 4))
+        switch (readU32(_source + 4))
         {
         case FVF_MESH_NORMAL_TEX:
-            return new cMesh<FVF_MESH_NORMAL_TEX>(_name, source.data(), size);
+            return new cMesh<FVF_MESH_NORMAL_TEX>(_name, _source, _source_size);
         case FVF_MESH_TEX:
-            return new cMesh<FVF_MESH_TEX>(_name, source.data(), size);
+            return new cMesh<FVF_MESH_TEX>(_name, _source, _source_size);
         case FVF_MESH_NORMAL:
-            return new cMesh<FVF_MESH_NORMAL>(_name, source.data(), size);
+            return new cMesh<FVF_MESH_NORMAL>(_name, _source, _source_size);
         case FVF_MESH_SKINNED:
-            return new cAniMesh<FVF_MESH_SKINNED>(_name, source.data(), size);
+            return new cAniMesh<FVF_MESH_SKINNED>(_name, _source, _source_size);
         default:
             break;
         }
@@ -60,7 +65,6 @@ iMesh* iMesh::create(const String& _name)
         rethrowTraced(("mesh \"" + _name + "\"").c_str());
     }
     throw String("Undefined vertex format. Resource:" + _name);
-    TRACE_END("iMesh * iMesh::create(const String& name)")
 }
 
 template <ULong _fvf>

@@ -25,6 +25,8 @@ public:
 
     /// Reads the named file and makes the mesh of its format; throws naming the file when it is not one.
     static iMesh* create(const String& _name);
+    /// Makes the mesh of the format a whole mesh file held in memory names; _name becomes its name.
+    static iMesh* createFromMemory(const String& _name, const char* _source, ULong _source_size);
 
     Int getType() const override { return RT_MESH; }
     virtual const ULong& getFVF() const = 0;

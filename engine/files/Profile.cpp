@@ -1,5 +1,6 @@
 #include "engine/files/Profile.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
@@ -202,9 +203,14 @@ cProfile::~cProfile() noexcept(false)
         m_nowPlaying = false;
         m_headersChanged = true;
         saveHeaders();
-        saveAllProps();
-        if (m_profiles.count(m_name))
-            forgetDocument(propsPath());
+        if (m_name.empty() || m_profiles.count(m_name))
+        {
+            saveAllProps();
+            if (!m_name.empty())
+                forgetDocument(propsPath());
+        }
+        else // the open failed before the name was listed: there is no file to write it to
+            logToSyslog("The profile \"" + toNarrow(m_name) + "\" was never opened; its properties are not saved.");
     }
     TRACE_END_UNLESS_UNWINDING("cProfile::~cProfile()")
 }

@@ -138,6 +138,8 @@ public:
     /// tunnel is asked of the server's address itself.
     void setProxy(const String& _host, UInt16 _port);
     void setActive(Bool _active) { m_active = _active; }
+    /// While listening, the transport only reads unsolicited packets, whatever is queued.
+    void setListening(Bool _listening) { m_listening = _listening; }
     /// Closes the socket, empties the queue and stops processing.
     void shutdown();
 

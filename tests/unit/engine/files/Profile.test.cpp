@@ -243,6 +243,17 @@ TEST_F(ProfileStore, ADamagedProfileIsReportedAndTheOthersStayIntact)
     EXPECT_TRUE(open(L"good").m_loaded);
 }
 
+TEST_F(ProfileStore, AnUnreadableListFailsTheOpenAndTheCloseStillEmptiesTheTables)
+{
+    writeProfileFile("profiles.xml", "<Profiles NextID=");
+    cProfile& store = open(L"Anna");
+    EXPECT_FALSE(store.m_loaded);
+    EXPECT_EQ(profileUIntProps["pi_Coins"], 100u);
+    EXPECT_NO_THROW(close()); // nothing to write the properties to: reported, not thrown
+    EXPECT_TRUE(profileUIntProps.empty());
+    EXPECT_FALSE(exists("00000001.xml"));
+}
+
 TEST_F(ProfileStore, DeletingRemovesOnlyThatProfilesOwnFiles)
 {
     // IDs 10000000 and 100000000: the first's ID text begins the second's.

@@ -227,6 +227,26 @@ TEST_F(Transport, FramesAnswersAndMessagesHoweverTheBytesArrive)
     EXPECT_EQ(messages[0], (std::pair<int, std::string>(7, "hi")));
     EXPECT_EQ(m_answers.size(), 1u);
     EXPECT_EQ(m_server.accepted(), 1); // one connection for all of it
+
+    // A server that closes while the transport listens ends the connection.
+    m_server.dropClient();
+    ASSERT_TRUE(stepUntil([&] { return !m_transport->isConnected(); }));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(Transport, AveragesTheResponseTimesOfAnsweredRequests)
+{
+    decideMode();
+    m_transport->setStatisticsPeriod(0.0f); // recompute on every step
+    for (int i = 0; i < 2; ++i)
+    {
+        request("q", 20 + i);
+        ASSERT_TRUE(stepUntil([&] { return m_server.take() == "q"; }));
+        m_now += 2 + 2 * i; // answered after 2 and after 4 seconds
+        m_server.send(framed(std::string("\0", 1)));
+        ASSERT_TRUE(stepUntil([&] { return m_answers.size() == std::size_t(i + 1); }));
+    }
+    EXPECT_FLOAT_EQ(m_transport->getAverageResponceTime(), 4.0f); // the last period held one sample of 4
 }
 
 TEST_F(Transport, ABodyCutShortIsAFailureNotAnAnswer)

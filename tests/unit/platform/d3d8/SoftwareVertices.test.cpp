@@ -262,6 +262,14 @@ TEST_F(SoftwareVertexProcessing, AShaderTransformsEveryVertexItDraws)
     EXPECT_FLOAT_EQ(draw.processed[2].texture[0], 0.5f);
     EXPECT_FLOAT_EQ(draw.processed[2].texture[1], 1.0f);
 
+    // A reset keeps the shader: its handle still selects it.
+    D3DPRESENT_PARAMETERS parameters;
+    parameters.BackBufferWidth = 8;
+    parameters.BackBufferHeight = 8;
+    parameters.Windowed = true;
+    ASSERT_EQ(m_device->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(m_device->SetVertexShader(handle), D3D_OK);
+
     // A function the device cannot run is refused and gives no handle.
     const std::vector<DWORD> broken{0xFFFF0101u, vs::END};
     EXPECT_EQ(m_device->CreateVertexShader(SPRITE_DECLARATION, broken.data(), &handle, 0), D3DERR_INVALIDCALL);

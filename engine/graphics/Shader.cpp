@@ -38,14 +38,14 @@ void cShader::update()
     iGraphicsResources* graphics = iGraphicsResources::getInstance();
     if (!graphics)
         return;
-    // The device reads tokens up to the end token; the file's bytes may lack it (an empty or cut file),
-    // so the device gets a copy that always ends with one and never reads past the bytes.
+    // The device reads whole tokens, no more than the bytes hold: a copy aligned to them, the last one
+    // padded with zeros, and an end token after it for a file that lacks one.
     std::vector<std::uint32_t> tokens((m_source.size() + 3) / 4 + 1, 0);
     if (!m_source.empty())
         std::memcpy(tokens.data(), m_source.data(), m_source.size());
     tokens.back() = END_TOKEN;
     SHADER handle = m_handle;
-    graphics->getResource(tokens.data(), m_sourceSize, handle);
+    graphics->getResource(tokens.data(), ULong(tokens.size() * 4), handle);
     m_handle = handle;
     TRACE_END("void cShader::update()")
 }

@@ -505,6 +505,10 @@ public:
     virtual HRESULT SetVertexShader(DWORD _handle) = 0;
     virtual HRESULT CreateVertexShader(const DWORD* _declaration, const DWORD* _function, DWORD* _handle,
                                        DWORD _usage) = 0;
+    /// As CreateVertexShader, reading no more than _function_tokens tokens of _function: a function that
+    /// does not end within them is refused. For functions that come from files.
+    virtual HRESULT CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function,
+                                                 UINT _function_tokens, DWORD* _handle, DWORD _usage) = 0;
     virtual HRESULT DeleteVertexShader(DWORD _handle) = 0;
     /// _count constants of four floats from _data, starting at register _register.
     virtual HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) = 0;

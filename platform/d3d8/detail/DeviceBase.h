@@ -87,6 +87,8 @@ public:
     HRESULT SetVertexShader(DWORD _handle) override;
     HRESULT CreateVertexShader(const DWORD* _declaration, const DWORD* _function, DWORD* _handle,
                                DWORD _usage) override;
+    HRESULT CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function, UINT _function_tokens,
+                                         DWORD* _handle, DWORD _usage) override;
     HRESULT DeleteVertexShader(DWORD _handle) override;
     HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) override;
 
@@ -127,6 +129,8 @@ private:
     template <class tObject, class tInterface> void adopt(std::unique_ptr<tObject> _object, tInterface** _out);
     HRESULT checkStream(const sVertexLayout& _layout, UINT _first_vertex, UINT _vertices) const;
     std::optional<sVertexLayout> currentLayout() const;
+    HRESULT createVertexShader(const DWORD* _declaration, const DWORD* _function, std::size_t _function_tokens,
+                               DWORD* _handle);
     /// Runs software vertex processing for _call when its state asks for it.
     void processVertices(sDrawCall& _call);
 

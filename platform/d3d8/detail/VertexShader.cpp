@@ -302,7 +302,8 @@ tFloat4 splat(float _x)
 }
 } // namespace
 
-std::optional<cVertexShader> cVertexShader::create(const DWORD* _declaration, const DWORD* _function)
+std::optional<cVertexShader> cVertexShader::create(const DWORD* _declaration, const DWORD* _function,
+                                                   std::size_t _function_tokens)
 {
     if (_declaration == nullptr || _function == nullptr)
         return std::nullopt;
@@ -337,20 +338,33 @@ std::optional<cVertexShader> cVertexShader::create(const DWORD* _declaration, co
     if (shader.m_inputs.empty())
         return std::nullopt;
 
-    if (_function[0] != vs::VERSION_1_0 && _function[0] != vs::VERSION_1_1)
+    const std::size_t limit = std::min(_function_tokens, MAX_FUNCTION);
+    // Every read checks the bound first: a comment's length or an instruction's operands may run past it.
+    std::size_t at = 0;
+    const auto next = [&](DWORD& _token)
+    {
+        if (at >= limit)
+            return false;
+        _token = _function[at++];
+        return true;
+    };
+    DWORD version = 0;
+    if (!next(version) || (version != vs::VERSION_1_0 && version != vs::VERSION_1_1))
         return std::nullopt;
-    std::size_t at = 1;
     while (true)
     {
-        if (at >= MAX_FUNCTION)
+        DWORD token = 0;
+        if (!next(token))
             return std::nullopt;
-        const DWORD token = _function[at++];
         if (token == vs::END)
             break;
         const DWORD opcode = token & 0xFFFFu;
         if (opcode == vs::COMMENT)
         {
-            at += (token >> 16) & 0x7FFFu;
+            const std::size_t length = (token >> 16) & 0x7FFFu;
+            if (length > limit - at)
+                return std::nullopt;
+            at += length;
             continue;
         }
         const std::optional<int> sources = sourceCount(opcode);
@@ -360,13 +374,12 @@ std::optional<cVertexShader> cVertexShader::create(const DWORD* _declaration, co
         instruction.opcode = opcode;
         if (opcode == vs::NOP)
             continue;
-        instruction.destination = _function[at++];
-        if (!isValidDestination(opcode, instruction.destination))
+        if (!next(instruction.destination) || !isValidDestination(opcode, instruction.destination))
             return std::nullopt;
         for (int s = 0; s < *sources; ++s)
         {
-            const DWORD source = _function[at++];
-            if (!isValidSource(source, s == 1 ? matrixRows(opcode) : 1))
+            DWORD source = 0;
+            if (!next(source) || !isValidSource(source, s == 1 ? matrixRows(opcode) : 1))
                 return std::nullopt;
             instruction.sources[s] = source;
         }

@@ -119,7 +119,12 @@ class cVertexShader
 public:
     /// Checks the declaration (stream 0 only) and the function; nothing when either is not one this
     /// device can run.
-    static std::optional<cVertexShader> create(const DWORD* _declaration, const DWORD* _function);
+    /// _function_tokens bounds how many tokens may be read: a function that does not end within them
+    /// (a comment or an instruction running past them included) is refused.
+    static std::optional<cVertexShader> create(const DWORD* _declaration, const DWORD* _function,
+                                               std::size_t _function_tokens = UNBOUNDED);
+    /// No bound but the end token (Direct3D's own contract).
+    static constexpr std::size_t UNBOUNDED = static_cast<std::size_t>(-1);
 
     /// Bytes of one vertex of stream 0 as the declaration lays it out.
     UINT vertexSize() const { return m_vertex_size; }

@@ -184,7 +184,15 @@ TEST(VertexShader, RefusesWhatItCannotRun)
 
     const std::vector<DWORD> commented{vs::VERSION_1_1, vs::COMMENT | (2u << 16), 0x12345678u, 0x9u, vs::MOV, mov_pos,
                                        c(0), vs::END};
-    EXPECT_TRUE(cVertexShader::create(SPRITE_DECLARATION, commented.data()));
+    EXPECT_TRUE(cVertexShader::create(SPRITE_DECLARATION, commented.data(), commented.size()));
+    // A bounded function may not end past its tokens: a comment that jumps over the end token, an
+    // instruction cut short, no end token at all.
+    const std::vector<DWORD> jumping{vs::VERSION_1_1, vs::COMMENT | (5u << 16), vs::END, 0, 0};
+    EXPECT_FALSE(cVertexShader::create(SPRITE_DECLARATION, jumping.data(), jumping.size()));
+    const std::vector<DWORD> cut{vs::VERSION_1_1, vs::MOV, mov_pos};
+    EXPECT_FALSE(cVertexShader::create(SPRITE_DECLARATION, cut.data(), cut.size()));
+    EXPECT_FALSE(cVertexShader::create(SPRITE_DECLARATION, commented.data(), commented.size() - 1));
+    EXPECT_FALSE(cVertexShader::create(SPRITE_DECLARATION, commented.data(), 0));
 }
 
 template <class T> struct sReleaser

@@ -3,6 +3,7 @@
 #include "engine/loop/SockTransition.h"
 
 #include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,7 @@ namespace
 class cLoopbackServer
 {
 public:
-    cLoopbackServer()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 4) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "no loopback listener";
-        m_port = ::ntohs(address.sin_port);
-    }
+    cLoopbackServer() : m_listener(TestSupport::listenOnLoopback(m_port, SOCK_NONBLOCK)) {}
     ~cLoopbackServer()
     {
         dropClient();
@@ -82,9 +72,9 @@ public:
     int accepted() const { return m_accepted; }
 
 private:
+    UInt16 m_port = 0; // before the listener, whose making sets it
     int m_listener = -1;
     int m_client = -1;
-    UInt16 m_port = 0;
     std::string m_received;
     int m_accepted = 0;
 };

@@ -1,4 +1,5 @@
 #include "platform/net/Sockets.h"
+#include "tests/unit/support/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,10 @@ using namespace Platform;
 /// A listening socket on a free loopback port.
 struct sListener
 {
+    std::uint16_t port = 0; // before the handle, whose making sets it
     int handle = -1;
-    std::uint16_t port = 0;
 
-    sListener()
-    {
-        handle = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(handle, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(handle, 4) != 0 ||
-            ::getsockname(handle, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "no loopback listener";
-        port = ::ntohs(address.sin_port);
-    }
+    sListener() : handle(TestSupport::listenOnLoopback(port)) {}
     ~sListener() { ::close(handle); }
 };
 

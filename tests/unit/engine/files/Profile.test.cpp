@@ -318,7 +318,8 @@ TEST_F(ProfileStore, SavesSurviveAWriterKilledAtAnyMoment)
 {
     close();
     stop();
-    const auto padding = [](long _n) { return std::string(static_cast<std::size_t>(_n % 997), 'x'); };
+    // Large enough that a save takes a while, so that kills land inside writes.
+    const auto padding = [](long _n) { return std::string(static_cast<std::size_t>(_n % 97) * 2000, 'x'); };
     // The property file of count n, exactly.
     const auto props = [&](long _n)
     {

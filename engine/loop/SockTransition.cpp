@@ -419,9 +419,9 @@ void cSockTransition::processDirectTestConnection()
         const Int result = request.m_receive.receive();
         if (result == 1)
         {
-            ended = answered = request.m_receive.size() > 0;
-            failed = !answered; // the server closed instead of answering
             ended = true;
+            answered = request.m_receive.size() > 0;
+            failed = !answered; // the server closed instead of answering
             if (request.m_receive.size() == 1)
                 m_furtherMode = false;
         }

@@ -224,7 +224,10 @@ void cAnimation::setTime(Float _time, const std::vector<Matrix4>* _bones, UInt* 
         else if (keys.size() == 1)
             m_matrices[i] = keys.front().matrix;
         else
-            m_matrices[i] = interpolate(i, &_hints[i]);
+        {
+            UInt scratch = 0; // a caller without key cursors searches from the first key every time
+            m_matrices[i] = interpolate(i, _hints ? &_hints[i] : &scratch);
+        }
     }
     for (UInt i = 0; i < count; ++i)
         applyHierarchy(i);

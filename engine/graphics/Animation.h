@@ -37,7 +37,7 @@ public:
 
     /// Computes m_matrices for _time: the keys interpolated, combined down the hierarchy and preceded by
     /// the inverse of the bind pose _bones[i]. Does nothing without _bones or for the time already
-    /// computed. _hints holds one key cursor per bone, owned by the caller and updated here.
+    /// computed. _hints holds one key cursor per bone, owned by the caller and updated here (or null).
     void setTime(Float _time, const std::vector<Matrix4>* _bones, UInt* _hints);
     /// Combines bone _index's matrix with its ancestors' (each bone once per setTime).
     void applyHierarchy(UInt _index);

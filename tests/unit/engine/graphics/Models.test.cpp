@@ -267,9 +267,12 @@ TEST(Animation, FindsKeyPairsFromTheHintsAndWrapsTimes)
     hint = 9;
     EXPECT_FLOAT_EQ(poseX(1.5f), 30.0f);
     EXPECT_EQ(hint, 1u);
+    // Without key cursors the search starts from the first key.
+    animation.setTime(2.25f, &bind, nullptr);
+    EXPECT_FLOAT_EQ(animation.m_matrices[0](3, 0), 22.5f);
     // Without bind-pose bones nothing is computed.
     animation.setTime(2.5f, nullptr, &hint);
-    EXPECT_FLOAT_EQ(animation.m_time, 1.5f);
+    EXPECT_FLOAT_EQ(animation.m_time, 2.25f);
 }
 
 TEST(Animation, BlendsAxisLengthsWhateverTheRotation)

@@ -55,6 +55,9 @@ public:
     const sSprite& getSecondSprite() { return m_secondSprite; }
     /// The texture drawn on the quad; none for a bare control.
     virtual cTexture* getFirstPicture() const { return nullptr; }
+    /// The mesh placement drawn instead of everything else when the control's state has a mesh; none
+    /// for a control without one.
+    virtual const sUnit* getUnit() { return nullptr; }
 
     Bool isInDrawList() const { return m_inDrawList; }
     void setInDrawList(Bool _inDrawList) { m_inDrawList = _inDrawList; }

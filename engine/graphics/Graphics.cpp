@@ -355,14 +355,16 @@ void cGraphics::getResource(UInt _vertices_count, UInt _vertex_size, ULong _fvf,
               "IDirect3DVertexBuffer8*& res, eResourceLoadType load_type)")
 }
 
-void cGraphics::getResource(const void* _function, const ULong&, SHADER& _res)
+void cGraphics::getResource(const void* _function, const ULong& _size, SHADER& _res)
 {
     using namespace Platform;
     const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3),
                                  D3DVSD_REG(D3DVSDE_DIFFUSE, D3DVSDT_D3DCOLOR),
                                  D3DVSD_REG(D3DVSDE_TEXCOORD0, D3DVSDT_FLOAT2), D3DVSD_END()};
     DWORD handle = _res;
-    m_device->CreateVertexShader(declaration, static_cast<const DWORD*>(_function), &handle, 0);
+    // The function comes from a file: the device reads no more than its _size bytes.
+    m_device->CreateVertexShaderFromTokens(declaration, static_cast<const DWORD*>(_function), UINT(_size / 4), &handle,
+                                           0);
     _res = handle;
 }
 

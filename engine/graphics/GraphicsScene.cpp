@@ -2,6 +2,8 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/base/Trace.h"
+#include "engine/graphics/Animation.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/SpriteBatcher.h"
 #include "engine/graphics/StateFilter.h"
 #include "engine/graphics/TextureBinding.h"
@@ -152,9 +154,51 @@ void cGraphics::drawChunk(const sChunk& _chunk, Bool _mask_only)
     m_triangles += _chunk.primitive_count;
 }
 
-void cGraphics::drawUnit(const sUnit&, Bool)
+void cGraphics::drawUnit(const sUnit& _unit, Bool _full)
 {
-    // Meshes and their animations bring their own buffers and arrive with the mesh resource.
+    TRACE_BEGIN
+    using namespace Platform;
+    iMesh* mesh = _unit.mesh;
+    if (!mesh || !mesh->getVertexBuffer() || !mesh->getIndexBuffer())
+        return; // between a device reset's release and rebuild the mesh has nothing to draw
+    m_device->SetTexture(0, m_wireframe ? nullptr : getTextureRef(_unit.texture).texture);
+    m_device->SetIndices(mesh->getIndexBuffer(), 0);
+    m_device->SetStreamSource(0, mesh->getVertexBuffer(), mesh->getVertexSize());
+    m_device->SetVertexShader(DWORD(mesh->getFVF()));
+    if (_full)
+        m_device->SetMaterial(&_unit.material);
+    const Matrix4 placement = multiplyMatrices(_unit.world, m_screen_matrix);
+    const auto draw = [&]
+    {
+        m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, mesh->getVerticesCount(), 0,
+                                       mesh->getTrianglesCount());
+    };
+    if (!_unit.animation)
+    {
+        const D3DXMATRIX world(placement.m);
+        m_device->SetTransform(D3DTS_WORLDMATRIX(0), &world);
+        draw();
+        return;
+    }
+    cAnimation& animation = *_unit.animation;
+    m_device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1);
+    m_device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_3WEIGHTS);
+    m_device->SetRenderState(D3DRS_DITHERENABLE, 1);
+    animation.setTime(_unit.time, mesh->getBones(), _unit.key_cursors);
+    const Float w = _unit.blend_weight;
+    for (std::size_t k = 0; k < animation.m_matrices.size() && k < MAX_WORLD_MATRICES; ++k)
+    {
+        Matrix4 bone = animation.m_matrices[k];
+        if (_full && w > 0.0f && k < _unit.previous_bones.size())
+            bone = addMatrices(scaledMatrix(_unit.previous_bones[k], w), scaledMatrix(bone, 1.0f - w));
+        const D3DXMATRIX world(multiplyMatrices(bone, placement).m);
+        m_device->SetTransform(D3DTS_WORLDMATRIX(UINT(k)), &world);
+    }
+    draw();
+    m_device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 0);
+    m_device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+    m_device->SetRenderState(D3DRS_DITHERENABLE, 0);
+    TRACE_END("void cGraphics::drawUnit(const sUnit& unit, Bool full)")
 }
 
 void cGraphics::switchTo3D(UInt, Bool _lighting)

@@ -1,11 +1,12 @@
 #include "engine/graphics/TextureBinding.h"
 
 #include "engine/base/Trace.h"
+#include "engine/graphics/Shader.h"
 
 namespace Engine
 {
-// The texture and shader resource types are not part of this build yet; until they are, only the
-// empty forms exist and anything else is refused loudly rather than drawn wrongly.
+// The texture resource type is not part of this build yet; until it is, only the empty form exists and
+// anything else is refused loudly rather than drawn wrongly.
 
 sTextureRef getTextureRef(const cTexture* _texture)
 {
@@ -23,8 +24,6 @@ cTexture* toTexture(iResource* _resource)
 
 SHADER getShaderHandle(const iResource* _shader)
 {
-    if (_shader)
-        throw cString("SHADER getShaderHandle(const iResource* _shader): shader resources are not available");
-    return 0;
+    return _shader ? static_cast<const cShader*>(_shader)->m_handle : 0;
 }
 } // namespace Engine

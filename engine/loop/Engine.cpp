@@ -9,6 +9,7 @@
 #include "engine/files/Settings.h"
 #include "engine/files/StringManager.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ModelResources.h"
 #include "engine/input/Input.h"
 #include "engine/loop/detail/DisplayMode.h"
 #include "engine/loop/Logic.h"
@@ -141,6 +142,7 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
             context.h_wnd = m_window;
         }
         new cGraphics(m_window);
+        registerModelResources(*cResourceManager::getInstance());
         new cInput(m_instance, m_window);
         new cWheelDispatcher();
         new cTimer(readTimeConstant("MinFps"), readTimeConstant("MaxFps"));

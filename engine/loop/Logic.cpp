@@ -3,6 +3,7 @@
 #include "engine/base/Timer.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/loop/SockTransition.h"
 #include "engine/loop/WheelDispatcher.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundMixer.h"
@@ -90,6 +91,8 @@ void cLogic::requestExit()
 void cLogic::process()
 {
     TRACE_BEGIN
+    if (cSockTransition* transport = cSockTransition::getInstance())
+        transport->process();
     if (m_minimized)
     {
         cScavenger::freeAll();

@@ -36,7 +36,9 @@ void cLogic::draw(cControl* _control)
     if (_control->getType() == PARTICLE_EFFECT_KIND)
         return;
     cTexture* picture = _control->getFirstPicture();
-    if (_control->ElementRender)
+    if (const sUnit* unit = _control->getUnit())
+        graphics->render(*unit, _control->RenderType, _control->AlphaRef);
+    else if (_control->ElementRender)
         graphics->render(_control->getElement(), picture, _control->RenderType, _control->ElementDrawType,
                          _control->AlphaRef);
     else if (_control->MultiSprites)

@@ -386,9 +386,17 @@ struct D3DINDEXBUFFER_DESC
 constexpr DWORD D3DVSDE_POSITION = 0;
 constexpr DWORD D3DVSDE_DIFFUSE = 5;
 constexpr DWORD D3DVSDE_TEXCOORD0 = 7;
+constexpr DWORD D3DVSDE_BLENDWEIGHT = 1;
+constexpr DWORD D3DVSDE_BLENDINDICES = 2;
+constexpr DWORD D3DVSDE_NORMAL = 3;
+constexpr DWORD D3DVSDT_FLOAT1 = 0;
 constexpr DWORD D3DVSDT_FLOAT2 = 1;
 constexpr DWORD D3DVSDT_FLOAT3 = 2;
-constexpr DWORD D3DVSDT_D3DCOLOR = 4;
+constexpr DWORD D3DVSDT_FLOAT4 = 3;
+constexpr DWORD D3DVSDT_D3DCOLOR = 4; // read as red, green, blue, alpha from 0 to 1
+constexpr DWORD D3DVSDT_UBYTE4 = 5;
+constexpr DWORD D3DVSDT_SHORT2 = 6;
+constexpr DWORD D3DVSDT_SHORT4 = 7;
 constexpr DWORD D3DVSD_STREAM(UINT _stream)
 {
     return 0x10000000u | _stream;
@@ -497,6 +505,10 @@ public:
     virtual HRESULT SetVertexShader(DWORD _handle) = 0;
     virtual HRESULT CreateVertexShader(const DWORD* _declaration, const DWORD* _function, DWORD* _handle,
                                        DWORD _usage) = 0;
+    /// As CreateVertexShader, reading no more than _function_tokens tokens of _function: a function that
+    /// does not end within them is refused. For functions that come from files.
+    virtual HRESULT CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function,
+                                                 UINT _function_tokens, DWORD* _handle, DWORD _usage) = 0;
     virtual HRESULT DeleteVertexShader(DWORD _handle) = 0;
     /// _count constants of four floats from _data, starting at register _register.
     virtual HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) = 0;

@@ -80,10 +80,11 @@ HRESULT cDeviceBase::Reset(D3DPRESENT_PARAMETERS* _parameters)
     const HRESULT result = resetBackend(parameters);
     if (FAILED(result))
         return result;
-    // A reset device starts over from the default state, as Direct3D's does.
+    // A reset device starts over from the default state, as Direct3D's does. Vertex shaders are programs
+    // run on the CPU here and hold nothing of the lost device: their handles stay valid, so a shaded
+    // sprite still draws after a reset that nobody told its shader of.
     m_parameters = parameters;
     m_state = defaultState(m_parameters);
-    m_vertex_shaders.clear();
     return D3D_OK;
 }
 

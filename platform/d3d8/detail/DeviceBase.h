@@ -2,11 +2,13 @@
 #include "platform/d3d8/Device.h"
 #include "platform/d3d8/detail/DeviceState.h"
 #include "platform/d3d8/detail/ResourceOwner.h"
+#include "platform/d3d8/detail/SoftwareVertices.h"
 #include "platform/d3d8/detail/VertexLayout.h"
+#include "platform/d3d8/detail/VertexShader.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -33,6 +35,9 @@ struct sDrawCall
     const cMemoryIndexBuffer* indices = nullptr;
     UINT base_vertex = 0;
     sVertexLayout layout;
+    /// Set when the device blended the vertices or ran a vertex shader on them: the backend draws these
+    /// (vertex k of the draw range is entry k) instead of the stream's.
+    const sProcessedVertices* processed = nullptr;
 };
 
 /// A back buffer read back: rows top to bottom, 4 bytes per pixel (blue, green, red, 255).
@@ -82,6 +87,8 @@ public:
     HRESULT SetVertexShader(DWORD _handle) override;
     HRESULT CreateVertexShader(const DWORD* _declaration, const DWORD* _function, DWORD* _handle,
                                DWORD _usage) override;
+    HRESULT CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function, UINT _function_tokens,
+                                         DWORD* _handle, DWORD _usage) override;
     HRESULT DeleteVertexShader(DWORD _handle) override;
     HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) override;
 
@@ -122,13 +129,18 @@ private:
     template <class tObject, class tInterface> void adopt(std::unique_ptr<tObject> _object, tInterface** _out);
     HRESULT checkStream(const sVertexLayout& _layout, UINT _first_vertex, UINT _vertices) const;
     std::optional<sVertexLayout> currentLayout() const;
+    HRESULT createVertexShader(const DWORD* _declaration, const DWORD* _function, std::size_t _function_tokens,
+                               DWORD* _handle);
+    /// Runs software vertex processing for _call when its state asks for it.
+    void processVertices(sDrawCall& _call);
 
     D3DPRESENT_PARAMETERS m_parameters;
     sDeviceState m_state;
     std::unordered_set<cDeviceResource*> m_resources; // live, not owned
-    std::set<DWORD> m_vertex_shaders;
+    std::map<DWORD, cVertexShader> m_vertex_shaders;
     DWORD m_next_shader = 1; // shader handles are odd; FVF codes are even
     std::vector<float> m_shader_constants;
+    sProcessedVertices m_processed; // of the draw being made
 };
 
 } // namespace Platform::detail

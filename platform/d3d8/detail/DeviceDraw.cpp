@@ -9,9 +9,31 @@ namespace Platform::detail
 {
 std::optional<sVertexLayout> cDeviceBase::currentLayout() const
 {
-    if ((m_state.vertex_shader & 1) != 0) // a vertex shader reads the engine's one declaration
-        return layoutOfFvf(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    if ((m_state.vertex_shader & 1) != 0) // a vertex shader reads its declaration's registers
+    {
+        const auto shader = m_vertex_shaders.find(m_state.vertex_shader);
+        if (shader == m_vertex_shaders.end())
+            return std::nullopt;
+        sVertexLayout layout;
+        layout.size = shader->second.vertexSize();
+        return layout;
+    }
     return layoutOfFvf(m_state.vertex_shader);
+}
+
+void cDeviceBase::processVertices(sDrawCall& _call)
+{
+    const UINT first = _call.indexed ? _call.base_vertex + _call.min_index : _call.start_vertex;
+    const UINT count = _call.indexed ? _call.vertex_count : _call.element_count;
+    const std::uint8_t* data = _call.stream->store().data() + std::size_t{first} * _call.stride;
+    if ((m_state.vertex_shader & 1) != 0)
+        shadeVertices(m_vertex_shaders.at(m_state.vertex_shader), m_shader_constants.data(), VERTEX_SHADER_CONSTANTS,
+                      data, _call.stride, count, m_processed);
+    else if (blendsVertices(m_state, _call.layout))
+        blendVertices(m_state, _call.layout, data, _call.stride, count, m_processed);
+    else
+        return;
+    _call.processed = &m_processed;
 }
 
 HRESULT cDeviceBase::checkStream(const sVertexLayout& _layout, UINT _first_vertex, UINT _vertices) const
@@ -43,6 +65,7 @@ HRESULT cDeviceBase::DrawPrimitive(D3DPRIMITIVETYPE _type, UINT _start_vertex, U
     call.stream = m_state.stream;
     call.stride = m_state.stride;
     call.layout = *layout;
+    processVertices(call);
     drawBackend(call);
     return D3D_OK;
 }
@@ -82,6 +105,7 @@ HRESULT cDeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE _type, UINT _min_inde
     call.indices = index_buffer;
     call.base_vertex = m_state.base_vertex;
     call.layout = *layout;
+    processVertices(call);
     drawBackend(call);
     return D3D_OK;
 }

@@ -115,6 +115,18 @@ HRESULT cDeviceBase::SetVertexShader(DWORD _handle)
 
 HRESULT cDeviceBase::CreateVertexShader(const DWORD* _declaration, const DWORD* _function, DWORD* _handle, DWORD)
 {
+    return createVertexShader(_declaration, _function, cVertexShader::UNBOUNDED, _handle);
+}
+
+HRESULT cDeviceBase::CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function,
+                                                  UINT _function_tokens, DWORD* _handle, DWORD)
+{
+    return createVertexShader(_declaration, _function, _function_tokens, _handle);
+}
+
+HRESULT cDeviceBase::createVertexShader(const DWORD* _declaration, const DWORD* _function,
+                                        std::size_t _function_tokens, DWORD* _handle)
+{
     if (_handle == nullptr)
         return D3DERR_INVALIDCALL;
     *_handle = 0;
@@ -122,8 +134,11 @@ HRESULT cDeviceBase::CreateVertexShader(const DWORD* _declaration, const DWORD* 
         return D3DERR_INVALIDCALL;
     if (!supportsVertexShaders())
         return D3DERR_NOTAVAILABLE;
+    std::optional<cVertexShader> shader = cVertexShader::create(_declaration, _function, _function_tokens);
+    if (!shader)
+        return D3DERR_INVALIDCALL;
     *_handle = m_next_shader;
-    m_vertex_shaders.insert(m_next_shader);
+    m_vertex_shaders.emplace(m_next_shader, std::move(*shader));
     m_next_shader += 2;
     return D3D_OK;
 }

@@ -21,6 +21,7 @@ std::optional<sVertexLayout> layoutOfFvf(DWORD _fvf)
     {
         layout.blend_weights = (position - D3DFVF_XYZB1) / 2 + 1;
         layout.size = 12 + 4 * layout.blend_weights;
+        layout.blend_indices = (_fvf & D3DFVF_LASTBETA_UBYTE4) != 0;
     }
     else
         return std::nullopt;

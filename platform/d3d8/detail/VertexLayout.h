@@ -14,6 +14,7 @@ struct sVertexLayout
     UINT size = 0;
     bool transformed = false; // x, y, z, rhw: already in screen pixels
     UINT blend_weights = 0;   // floats after the position (the last may hold bone indices)
+    bool blend_indices = false; // the last blend value is four bone index bytes
     UINT normal = NONE;
     UINT diffuse = NONE;
     UINT specular = NONE;

@@ -11,8 +11,8 @@ namespace Platform::gl
 {
 /// The OpenGL backend's device: an OpenGL 2.1 compatibility context on an SDL window, drawn through the
 /// fixed-function pipeline. The back buffer is the window's; Present swaps it, stretching a back buffer
-/// whose size differs from the window's as Direct3D does. Vertex shaders are not offered; blend weights
-/// are skipped (meshes draw with world matrix 0). Only texture stage 0 draws.
+/// whose size differs from the window's as Direct3D does. Blended vertices and vertex shaders come
+/// processed from the device base (software vertex processing). Only texture stage 0 draws.
 class cGlDevice final : public detail::cDeviceBase
 {
 public:
@@ -33,7 +33,6 @@ private:
 
     std::unique_ptr<detail::cMemoryTexture> makeTexture(UINT _width, UINT _height, UINT _levels, DWORD _usage,
                                                         D3DFORMAT _format, D3DPOOL _pool) override;
-    bool supportsVertexShaders() const override { return false; }
     HRESULT resetBackend(const D3DPRESENT_PARAMETERS& _parameters) override;
     HRESULT presentBackend() override;
     void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
@@ -43,6 +42,7 @@ private:
     void applyPresentation(const D3DPRESENT_PARAMETERS& _parameters);
     void updateViewport();
     void bindArrays(const detail::sDrawCall& _call, UINT _first, UINT _count);
+    void bindProcessedArrays(const detail::sProcessedVertices& _processed);
 
     SDL_Window* m_window; // not owned: the window layer's
     void* m_context;      // SDL_GLContext, owned

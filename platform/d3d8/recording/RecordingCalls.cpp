@@ -205,6 +205,15 @@ HRESULT cRecordingDevice::CreateVertexShader(const DWORD* _declaration, const DW
                 [&] { return "CreateVertexShader() = " + recording::hex(_handle ? *_handle : 0); });
 }
 
+HRESULT cRecordingDevice::CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function,
+                                                       UINT _function_tokens, DWORD* _handle, DWORD _usage)
+{
+    return note(
+        cDeviceBase::CreateVertexShaderFromTokens(_declaration, _function, _function_tokens, _handle, _usage),
+        [&] { return "CreateVertexShader(" + std::to_string(_function_tokens) + " tokens) = " +
+                     recording::hex(_handle ? *_handle : 0); });
+}
+
 HRESULT cRecordingDevice::DeleteVertexShader(DWORD _handle)
 {
     return note(cDeviceBase::DeleteVertexShader(_handle),

@@ -196,6 +196,11 @@ void cRecordingDevice::drawBackend(const detail::sDrawCall& _call)
     if (_call.indexed)
         for (UINT i = 0; i < _call.element_count; ++i)
             draw.indices.push_back(_call.indices->indexAt(_call.start_index + i));
+    if (_call.processed != nullptr)
+    {
+        draw.processed = _call.processed->vertices;
+        draw.clip_space = _call.processed->clip_space;
+    }
     m_draws.push_back(std::move(draw));
 }
 } // namespace Platform

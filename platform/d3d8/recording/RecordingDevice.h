@@ -37,6 +37,10 @@ struct sRecordedDraw
     UINT stride = 0;
     std::vector<std::uint8_t> vertices; // the vertices read: from start_vertex, or from base + min_index
     std::vector<UINT> indices;          // the indices read, as stored (relative to base_vertex)
+    /// What software vertex processing made of the vertices read (blending or a vertex shader), in the
+    /// order of `vertices`; empty when the draw needed none.
+    std::vector<detail::sProcessedVertex> processed;
+    bool clip_space = false; // processed by a vertex shader
 
     /// The bytes of the _k-th vertex the draw used, in drawing order.
     const std::uint8_t* vertex(UINT _k) const;
@@ -106,6 +110,8 @@ public:
     HRESULT SetVertexShader(DWORD _handle) override;
     HRESULT CreateVertexShader(const DWORD* _declaration, const DWORD* _function, DWORD* _handle,
                                DWORD _usage) override;
+    HRESULT CreateVertexShaderFromTokens(const DWORD* _declaration, const DWORD* _function, UINT _function_tokens,
+                                         DWORD* _handle, DWORD _usage) override;
     HRESULT DeleteVertexShader(DWORD _handle) override;
     HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) override;
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE _type, UINT _start_vertex, UINT _primitive_count) override;

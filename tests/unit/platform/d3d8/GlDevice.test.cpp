@@ -1,8 +1,11 @@
 #include "platform/d3d8/Device.h"
 
+#include "platform/d3d8/detail/VertexShader.h"
 #include "platform/d3d8/gl/GlCheck.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
+
+#include "SkinnedVertex.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,86 @@ TEST_F(GlDevice, DrawsATextureOneToOneExactly)
             const bool inside = x >= 10 && x < 10 + TW && y >= 6 && y < 6 + TH;
             const sPixel expected = inside ? texel(x - 10, y - 6) : sPixel{0, 0, 0};
             ASSERT_EQ(pixels[y * WIDTH + x], expected) << "at " << x << ", " << y;
+        }
+}
+
+TEST_F(GlDevice, DrawsWhatAVertexShaderComputes)
+{
+    // oPos = v0 times the projection (its columns as c0..c3), oD0 = v5.
+    using namespace Platform::detail;
+    const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3),
+                                 D3DVSD_REG(D3DVSDE_DIFFUSE, D3DVSDT_D3DCOLOR),
+                                 D3DVSD_REG(D3DVSDE_TEXCOORD0, D3DVSDT_FLOAT2), D3DVSD_END()};
+    const DWORD function[] = {vs::VERSION_1_1,
+                              vs::M4x4, vs::destination(vs::RASTER, 0), vs::source(vs::INPUT, 0), vs::source(vs::CONST, 0),
+                              vs::MOV, vs::destination(vs::COLOUR, 0), vs::source(vs::INPUT, 5),
+                              vs::END};
+    DWORD shader = 0;
+    ASSERT_EQ(m_device->CreateVertexShader(declaration, function, &shader, 0), D3D_OK);
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, 0, WIDTH, HEIGHT, 0, -8000, 8000);
+    D3DXMATRIX columns;
+    D3DXMatrixTranspose(&columns, &projection);
+    ASSERT_EQ(m_device->SetVertexShaderConstant(0, &columns, 4), D3D_OK);
+    ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &columns), D3D_OK); // must not apply twice
+    ASSERT_EQ(m_device->SetVertexShader(shader), D3D_OK);
+
+    clear(0xFF000000u);
+    drawQuad(4, 2, 12, 10, 0xFFFF0000u);
+    const std::vector<sPixel> pixels = readBack();
+    ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            const bool inside = x >= 4 && x < 12 && y >= 2 && y < 10;
+            ASSERT_EQ(pixels[y * WIDTH + x], inside ? (sPixel{0, 0, 255}) : (sPixel{0, 0, 0})) << x << ", " << y;
+        }
+    EXPECT_EQ(m_device->DeleteVertexShader(shader), D3D_OK);
+}
+
+TEST_F(GlDevice, DrawsSkinnedVerticesWhereTheirBonesPutThem)
+{
+    using sSkinned = sSkinnedVertex;
+    const DWORD fvf = SKINNED_FVF;
+    const auto corner = [](float _x, float _y) { return sSkinned{_x - 0.5f, _y - 0.5f, 0, {0, 1, 0}, {0, 1, 0, 0}, 0, 0, -1, 0, 0}; };
+    const sSkinned quad[] = {corner(0, 0), corner(6, 0), corner(0, 4), corner(6, 4)};
+    const std::uint16_t order[] = {0, 2, 1, 1, 2, 3};
+    IDirect3DVertexBuffer8* raw_vertices = nullptr;
+    ASSERT_EQ(m_device->CreateVertexBuffer(sizeof quad, 0, fvf, D3DPOOL_MANAGED, &raw_vertices), D3D_OK);
+    std::unique_ptr<IDirect3DVertexBuffer8> vertices(raw_vertices);
+    IDirect3DIndexBuffer8* raw_indices = nullptr;
+    ASSERT_EQ(m_device->CreateIndexBuffer(sizeof order, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &raw_indices), D3D_OK);
+    std::unique_ptr<IDirect3DIndexBuffer8> indices(raw_indices);
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, quad, sizeof quad);
+    ASSERT_EQ(vertices->Unlock(), D3D_OK);
+    ASSERT_EQ(indices->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, order, sizeof order);
+    ASSERT_EQ(indices->Unlock(), D3D_OK);
+
+    D3DXMATRIX bone;
+    D3DXMatrixIdentity(&bone);
+    bone(3, 0) = 20; // every vertex hangs on bone 1, which moves 20 pixels right and 10 down
+    bone(3, 1) = 10;
+    ASSERT_EQ(m_device->SetTransform(D3DTS_WORLDMATRIX(1), &bone), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_3WEIGHTS), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_INDEXEDVERTEXBLENDENABLE, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(fvf), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, vertices.get(), sizeof(sSkinned)), D3D_OK);
+    ASSERT_EQ(m_device->SetIndices(indices.get(), 0), D3D_OK);
+    clear(0xFF000000u);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+
+    const std::vector<sPixel> pixels = readBack();
+    ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            const bool inside = x >= 20 && x < 26 && y >= 10 && y < 14;
+            ASSERT_EQ(pixels[y * WIDTH + x], inside ? (sPixel{255, 255, 255}) : (sPixel{0, 0, 0})) << x << ", " << y;
         }
 }
 

@@ -337,6 +337,39 @@ struct D3DMATERIAL8
     float Power = 0.0f;
 };
 
+struct D3DVECTOR
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+enum D3DLIGHTTYPE : UINT
+{
+    D3DLIGHT_POINT = 1,
+    D3DLIGHT_SPOT = 2,
+    D3DLIGHT_DIRECTIONAL = 3,
+};
+
+/// One light of the fixed-function lighting. Position and direction are in world space; the direction
+/// is the way the light travels.
+struct D3DLIGHT8
+{
+    D3DLIGHTTYPE Type = static_cast<D3DLIGHTTYPE>(0); // 0 is no type: SetLight refuses it
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Ambient;
+    D3DVECTOR Position;
+    D3DVECTOR Direction;
+    float Range = 0.0f;
+    float Falloff = 0.0f;
+    float Attenuation0 = 0.0f;
+    float Attenuation1 = 0.0f;
+    float Attenuation2 = 0.0f;
+    float Theta = 0.0f; // radians: the inner cone of a spot light
+    float Phi = 0.0f;   // radians: the outer cone
+};
+
 struct D3DRECT
 {
     LONG x1 = 0;
@@ -492,6 +525,12 @@ public:
     virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE _state, D3DMATRIX* _matrix) = 0;
     virtual HRESULT SetMaterial(const D3DMATERIAL8* _material) = 0;
     virtual HRESULT GetMaterial(D3DMATERIAL8* _material) = 0;
+    /// Lights are numbered freely; a light set or enabled for the first time starts as a white directional
+    /// light pointing along +z. Lighting uses the enabled lights while D3DRS_LIGHTING is TRUE.
+    virtual HRESULT SetLight(DWORD _index, const D3DLIGHT8* _light) = 0;
+    virtual HRESULT GetLight(DWORD _index, D3DLIGHT8* _light) = 0;
+    virtual HRESULT LightEnable(DWORD _index, bool _enable) = 0;
+    virtual HRESULT GetLightEnable(DWORD _index, bool* _enable) = 0;
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE _state, DWORD _value) = 0;
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE _state, DWORD* _value) = 0;
     virtual HRESULT SetTextureStageState(DWORD _stage, D3DTEXTURESTAGESTATETYPE _type, DWORD _value) = 0;

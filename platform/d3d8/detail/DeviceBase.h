@@ -76,6 +76,10 @@ public:
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE _state, D3DMATRIX* _matrix) override;
     HRESULT SetMaterial(const D3DMATERIAL8* _material) override;
     HRESULT GetMaterial(D3DMATERIAL8* _material) override;
+    HRESULT SetLight(DWORD _index, const D3DLIGHT8* _light) override;
+    HRESULT GetLight(DWORD _index, D3DLIGHT8* _light) override;
+    HRESULT LightEnable(DWORD _index, bool _enable) override;
+    HRESULT GetLightEnable(DWORD _index, bool* _enable) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE _state, DWORD _value) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE _state, DWORD* _value) override;
     HRESULT SetTextureStageState(DWORD _stage, D3DTEXTURESTAGESTATETYPE _type, DWORD _value) override;

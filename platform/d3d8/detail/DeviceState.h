@@ -12,6 +12,13 @@ class cMemoryIndexBuffer;
 
 constexpr DWORD TEXTURE_STAGES = 8;
 
+/// A light the device was told about, and whether it shines.
+struct sLightSlot
+{
+    D3DLIGHT8 light;
+    bool enabled = false;
+};
+
 /// Everything a device remembers between calls, starting with Direct3D's documented defaults.
 struct sDeviceState
 {
@@ -21,6 +28,7 @@ struct sDeviceState
     std::array<std::array<DWORD, D3DTSS_COUNT>, TEXTURE_STAGES> stage{};
     std::map<UINT, D3DMATRIX> transforms; // absent means identity
     D3DMATERIAL8 material;
+    std::map<DWORD, sLightSlot> lights; // by index; absent: never set nor enabled
 
     std::array<cMemoryTexture*, TEXTURE_STAGES> textures{}; // not owned
     cMemoryVertexBuffer* stream = nullptr;                  // stream 0; not owned

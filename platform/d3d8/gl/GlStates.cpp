@@ -61,6 +61,8 @@ void cGlStates::apply(const detail::sDeviceState& _state, cGlTexture* _texture, 
     update(m_stencil, wantedStencil(_state), [this](const sStencil& _wanted) { applyStencil(_wanted); });
     update(m_raster, wantedRaster(_state), [this](const sRaster& _wanted) { applyRaster(_wanted); });
     update(m_lighting, wantedLighting(_state), [this](const sLighting& _wanted) { applyLighting(_wanted); });
+    if (m_lighting->enabled)
+        update(m_lights, wantedLights(_state), [this](const sLights& _wanted) { applyLights(_wanted); });
     update(m_texturing, wantedTexturing(_state, _texture != nullptr ? _texture->name() : 0),
            [this](const sTexturing& _wanted) { applyTexturing(_wanted); });
     if (_texture != nullptr && m_texturing->enabled)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace Platform::gl
 {
@@ -75,6 +76,28 @@ public:
         float power = 0.0f;
         bool operator==(const sLighting&) const = default;
     };
+    /// One OpenGL light, in the terms glLight takes.
+    struct sLight
+    {
+        std::array<float, 4> diffuse{};
+        std::array<float, 4> specular{};
+        std::array<float, 4> ambient{};
+        std::array<float, 4> position{}; // w 0: a direction towards the light
+        std::array<float, 3> spot_direction{};
+        float spot_cutoff = 180.0f; // degrees; 180 is no cone
+        float spot_exponent = 0.0f;
+        std::array<float, 3> attenuation{1.0f, 0.0f, 0.0f};
+        bool operator==(const sLight&) const = default;
+    };
+    /// The enabled lights (at most MAX_LIGHTS, lowest indices first) and the view they are placed with.
+    struct sLights
+    {
+        std::vector<sLight> lights;
+        std::array<float, 16> view{};
+        bool operator==(const sLights&) const = default;
+    };
+    static constexpr std::size_t MAX_LIGHTS = 8; // what every OpenGL 2.1 implementation offers
+
     struct sTexturing
     {
         bool enabled = false;
@@ -101,6 +124,7 @@ private:
     void applyStencil(const sStencil& _wanted);
     void applyRaster(const sRaster& _wanted);
     void applyLighting(const sLighting& _wanted);
+    void applyLights(const sLights& _wanted);
     void applyTexturing(const sTexturing& _wanted);
     void applyMatrices(const sMatrices& _wanted);
     void applySampling(const detail::sDeviceState& _state, cGlTexture& _texture);
@@ -112,6 +136,7 @@ private:
     std::optional<sStencil> m_stencil;
     std::optional<sRaster> m_raster;
     std::optional<sLighting> m_lighting;
+    std::optional<sLights> m_lights;
     std::optional<sTexturing> m_texturing;
     std::optional<sMatrices> m_matrices;
 };

@@ -68,7 +68,11 @@ HRESULT cRecordingDevice::GetBackBuffer(UINT _index, D3DBACKBUFFER_TYPE _type, I
 HRESULT cRecordingDevice::CreateTexture(UINT _width, UINT _height, UINT _levels, DWORD _usage, D3DFORMAT _format,
                                         D3DPOOL _pool, IDirect3DTexture8** _texture)
 {
-    const HRESULT result = cDeviceBase::CreateTexture(_width, _height, _levels, _usage, _format, _pool, _texture);
+    const auto isPowerOfTwo = [](UINT _size) { return _size != 0 && (_size & (_size - 1)) == 0; };
+    const HRESULT result =
+        m_shared->setup.power_of_two_textures && _texture != nullptr && (!isPowerOfTwo(_width) || !isPowerOfTwo(_height))
+            ? (*_texture = nullptr, D3DERR_INVALIDCALL)
+            : cDeviceBase::CreateTexture(_width, _height, _levels, _usage, _format, _pool, _texture);
     if (SUCCEEDED(result))
         nameCreated(*_texture, "texture");
     return note(result,

@@ -102,6 +102,8 @@ public:
                   DWORD _stencil) override;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE _state, const D3DMATRIX* _matrix) override;
     HRESULT SetMaterial(const D3DMATERIAL8* _material) override;
+    HRESULT SetLight(DWORD _index, const D3DLIGHT8* _light) override;
+    HRESULT LightEnable(DWORD _index, bool _enable) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE _state, DWORD _value) override;
     HRESULT SetTextureStageState(DWORD _stage, D3DTEXTURESTAGESTATETYPE _type, DWORD _value) override;
     HRESULT SetTexture(DWORD _stage, IDirect3DTexture8* _texture) override;

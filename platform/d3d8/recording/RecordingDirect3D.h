@@ -19,6 +19,8 @@ struct sRecordingSetup
     std::set<D3DFORMAT> depth_formats{D3DFMT_D24S8, D3DFMT_D15S1, D3DFMT_D16}; // usable as depth-stencil
     D3DMULTISAMPLE_TYPE max_multisample = D3DMULTISAMPLE_4_SAMPLES;            // 2 up to this many samples are accepted
 
+    bool power_of_two_textures = false; // textures of other sizes are refused with D3DERR_INVALIDCALL
+
     HRESULT create_device_result = D3D_OK;
     UINT video_memory_failures = 0; // the next creations in D3DPOOL_DEFAULT answer D3DERR_OUTOFVIDEOMEMORY
     UINT creation_failures = 0;     // the next creations in any pool answer creation_failure

@@ -484,3 +484,35 @@ TEST(Direct3DCreate8, AsksTheInstalledFactoryOrRefusesAnotherVersion)
     EXPECT_EQ(d3d.get(), made);
 }
 } // namespace
+
+namespace
+{
+TEST_F(RecordingDevice, KeepsLightsByIndexAndRefusesLightsWithoutAType)
+{
+    D3DLIGHT8 light;
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
+    light.Direction = {0.0f, -1.0f, 0.0f};
+    ASSERT_EQ(m_device->SetLight(5, &light), D3D_OK);
+    ASSERT_EQ(m_device->LightEnable(5, true), D3D_OK);
+    D3DLIGHT8 kept;
+    ASSERT_EQ(m_device->GetLight(5, &kept), D3D_OK);
+    EXPECT_EQ(kept.Direction.y, -1.0f);
+    EXPECT_EQ(kept.Diffuse.g, 0.5f);
+    bool enabled = false;
+    ASSERT_EQ(m_device->GetLightEnable(5, &enabled), D3D_OK);
+    EXPECT_TRUE(enabled);
+
+    // A light enabled before it was set is Direct3D's default: white, directional along +z.
+    ASSERT_EQ(m_device->LightEnable(2, true), D3D_OK);
+    ASSERT_EQ(m_device->GetLight(2, &kept), D3D_OK);
+    EXPECT_EQ(kept.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_EQ(kept.Direction.z, 1.0f);
+
+    D3DLIGHT8 untyped; // type 0, as a light whose "type" key is missing
+    EXPECT_EQ(m_device->SetLight(0, &untyped), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->GetLight(0, &kept), D3DERR_INVALIDCALL);
+    EXPECT_EQ(recording()->countCalls("SetLight(0, no type"), 1u);
+    EXPECT_EQ(recording()->countCalls("LightEnable(5, TRUE)"), 1u);
+}
+} // namespace

@@ -1,0 +1,112 @@
+#include "platform/d3dx8/detail/ImageReaders.h"
+
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+// libjpeg reports errors through a callback that must not return: it jumps back to the reader. The
+// function that holds the jump point keeps only plain locals, and the pixels live in the caller's image.
+
+namespace Platform::detail
+{
+namespace
+{
+struct sJpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool ended_early;
+};
+
+void onError(j_common_ptr _info)
+{
+    auto* errors = reinterpret_cast<sJpegErrors*>(_info->err);
+    (*_info->err->format_message)(_info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings are not printed; libjpeg counts them, and a file that ends early is refused after the decode.
+void onMessage(j_common_ptr) {}
+
+void onWarning(j_common_ptr _info, int _level)
+{
+    if (_level < 0)
+    {
+        ++_info->err->num_warnings;
+        if (_info->err->msg_code == JWRN_JPEG_EOF)
+            reinterpret_cast<sJpegErrors*>(_info->err)->ended_early = true;
+    }
+}
+
+/// Decodes into _image (already of the file's size); false with _errors.message set on failure.
+bool decode(jpeg_decompress_struct& _info, sJpegErrors& _errors, sImageFile& _image)
+{
+    if (setjmp(_errors.jump) != 0)
+        return false;
+    _info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&_info);
+    const std::size_t pitch = std::size_t{_image.width} * 4;
+    while (_info.output_scanline < _info.output_height)
+    {
+        JSAMPROW row = _image.pixels.data() + std::size_t{_info.output_scanline} * pitch;
+        jpeg_read_scanlines(&_info, &row, 1);
+    }
+    jpeg_finish_decompress(&_info);
+    return true;
+}
+
+/// Reads the header; false with _errors.message set on failure.
+bool readHeader(jpeg_decompress_struct& _info, sJpegErrors& _errors, const std::uint8_t* _data, std::size_t _size)
+{
+    if (setjmp(_errors.jump) != 0)
+        return false;
+    jpeg_mem_src(&_info, _data, static_cast<unsigned long>(_size));
+    jpeg_read_header(&_info, TRUE);
+    jpeg_calc_output_dimensions(&_info);
+    return true;
+}
+} // namespace
+
+bool isJpeg(const std::uint8_t* _data, std::size_t _size)
+{
+    return _size >= 3 && _data[0] == 0xFF && _data[1] == 0xD8 && _data[2] == 0xFF;
+}
+
+sImageFile readJpeg(const std::uint8_t* _data, std::size_t _size)
+{
+    jpeg_decompress_struct info;
+    sJpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onError;
+    errors.manager.output_message = onMessage;
+    errors.manager.emit_message = onWarning;
+    errors.message[0] = '\0';
+    errors.ended_early = false;
+    jpeg_create_decompress(&info);
+    struct sDestroy
+    {
+        jpeg_decompress_struct& info;
+        ~sDestroy() { jpeg_destroy_decompress(&info); }
+    } destroy{info};
+
+    if (!readHeader(info, errors, _data, _size))
+        throw std::runtime_error(std::string("JPEG image: ") + errors.message);
+    checkImageSize("JPEG", info.output_width, info.output_height);
+    // Every 8 x 8 block takes at least one bit, even in the most compact scan.
+    const std::uint64_t blocks = (std::uint64_t{info.output_width} + 7) / 8 * ((info.output_height + 7) / 8);
+    if (blocks > std::uint64_t{_size} * 8)
+        throw std::runtime_error("JPEG image: " + std::to_string(_size) + " bytes cannot hold " +
+                                 std::to_string(info.output_width) + " x " + std::to_string(info.output_height) +
+                                 " pixels");
+    sImageFile image = makeImage(D3DXIFF_JPG, info.output_width, info.output_height);
+    if (!decode(info, errors, image))
+        throw std::runtime_error(std::string("JPEG image: ") + errors.message);
+    if (errors.ended_early)
+        throw std::runtime_error("JPEG image: the file ends early");
+    return image;
+}
+} // namespace Platform::detail

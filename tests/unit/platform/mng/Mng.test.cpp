@@ -1,0 +1,119 @@
+#include "platform/mng/Mng.h"
+
+#include "tests/unit/support/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+using namespace Platform;
+using namespace TestSupport;
+
+struct sDecoded
+{
+    bool ok = false;
+    unsigned long width = 0;
+    unsigned long height = 0;
+    tBytes bytes;
+    std::string error;
+};
+
+sDecoded decode(const tBytes& _file, unsigned long _flags)
+{
+    sDecoded out;
+    std::uint32_t* pixels = nullptr;
+    out.ok = readMNG(_file.data(), _file.size(), out.width, out.height, pixels, _flags, &out.error);
+    if (pixels != nullptr)
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        out.bytes.assign(bytes, bytes + out.width * out.height * 4);
+    }
+    freeData(pixels);
+    EXPECT_EQ(pixels, nullptr);
+    return out;
+}
+
+int largestDifference(const tBytes& _a, const tBytes& _b)
+{
+    int largest = 0;
+    for (std::size_t i = 0; i < std::min(_a.size(), _b.size()); ++i)
+        largest = std::max(largest, std::abs(int(_a[i]) - int(_b[i])));
+    return largest;
+}
+
+TEST(Mng, DecodesPngJngAndMngInTheOrderAsked)
+{
+    sPixels pixels = sPixels::pattern(6, 4);
+    for (std::size_t i = 3; i < pixels.bgra.size(); i += 4)
+        pixels.bgra[i] = 255; // opaque, so that no decoder's blending shows
+    struct sCase
+    {
+        const char* name;
+        tBytes file;
+        int tolerance;
+    } const cases[] = {
+        {"PNG", makePng(pixels), 0},
+        {"MNG", makeMng(pixels), 0},
+        {"JNG without alpha", makeJng(pixels, false), 16},
+        {"JNG with alpha", makeJng(pixels, true), 16},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const sDecoded bgra = decode(c.file, MNG_PIXELS_BGRA);
+        ASSERT_TRUE(bgra.ok) << bgra.error;
+        EXPECT_EQ(bgra.width, 6u);
+        EXPECT_EQ(bgra.height, 4u);
+        EXPECT_LE(largestDifference(bgra.bytes, pixels.bgra), c.tolerance);
+        const sDecoded rgba = decode(c.file, MNG_PIXELS_RGBA);
+        ASSERT_TRUE(rgba.ok) << rgba.error;
+        EXPECT_EQ(rgba.bytes[0], bgra.bytes[2]);
+        EXPECT_EQ(rgba.bytes[2], bgra.bytes[0]);
+    }
+}
+
+TEST(Mng, JngAlphaReachesThePixels)
+{
+    sPixels pixels = sPixels::pattern(4, 4);
+    for (std::size_t i = 3; i < pixels.bgra.size(); i += 4)
+        pixels.bgra[i] = (i / 4) % 2 == 0 ? 255 : 0;
+    const sDecoded decoded = decode(makeJng(pixels, true), MNG_PIXELS_BGRA);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.bytes[3], 255);
+    EXPECT_EQ(decoded.bytes[7], 0);
+}
+
+TEST(Mng, RefusesWhatItCannotDecodeWithAReason)
+{
+    const tBytes png = makePng(sPixels::pattern(4, 4));
+    tBytes wide = makeJng(sPixels::pattern(4, 4), false);
+    // JHDR width 9000: rewrite it with a valid CRC.
+    tBytes header(wide.begin() + 16, wide.begin() + 16 + 16);
+    header[2] = 0x23, header[3] = 0x28;
+    tBytes rebuilt(wide.begin(), wide.begin() + 8);
+    appendChunk(rebuilt, "JHDR", header);
+    rebuilt.insert(rebuilt.end(), wide.begin() + 8 + 12 + 16, wide.end());
+    const struct
+    {
+        const char* name;
+        tBytes file;
+        const char* reason;
+    } cases[] = {
+        {"nothing", {}, "no data"},
+        {"PNG cut short", tBytes(png.begin(), png.begin() + 40), ""},
+        {"not an image", tBytes(64, 0x42), ""},
+        {"JNG wider than 8192", rebuilt, "outside 1 to 8192"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const sDecoded decoded = decode(c.file, MNG_PIXELS_BGRA);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_FALSE(decoded.error.empty());
+        EXPECT_NE(decoded.error.find(c.reason), std::string::npos) << decoded.error;
+    }
+}
+} // namespace

@@ -6,6 +6,7 @@
 #include "engine/graphics/RenderRecords.h"
 
 #include "platform/d3d8/Device.h"
+#include "platform/d3dx8/Texture.h"
 #include "platform/win/Window.h"
 
 #include <list>
@@ -73,6 +74,13 @@ public:
                              Platform::IDirect3DVertexBuffer8*& _res, eResourceLoadType _load_type) = 0;
     virtual void getResource(const void* _function, const ULong& _size, SHADER& _res) = 0;
     virtual void releaseResource(const SHADER& _shader) = 0;
+    /// A texture from the file image _source of _source_size bytes (JNG, PNG and PVR through the engine's
+    /// decoders, always in the managed pool; other files through D3DX in the pool asked for, the file's
+    /// size unless _w and _h say otherwise), or with _source null an empty _w x _h texture. _image_info
+    /// receives the image's size. Throws, with the failed call, when no texture can be made.
+    virtual void getResource(const void* _source, const ULong& _source_size, Platform::IDirect3DTexture8*& _res,
+                             eResourceLoadType _load_type, Platform::D3DXIMAGE_INFO* _image_info, ULong _w,
+                             ULong _h) = 0;
 };
 
 /// The Direct3D 8 device of the engine's one window: device set-up from the settings, the frame
@@ -125,6 +133,9 @@ public:
                      eResourceLoadType _load_type) override;
     void getResource(const void* _function, const ULong& _size, SHADER& _res) override;
     void releaseResource(const SHADER& _shader) override;
+    void getResource(const void* _source, const ULong& _source_size, Platform::IDirect3DTexture8*& _res,
+                     eResourceLoadType _load_type, Platform::D3DXIMAGE_INFO* _image_info, ULong _w,
+                     ULong _h) override;
 
     // Queries read by the options screen, the overlays and tests.
     Bool isFullscreen() const { return m_fullscreen; }

@@ -1,25 +1,28 @@
 #include "engine/graphics/TextureBinding.h"
 
 #include "engine/base/Trace.h"
+#include "engine/graphics/Atlas.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture.h"
 
 namespace Engine
 {
-// The texture resource type is not part of this build yet; until it is, only the empty form exists and
-// anything else is refused loudly rather than drawn wrongly.
-
 sTextureRef getTextureRef(const cTexture* _texture)
 {
-    if (_texture)
-        throw cString("sTextureRef getTextureRef(const cTexture* _texture): texture resources are not available");
-    return {};
+    if (!_texture || !_texture->getAtlas())
+        return {};
+    const cAtlas& atlas = *_texture->getAtlas();
+    return {atlas.getTexture(), atlas.getScaleU(), atlas.getScaleV()};
 }
 
 cTexture* toTexture(iResource* _resource)
 {
-    if (_resource)
-        throw cString("cTexture* toTexture(iResource* _resource): texture resources are not available");
-    return nullptr;
+    if (!_resource)
+        return nullptr;
+    auto* texture = dynamic_cast<cTexture*>(_resource);
+    if (!texture)
+        throw cString("cTexture* toTexture(iResource* _resource): \"" + _resource->getName() + "\" is not a texture");
+    return texture;
 }
 
 SHADER getShaderHandle(const iResource* _shader)

@@ -8,6 +8,7 @@
 #include "engine/files/FileManager.h"
 #include "engine/files/Settings.h"
 #include "engine/files/StringManager.h"
+#include "engine/graphics/Atlas.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelResources.h"
 #include "engine/input/Input.h"
@@ -143,6 +144,7 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
         }
         new cGraphics(m_window);
         registerModelResources(*cResourceManager::getInstance());
+        registerTextureResources();
         new cInput(m_instance, m_window);
         new cWheelDispatcher();
         new cTimer(readTimeConstant("MinFps"), readTimeConstant("MaxFps"));

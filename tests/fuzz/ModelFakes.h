@@ -41,6 +41,13 @@ public:
     }
     void getResource(const void*, const Engine::ULong&, Engine::SHADER&) override {}
     void releaseResource(const Engine::SHADER&) override {}
+    /// Meshes and shaders make no textures.
+    void getResource(const void*, const Engine::ULong&, Platform::IDirect3DTexture8*& _res, Engine::eResourceLoadType,
+                     Platform::D3DXIMAGE_INFO*, Engine::ULong, Engine::ULong) override
+    {
+        _res = nullptr;
+        throw "texture";
+    }
 
 private:
     Platform::cRecordingDirect3D m_d3d;

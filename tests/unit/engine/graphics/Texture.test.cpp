@@ -1,0 +1,219 @@
+#include "engine/graphics/Texture.h"
+
+#include "engine/graphics/Atlas.h"
+#include "engine/graphics/TextureCreation.h"
+#include "tests/unit/engine/graphics/GraphicsFixture.h"
+#include "tests/unit/support/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+using namespace Platform;
+using namespace GraphicsTest;
+using namespace TestSupport;
+
+namespace
+{
+std::string text(const tBytes& _bytes)
+{
+    return std::string(_bytes.begin(), _bytes.end());
+}
+
+const char* const menuAtlas = R"(<atlas texture="ui/menu.png">
+    <frame id="Button_OK" rect="10,20,29,59" source_size="40,60" source_offset="5,10" rotated="0"/>
+    <frame id="back" rect="0,0,3,3" source_size="4,4" source_offset="0,0"/>
+</atlas>)";
+
+class TextureFixture : public cGraphicsFixture
+{
+public:
+    /// The texture of _path with the manager's reference, checked to be a cTexture.
+    cTexture& texture(const String& _path)
+    {
+        iResource* resource = cResourceManager::getInstance()->getTexture(_path);
+        m_held.push_back(resource);
+        auto* texture = dynamic_cast<cTexture*>(resource);
+        EXPECT_NE(texture, nullptr);
+        return *texture;
+    }
+protected:
+    void TearDown() override
+    {
+        for (iResource* resource : m_held)
+            resource->release();
+        cGraphicsFixture::TearDown();
+    }
+    void releaseAll()
+    {
+        for (iResource* resource : m_held)
+            resource->release();
+        m_held.clear();
+    }
+
+    std::vector<iResource*> m_held;
+};
+
+TEST_F(TextureFixture, APlainImageIsOneWholeFrame)
+{
+    m_data_files["logo/back.png"] = text(makePng(sPixels::pattern(100, 50)));
+    useConfig({});
+    create();
+    cTexture& back = texture("logo/back.png");
+    EXPECT_TRUE(back.isFound());
+    EXPECT_EQ(back.getFrame(), (sAtlasFrame{0, 0, 99, 49, 100, 50, 0, 0, 0, 0}));
+    ASSERT_NE(back.getAtlas(), nullptr);
+    EXPECT_EQ(back.getAtlas()->getName(), "logo/back.png>null_atlas");
+    EXPECT_EQ(back.getAtlas()->getScaleU(), 1.0f);
+    EXPECT_EQ(m_graphics->getTextureMemory(), 100u * 50u * 4u);
+}
+
+TEST_F(TextureFixture, AtlasFramesAreFoundByCaseInsensitiveIds)
+{
+    m_data_files["UI/Menu.atlas"] = menuAtlas;
+    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    useConfig({});
+    create();
+    cTexture& ok = texture("ui/menu.atlas:button_ok");
+    EXPECT_TRUE(ok.isFound());
+    EXPECT_EQ(ok.getFrame(), (sAtlasFrame{10, 20, 30, 60, 40, 60, 5, 10, 15, 10}));
+    EXPECT_EQ(&texture("UI/Menu.atlas:BUTTON_OK"), &ok) << "the manager lower-cases the whole path";
+    cTexture& missing = texture("ui/menu.atlas:missing");
+    EXPECT_FALSE(missing.isFound());
+    EXPECT_EQ(missing.getFrame(), sAtlasFrame{});
+    EXPECT_EQ(missing.getAtlas(), ok.getAtlas()) << "one atlas, one device texture";
+    EXPECT_TRUE(missing.getAtlas()->hasDocument());
+}
+
+TEST_F(TextureFixture, AnEnlargedTextureScalesItsCoordinates)
+{
+    m_setup.power_of_two_textures = true;
+    m_data_files["big.png"] = text(makePng(sPixels::pattern(300, 200)));
+    m_data_files["big.jng"] = text(makeJng(sPixels::pattern(300, 200), true));
+    useConfig({});
+    create();
+    for (const char* path : {"big.png", "big.jng"})
+    {
+        SCOPED_TRACE(path);
+        const cAtlas& atlas = *texture(path).getAtlas();
+        EXPECT_EQ(atlas.getTextureWidth(), 512u);
+        EXPECT_EQ(atlas.getTextureHeight(), 256u);
+        EXPECT_EQ(atlas.getImageWidth(), 300u);
+        EXPECT_FLOAT_EQ(atlas.getScaleU(), 0.5859375f);
+        EXPECT_FLOAT_EQ(atlas.getScaleV(), 0.78125f);
+    }
+}
+
+TEST_F(TextureFixture, EveryImageFormatLoadsByContent)
+{
+    const sPixels pixels = sPixels::pattern(4, 4);
+    m_data_files["a.png565"] = text(makePng(pixels));
+    m_data_files["a.jng"] = text(makeJng(pixels, false));
+    m_data_files["a.tga"] = text(makeTga32(pixels, true));
+    m_data_files["a.bmp"] = text(makeBmp32(pixels));
+    m_data_files["a.dds"] = text(makeDdsArgb(pixels));
+    m_data_files["a.jpg"] = text(makeJpeg(pixels));
+    useConfig({});
+    create();
+    for (const char* path : {"a.png565", "a.jng", "a.tga", "a.bmp", "a.dds", "a.jpg"})
+    {
+        SCOPED_TRACE(path);
+        const cAtlas& atlas = *texture(path).getAtlas();
+        ASSERT_NE(atlas.getTexture(), nullptr);
+        D3DSURFACE_DESC desc;
+        atlas.getTexture()->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, 4u);
+        EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    }
+}
+
+TEST_F(TextureFixture, TheLastTexturesReleaseUnloadsTheAtlasInTheSweep)
+{
+    m_data_files["ui/menu.atlas"] = menuAtlas;
+    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    useConfig({});
+    create();
+    texture("ui/menu.atlas:back");
+    cResourceManager& resources = *cResourceManager::getInstance();
+    releaseAll();
+    resources.freeUselessResources();
+    EXPECT_EQ(resources.getLoadedResource("ui/menu.atlas"), nullptr);
+    EXPECT_EQ(m_graphics->getTextureMemory(), 0u);
+}
+
+TEST_F(TextureFixture, ADrawnFrameBindsItsAtlasTexture)
+{
+    m_data_files["ui/menu.atlas"] = menuAtlas;
+    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    useConfig({});
+    create();
+    const cAtlas& atlas = *texture("ui/menu.atlas:back").getAtlas();
+    frame([](cGraphics& _g) { _g.render(square(0, 0, 10), String("ui/menu.atlas:back"), 0, 0); });
+    ASSERT_EQ(device().draws().size(), 1u);
+    EXPECT_EQ(device().draws()[0].texture, atlas.getTexture());
+}
+
+std::string loadError(TextureFixture& _fixture, const String& _path)
+{
+    return thrownText([&] { _fixture.texture(_path); });
+}
+
+TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
+{
+    const tBytes png = makePng(sPixels::pattern(8, 8));
+    m_data_files["cut.png"] = text(tBytes(png.begin(), png.begin() + 30));
+    m_data_files["cut.jng"] = text(makeJng(sPixels::pattern(8, 8), false)).substr(0, 40);
+    m_data_files["junk.tga"] = std::string(20, 'x');
+    m_data_files["good.png"] = text(png);
+    m_data_files["empty.png"] = "";
+    useConfig({});
+    create();
+    EXPECT_NE(loadError(*this, "cut.png").find("Image file: \"cut.png\""), std::string::npos);
+    EXPECT_NE(loadError(*this, "cut.jng").find("Image cannot be decoded"), std::string::npos);
+    const std::string junk = loadError(*this, "junk.tga");
+    EXPECT_NE(junk.find("D3DXCreateTextureFromFileInMemoryEx(...)\nD3DXERR_INVALIDDATA"), std::string::npos) << junk;
+    EXPECT_NE(junk.find("Image file: \"junk.tga\""), std::string::npos) << junk;
+    EXPECT_NE(loadError(*this, "empty.png").find("Image file: \"empty.png\""), std::string::npos);
+
+    // Both the first creation and the power-of-two retry fail: an error, never a null texture.
+    m_adapter->setup().creation_failures = 2;
+    const std::string failed = loadError(*this, "good.png");
+    EXPECT_NE(failed.find("CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &res)"),
+              std::string::npos)
+        << failed;
+}
+
+TEST_F(TextureFixture, EmptyTexturesFallBackToTheManagedPoolOnlyFromVideoMemory)
+{
+    useConfig({});
+    cGraphics& graphics = create();
+    IDirect3DTexture8* texture = nullptr;
+    m_adapter->setup().video_memory_failures = 1;
+    graphics.getResource(nullptr, 0, texture, RLT_VIDEOMEM, nullptr, 1, 1);
+    ASSERT_NE(texture, nullptr);
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    texture->Release();
+
+    m_adapter->setup().creation_failures = 1;
+    m_adapter->setup().creation_failure = D3DERR_OUTOFVIDEOMEMORY;
+    const std::string error = thrownText([&] { graphics.getResource(nullptr, 0, texture, RLT_MANAGED, nullptr, 1, 1); });
+    EXPECT_NE(error.find("D3DERR_OUTOFVIDEOMEMORY"), std::string::npos) << error;
+}
+
+TEST_F(TextureFixture, APvrFileDecodesEvenWithAPngSignature)
+{
+    tBytes pvr(52 + 64 * 8, 0);
+    const UInt header[] = {52, 32, 32, 0, 25};
+    std::memcpy(pvr.data(), header, sizeof header);
+    std::memcpy(pvr.data(), "\x89PNG", 4);
+    std::memcpy(pvr.data() + 44, "PVR!", 4);
+    useConfig({});
+    create();
+    IDirect3DTexture8* texture = nullptr;
+    D3DXIMAGE_INFO info;
+    ASSERT_TRUE(getTexture(pvr.data(), pvr.size(), texture, &info));
+    EXPECT_EQ(info.Width, 32u);
+    texture->Release();
+}
+} // namespace

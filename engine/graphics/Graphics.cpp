@@ -141,6 +141,7 @@ void cGraphics::getGraphicsParameters()
         constants->getPropertyT("graphics", "show_cursor_pos", m_show_cursor_pos);
         readColor(*constants, "back_color", m_back_color);
     }
+    readLightConfigs();
     TRACE_END("void cGraphics::getGraphicsParameters()")
 }
 

@@ -11,6 +11,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -61,6 +62,13 @@ public:
     virtual const Matrix4& getScreenMatrix() const = 0;
     virtual const Matrix4& getProjectionMatrix() const = 0;
     virtual void setParticlesDirty() = 0;
+};
+
+/// One light configuration of the constants: the lights a lit mesh is drawn with and the ambient colour.
+struct sLightConfig
+{
+    std::vector<Platform::D3DLIGHT8> lights;
+    DXColor ambient{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 /// Creation of device buffers and shaders for the resource types.
@@ -157,11 +165,15 @@ public:
     const WString& getShownText() const { return m_shown_text; }
     const cSpriteBatcher& getBatcher() const { return *m_batcher; }
 
+    /// Depth-tested drawing of one mesh placement; with _lighting, lit by light configuration _light_table
+    /// (a table the constants do not define draws unlit).
     void switchTo3D(UInt _light_table, Bool _lighting);
     void switchTo2D();
+    const std::vector<sLightConfig>& getLightConfigs() const { return m_light_configs; }
 
 private:
     void getGraphicsParameters();
+    void readLightConfigs();
     void saveGraphicsParameters();
     void prepareD3DParameters();
     Platform::D3DFORMAT findDepthStencilFormat(Platform::D3DFORMAT _display_format) const;
@@ -222,6 +234,7 @@ private:
     UInt m_reserve_sprite_count = 1024;
 
     DXColor m_back_color;
+    std::vector<sLightConfig> m_light_configs;
     DXColor m_sys_font_color;
 
     UInt m_texture_memory = 0;

@@ -201,17 +201,6 @@ void cGraphics::drawUnit(const sUnit& _unit, Bool _full)
     TRACE_END("void cGraphics::drawUnit(const sUnit& unit, Bool full)")
 }
 
-void cGraphics::switchTo3D(UInt, Bool _lighting)
-{
-    using namespace Platform;
-    m_states->setRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    m_states->setRenderState(D3DRS_ZENABLE, 1);
-    m_states->setRenderState(D3DRS_ZWRITEENABLE, 1);
-    m_states->setRenderState(D3DRS_ZFUNC, D3DCMP_GREATER);
-    // The light configurations come with the render modes; lighting is switched without them.
-    m_states->setRenderState(D3DRS_LIGHTING, _lighting ? 1 : 0);
-}
-
 void cGraphics::switchTo2D()
 {
     using namespace Platform;

@@ -16,6 +16,7 @@
 namespace Engine
 {
 class cTexture;
+class cMask;
 class cStateFilter;
 class cSpriteBatcher;
 struct sChunk;
@@ -62,6 +63,12 @@ public:
     virtual const Matrix4& getScreenMatrix() const = 0;
     virtual const Matrix4& getProjectionMatrix() const = 0;
     virtual void setParticlesDirty() = 0;
+    /// Fills _res from the image file _texture: a bit for every texel with any alpha. A PVR file leaves
+    /// _res as it was. Throws, naming the file, when it cannot be read.
+    virtual void getMask(const String& _texture, cMask& _res) = 0;
+    /// The image file's texels as colours, rows from the top; a PVR file leaves every output as it was.
+    virtual void getColorMask(const String& _texture, std::vector<DXColor>& _colours, UInt& _width,
+                              UInt& _height) = 0;
 };
 
 /// One light configuration of the constants: the lights a lit mesh is drawn with and the ambient colour.
@@ -134,6 +141,8 @@ public:
     const Matrix4& getScreenMatrix() const override { return m_screen_matrix; }
     const Matrix4& getProjectionMatrix() const override { return m_projection; }
     void setParticlesDirty() override;
+    void getMask(const String& _texture, cMask& _res) override;
+    void getColorMask(const String& _texture, std::vector<DXColor>& _colours, UInt& _width, UInt& _height) override;
 
     // iGraphicsResources
     void getResource(UInt _count, Platform::IDirect3DIndexBuffer8*& _res, eResourceLoadType _load_type) override;

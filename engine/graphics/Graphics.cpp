@@ -94,6 +94,7 @@ cGraphics::cGraphics(Platform::HWND _hwnd)
     m_material.Diffuse = m_material.Ambient = m_material.Specular = m_material.Emissive = {1, 1, 1, 1};
     m_material.Power = 7.0f;
     setupDevice();
+    createSysFont();
     TRACE_END("cGraphics::cGraphics(HWND _hwnd)")
 }
 
@@ -103,6 +104,9 @@ cGraphics::~cGraphics() noexcept(false)
     saveGraphicsParameters();
     m_backbuff_surface.reset();
     releaseFrameBuffers();
+    releaseSysFont();
+    Platform::DeleteObject(m_sys_gdi_font);
+    m_sys_gdi_font = nullptr;
     m_device.reset();
     m_d3d.reset();
     TRACE_END("cGraphics::~cGraphics()")

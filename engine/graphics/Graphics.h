@@ -6,6 +6,7 @@
 #include "engine/graphics/RenderRecords.h"
 
 #include "platform/d3d8/Device.h"
+#include "platform/d3dx8/Font.h"
 #include "platform/d3dx8/Texture.h"
 #include "platform/win/Window.h"
 
@@ -179,6 +180,10 @@ public:
     void switchTo3D(UInt _light_table, Bool _lighting);
     void switchTo2D();
     const std::vector<sLightConfig>& getLightConfigs() const { return m_light_configs; }
+    /// The font of the frame text; null between releaseSysFont and createSysFont, or when no face exists.
+    Platform::ID3DXFont* getSysFont() const { return m_sys_font.get(); }
+    void createSysFont();
+    void releaseSysFont();
 
 private:
     void getGraphicsParameters();
@@ -258,6 +263,8 @@ private:
     UInt m_buffer_quads = 0;
     UInt m_triangles = 0;
     WString m_frame_text;
+    Platform::HFONT m_sys_gdi_font = nullptr; // owned: deleted with the graphics object
+    std::unique_ptr<Platform::ID3DXFont> m_sys_font;
     WString m_shown_text;
     std::unique_ptr<Platform::IDirect3DSurface8> m_backbuff_surface;
 };

@@ -154,6 +154,7 @@ void cGraphics::reset()
     m_particles_stale = true;
     m_backbuff_surface.reset();
     releaseFrameBuffers();
+    releaseSysFont();
 
     Bool done = tryReset();
     if (!done && m_fullscreen)
@@ -168,6 +169,7 @@ void cGraphics::reset()
 
     setupDevice();
     createFrameBuffers(m_reserve_sprite_count);
+    createSysFont();
     m_need_reset = false;
     Platform::ShowWindow(m_hwnd, Platform::SW_RESTORE);
     Platform::UpdateWindow(m_hwnd);
@@ -260,7 +262,12 @@ void cGraphics::endRender()
 
     textOut(composeOverlay());
     m_triangles = 0;
-    // The system font comes with the render modes; until then the frame's text is kept, not drawn.
+    if (m_sys_font)
+    {
+        Platform::RECT area{0, 0, m_width, m_height};
+        m_sys_font->DrawTextW(m_frame_text.c_str(), Int(m_frame_text.size()), &area, Platform::DT_LEFT,
+                              m_sys_font_color.toARGB());
+    }
     m_shown_text = std::move(m_frame_text);
     m_frame_text.clear();
     m_device->EndScene();

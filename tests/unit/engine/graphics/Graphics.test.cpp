@@ -306,7 +306,7 @@ TEST_F(cGraphicsFixture, AFrameOfMoreQuadsThanReservedGrowsItsBuffers)
             for (int i = 0; i < 10; ++i)
                 g.render(square(Float(10 * i), 0, 10), static_cast<cTexture*>(nullptr), 0, 0);
         });
-    ASSERT_EQ(device().draws().size(), 1u);
+    ASSERT_EQ(device().draws().size(), 2u) << "the quads, then the overlay's text";
     const sRecordedDraw& draw = device().draws()[0];
     EXPECT_EQ(draw.primitive_count, 20u);
     EXPECT_EQ(draw.vertex_count, 40u);

@@ -55,7 +55,7 @@ struct sConfig
 {
     std::string graphics_constants;
     std::string graphics_settings;
-    std::string other_constants; // whole sections after "graphics"
+    std::string other_constants = {}; // whole sections after "graphics"
 };
 
 // A headless window, a recording adapter, a clock that sleeps instantly and, when a test asks for

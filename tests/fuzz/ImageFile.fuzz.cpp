@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the image file readers (PNG, JPEG, BMP, TGA, DDS, chosen by content) and checks
+// that a decoded image is as large as it says.
+#include "platform/d3dx8/ImageFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try
+    {
+        const Platform::sImageFile image = Platform::readImageFile(data, size);
+        if (image.width == 0 || image.height == 0 || image.width > Platform::MAX_IMAGE_SIDE ||
+            image.height > Platform::MAX_IMAGE_SIDE ||
+            image.pixels.size() != std::size_t{image.width} * image.height * 4)
+            std::abort();
+    }
+    catch (const std::runtime_error&)
+    {
+        return 0; // refused with a message
+    }
+    return 0;
+}

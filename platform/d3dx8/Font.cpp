@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,7 +48,8 @@ bool sameName(const std::string& _a, const char* _b)
 
 /// fontconfig's view of the installed fonts. Its default configuration is read from XML through Expat, and
 /// the engine links Expat's 16-bit build, whose functions stand in for the 8-bit ones fontconfig expects;
-/// so the configuration is built here from the usual font folders instead of being read.
+/// so the configuration is built here from the font files of the usual folders instead of being read (file
+/// by file: a folder would want a cache folder, which only the configuration names).
 FcConfig* fontConfig()
 {
     static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(
@@ -59,8 +61,16 @@ FcConfig* fontConfig()
                 folders.push_back(std::string(data) + "/fonts");
             else if (const char* home = std::getenv("HOME"); home != nullptr)
                 folders.push_back(std::string(home) + "/.local/share/fonts");
+            std::error_code error;
             for (const std::string& folder : folders)
-                FcConfigAppFontAddDir(made, reinterpret_cast<const FcChar8*>(folder.c_str()));
+                for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+                     !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+                {
+                    const std::string extension = entry->path().extension().string();
+                    if (entry->is_regular_file(error) &&
+                        (sameName(extension, ".ttf") || sameName(extension, ".otf") || sameName(extension, ".ttc")))
+                        FcConfigAppFontAddFile(made, reinterpret_cast<const FcChar8*>(entry->path().c_str()));
+                }
             return made;
         }(),
         FcConfigDestroy);

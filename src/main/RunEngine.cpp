@@ -34,6 +34,7 @@ int runEngine(int _argc, char** _argv)
         Engine::cEngine* engine = new Engine::cEngine(context);
         installTestHooks();
         TRACE_STATEMENT(engine->process());
+        removeTestHooks();
         delete engine;
         TRACE_END("Kestrune")
     }

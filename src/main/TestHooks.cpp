@@ -3,18 +3,64 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
+#include "engine/graphics/Atlas.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
-#include "engine/UI/Scavenger.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundMixer.h"
+#include "engine/UI/Control.h"
+#include "engine/UI/Scavenger.h"
 
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
 std::string s_screenshotName;
 std::string s_soundPath;
+
+/// One texture drawn at its own size, top-left corner at a design position.
+class cTestPicture : public Engine::cControl
+{
+public:
+    cTestPicture(const Engine::String& _texture, const Engine::Vector2& _top_left)
+    {
+        Engine::iResource* resource = Engine::cResourceManager::getInstance()->getTexture(_texture);
+        m_texture = dynamic_cast<Engine::cTexture*>(resource);
+        const Engine::cAtlas& atlas = *m_texture->getAtlas();
+        const Engine::sAtlasFrame& frame = m_texture->getFrame();
+        const Engine::Float width = Engine::Float(atlas.getImageWidth());
+        const Engine::Float height = Engine::Float(atlas.getImageHeight());
+        Engine::sSprite sprite;
+        if (atlas.hasDocument())
+        {
+            sprite.tex_left = frame.left / width, sprite.tex_right = frame.right / width;
+            sprite.tex_top = frame.top / height, sprite.tex_bottom = frame.bottom / height;
+        }
+        const Engine::Float w = atlas.hasDocument() ? frame.right - frame.left : width;
+        const Engine::Float h = atlas.hasDocument() ? frame.bottom - frame.top : height;
+        sprite.corners[0].position = _top_left;
+        sprite.corners[1].position = {_top_left.x + w, _top_left.y};
+        sprite.corners[2].position = {_top_left.x, _top_left.y + h};
+        sprite.corners[3].position = {_top_left.x + w, _top_left.y + h};
+        getSprites().push_back(sprite);
+        MultiSprites = true;
+        setDeep(1000.0f);
+        show();
+    }
+    ~cTestPicture() noexcept(false) override { m_texture->release(); }
+
+    Engine::cTexture* getFirstPicture() const override { return m_texture; }
+
+private:
+    Engine::cTexture* m_texture = nullptr; // one reference held
+};
+
+std::vector<std::unique_ptr<cTestPicture>> s_pictures;
 
 void takeScreenshot(void*)
 {
@@ -59,4 +105,24 @@ void installTestHooks()
         devices->bind(static_cast<Engine::eControl>(313), &logControl<313>, nullptr);
         devices->bind(Engine::CONTROL_MOUSE_PRESSED, &logControl<520>, nullptr);
     }
+    if (const char* pictures = std::getenv("SUNSTONES_TEST_PICTURES"); pictures && *pictures)
+    {
+        std::istringstream list(pictures);
+        std::string item;
+        while (list >> item)
+        {
+            const std::size_t at = item.rfind('@');
+            const std::size_t comma = item.find(',', at);
+            if (at == std::string::npos || comma == std::string::npos)
+                continue;
+            const Engine::Vector2 position(std::stof(item.substr(at + 1, comma - at - 1)),
+                                           std::stof(item.substr(comma + 1)));
+            s_pictures.push_back(std::make_unique<cTestPicture>(item.substr(0, at), position));
+        }
+    }
+}
+
+void removeTestHooks()
+{
+    s_pictures.clear();
 }

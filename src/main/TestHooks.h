@@ -7,4 +7,8 @@
 /// quarter of a second into the game, and writes a line naming it to "syslog".
 /// SUNSTONES_TEST_INPUT=1 writes "Control <code>" to "syslog" for the release of Escape (1), the press of
 /// Space (313) and of the left mouse button (520), as the input devices deliver them.
+/// SUNSTONES_TEST_PICTURES="<texture>@<x>,<y> ..." draws each texture (an atlas frame or a plain image) at
+/// its own size with its top-left corner at that design position, above everything else.
 void installTestHooks();
+/// Takes down what installTestHooks made; call before the engine goes.
+void removeTestHooks();

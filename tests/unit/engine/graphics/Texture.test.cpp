@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 using namespace Engine;
 using namespace Platform;
 using namespace GraphicsTest;
@@ -215,5 +219,38 @@ TEST_F(TextureFixture, APvrFileDecodesEvenWithAPngSignature)
     ASSERT_TRUE(getTexture(pvr.data(), pvr.size(), texture, &info));
     EXPECT_EQ(info.Width, 32u);
     texture->Release();
+}
+} // namespace
+
+namespace
+{
+std::string sampleArt(const std::string& _name)
+{
+    std::ifstream file(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/art" / _name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(TextureFixture, TheGeneratedSampleArtLoadsAndDraws)
+{
+    for (const char* name : {"shapes.atlas", "shapes.png", "sun.png", "sky.jpg"})
+    {
+        m_data_files[std::string("art/") + name] = sampleArt(name);
+        ASSERT_FALSE(m_data_files[std::string("art/") + name].empty()) << name << " is made by the build";
+    }
+    useConfig({});
+    create();
+    cTexture& ring = texture("art/shapes.atlas:ring");
+    EXPECT_EQ(ring.getFrame(), (sAtlasFrame{96, 0, 120, 24, 32, 32, 4, 4, 4, 4})) << "trimmed inside its 32 x 32";
+    EXPECT_EQ(ring.getAtlas()->getImageWidth(), 128u);
+    EXPECT_TRUE(texture("art/shapes.atlas:square").isFound());
+    EXPECT_EQ(texture("art/sun.png").getAtlas()->getImageWidth(), 64u);
+    EXPECT_EQ(texture("art/sky.jpg").getAtlas()->getImageHeight(), 128u);
+    frame(
+        [](cGraphics& _g)
+        {
+            _g.render(square(0, 0, 32), String("art/shapes.atlas:circle"), 0, 0);
+            _g.render(square(40, 0, 64), String("art/sun.png"), 0, 0);
+        });
+    EXPECT_EQ(device().draws().size(), 2u) << "two atlases, two draws";
 }
 } // namespace

@@ -1,0 +1,167 @@
+// Makes the sample data's art: an atlas of simple shapes (its PNG and its XML document), a plain PNG image
+// and a JPEG gradient. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// Pixels as red, green, blue, alpha, rows from the top.
+struct sImage
+{
+    int width;
+    int height;
+    std::vector<std::uint8_t> rgba;
+
+    sImage(int _width, int _height) : width(_width), height(_height), rgba(std::size_t(_width) * _height * 4, 0) {}
+    void put(int _x, int _y, std::uint32_t _rgba)
+    {
+        std::uint8_t* p = rgba.data() + (std::size_t(_y) * width + _x) * 4;
+        p[0] = std::uint8_t(_rgba >> 24), p[1] = std::uint8_t(_rgba >> 16), p[2] = std::uint8_t(_rgba >> 8);
+        p[3] = std::uint8_t(_rgba);
+    }
+};
+
+void writePng(const sImage& _image, const std::filesystem::path& _path)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(_image.width);
+    png.height = png_uint_32(_image.height);
+    png.format = PNG_FORMAT_RGBA;
+    if (png_image_write_to_file(&png, _path.c_str(), 0, _image.rgba.data(), 0, nullptr) == 0)
+        throw std::runtime_error(_path.string() + ": " + png.message);
+}
+
+void writeJpeg(const sImage& _image, const std::filesystem::path& _path)
+{
+    std::FILE* file = std::fopen(_path.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error(_path.string() + ": cannot be written");
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(_image.width);
+    info.image_height = JDIMENSION(_image.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<std::uint8_t*>(_image.rgba.data()) + std::size_t(info.next_scanline) * _image.width * 4;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+/// A disc of _colour centred in the cell at (_left, _top) of _size pixels, edges softened over one pixel.
+void disc(sImage& _image, int _left, int _top, int _size, float _radius, std::uint32_t _colour)
+{
+    const float centre = float(_size) / 2.0f;
+    for (int y = 0; y < _size; ++y)
+        for (int x = 0; x < _size; ++x)
+        {
+            const float distance = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre);
+            const float coverage = std::fmin(1.0f, std::fmax(0.0f, _radius - distance + 0.5f));
+            if (coverage > 0.0f)
+                _image.put(_left + x, _top + y, (_colour & 0xFFFFFF00u) | std::uint32_t(coverage * 255.0f));
+        }
+}
+
+struct sFrame
+{
+    const char* id;
+    int x1, y1, x2, y2;   // inclusive
+    int source_w, source_h;
+    int offset_x, offset_y;
+};
+
+void writeAtlas(const std::filesystem::path& _folder)
+{
+    // 128 x 32: a red square, a green disc, a blue triangle and a white ring trimmed to its 24 x 24 pixels.
+    sImage atlas(128, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            atlas.put(x, y, 0xE02020FFu);
+    disc(atlas, 32, 0, 32, 14.0f, 0x20C040FFu);
+    for (int y = 2; y < 30; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (std::abs(float(x) + 0.5f - 16.0f) * 2.0f <= float(y - 2))
+                atlas.put(64 + x, y, 0x3050E0FFu);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+        {
+            const float distance = std::hypot(float(x) + 0.5f - 12.0f, float(y) + 0.5f - 12.0f);
+            if (distance <= 12.0f && distance >= 8.0f)
+                atlas.put(96 + x, y, 0xFFFFFFFFu);
+        }
+    writePng(atlas, _folder / "shapes.png");
+
+    const sFrame frames[] = {
+        {"square", 0, 0, 31, 31, 32, 32, 0, 0},
+        {"circle", 32, 0, 63, 31, 32, 32, 0, 0},
+        {"triangle", 64, 0, 95, 31, 32, 32, 0, 0},
+        {"ring", 96, 0, 119, 23, 32, 32, 4, 4},
+    };
+    std::ofstream xml(_folder / "shapes.atlas");
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"art/shapes.png\">\n";
+    for (const sFrame& f : frames)
+        xml << "    <frame id=\"" << f.id << "\" rect=\"" << f.x1 << "," << f.y1 << "," << f.x2 << "," << f.y2
+            << "\" source_size=\"" << f.source_w << "," << f.source_h << "\" source_offset=\"" << f.offset_x << ","
+            << f.offset_y << "\" rotated=\"0\"/>\n";
+    xml << "</atlas>\n";
+    if (!xml)
+        throw std::runtime_error((_folder / "shapes.atlas").string() + ": cannot be written");
+}
+} // namespace
+
+int main(int _argc, char** _argv)
+{
+    if (_argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", _argv[0]);
+        return 2;
+    }
+    try
+    {
+        const std::filesystem::path folder = _argv[1];
+        std::filesystem::create_directories(folder);
+        writeAtlas(folder);
+
+        // A yellow sun with an orange rim, alone in its image.
+        sImage sun(64, 64);
+        disc(sun, 0, 0, 64, 30.0f, 0xF08020FFu);
+        disc(sun, 0, 0, 64, 24.0f, 0xFFE040FFu);
+        writePng(sun, folder / "sun.png");
+
+        // A sky gradient, for a picture that goes through the JPEG reader.
+        sImage sky(256, 128);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 256; ++x)
+                sky.put(x, y, (std::uint32_t(40 + y) << 24) | (std::uint32_t(90 + y) << 16) | (220u << 8) | 0xFFu);
+        writeJpeg(sky, folder / "sky.jpg");
+    }
+    catch (const std::exception& _error)
+    {
+        std::fprintf(stderr, "%s\n", _error.what());
+        return 1;
+    }
+    return 0;
+}

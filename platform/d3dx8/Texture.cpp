@@ -29,9 +29,10 @@ HRESULT fillLevel(IDirect3DTexture8& _texture, UINT _level, const std::uint8_t* 
     for (UINT y = 0; y < desc.Height; ++y)
     {
         std::uint8_t* row = rows + std::size_t(y) * locked.Pitch;
-        std::memset(row, 0, std::size_t{desc.Width} * 4);
-        if (y < _h)
-            std::memcpy(row, _source + std::size_t{y} * _w * 4, std::size_t{copy_w} * 4);
+        const UINT copied = y < _h ? copy_w : 0;
+        if (copied > 0)
+            std::memcpy(row, _source + std::size_t{y} * _w * 4, std::size_t{copied} * 4);
+        std::memset(row + std::size_t{copied} * 4, 0, std::size_t{desc.Width - copied} * 4);
     }
     return _texture.UnlockRect(_level);
 }

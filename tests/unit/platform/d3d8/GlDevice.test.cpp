@@ -432,3 +432,59 @@ TEST_F(GlDevice, AddressesTexturesBeyondTheEdgeAsTheStageSays)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(GlDevice, LightsADirectionalLightOnTheSideItShinesOn)
+{
+    // A quad facing the viewer (normal towards -z, as Direct3D's left-handed view looks along +z), red
+    // material, no ambient light.
+    struct sLitVertex
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    const sLitVertex quad[] = {{2, 2, 0, 0, 0, -1}, {30, 2, 0, 0, 0, -1}, {2, 22, 0, 0, 0, -1}, {30, 22, 0, 0, 0, -1}};
+    IDirect3DVertexBuffer8* raw = nullptr;
+    ASSERT_EQ(m_device->CreateVertexBuffer(sizeof quad, D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_NORMAL, D3DPOOL_MANAGED,
+                                           &raw),
+              D3D_OK);
+    std::unique_ptr<IDirect3DVertexBuffer8> buffer(raw);
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, quad, sizeof quad);
+    buffer->Unlock();
+
+    D3DMATERIAL8 material;
+    material.Diffuse = {1, 0, 0, 1};
+    ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, 1), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0), D3D_OK);
+    ASSERT_EQ(m_device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, buffer.get(), sizeof(sLitVertex)), D3D_OK);
+
+    const struct
+    {
+        const char* name;
+        float direction_z; // the way the light travels
+        sPixel centre;
+    } cases[] = {{"a light travelling into the screen lights the face", 1.0f, {0, 0, 255}},
+                 {"a light from behind leaves it dark", -1.0f, {0, 0, 0}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        D3DLIGHT8 light;
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Direction = {0, 0, c.direction_z};
+        ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+        ASSERT_EQ(m_device->LightEnable(0, true), D3D_OK);
+        clear(0xFF000000u);
+        ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        ASSERT_EQ(m_device->EndScene(), D3D_OK);
+        const std::vector<sPixel> pixels = readBack();
+        ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+        EXPECT_EQ(pixels[12 * WIDTH + 16], c.centre);
+    }
+}
+} // namespace

@@ -254,3 +254,33 @@ TEST_F(TextureFixture, TheGeneratedSampleArtLoadsAndDraws)
     EXPECT_EQ(device().draws().size(), 2u) << "two atlases, two draws";
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextureFixture, NumberedImagesLoadByTheirNamesAndAMissingOneIsAnError)
+{
+    // What the pictures' numbered-frame walk asks of textures: "star.png" missing, "star#0.png" and
+    // "star#1.png" loading, "star#2.png" refused with the file manager's error.
+    m_data_files["fx/star#0.png"] = text(makePng(sPixels::pattern(4, 4)));
+    m_data_files["fx/star#1.png"] = text(makePng(sPixels::pattern(8, 4)));
+    useConfig({});
+    create();
+    EXPECT_FALSE(thrownText([&] { texture("fx/star.png"); }).empty());
+    EXPECT_EQ(texture("fx/star#0.png").getAtlas()->getImageWidth(), 4u);
+    EXPECT_EQ(texture("fx/star#1.png").getAtlas()->getImageWidth(), 8u);
+    EXPECT_NE(thrownText([&] { texture("fx/star#2.png"); }).find("fx/star#2.png"), std::string::npos);
+}
+
+TEST_F(TextureFixture, ARefreshReloadsEveryAtlasAndKeepsTheMemoryCount)
+{
+    m_data_files["ui/menu.atlas"] = menuAtlas;
+    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    useConfig({});
+    create();
+    const cAtlas& atlas = *texture("ui/menu.atlas:back").getAtlas();
+    cResourceManager::getInstance()->refresh();
+    ASSERT_NE(atlas.getTexture(), nullptr);
+    EXPECT_EQ(m_graphics->getTextureMemory(), 64u * 64u * 4u);
+    EXPECT_TRUE(texture("ui/menu.atlas:button_ok").isFound());
+}
+} // namespace

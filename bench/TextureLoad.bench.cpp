@@ -2,6 +2,7 @@
 // texture resource and its atlas: file read, decode, power-of-two handling, copy into the texture), next to
 // the bare decode of the same bytes by libpng and libjpeg-turbo into BGRA pixels. The difference is the
 // loader's own cost. The device is the recording one, whose textures live in system memory.
+#include "data/tools/ImageWriters.h"
 #include "engine/files/FileManager.h"
 #include "engine/graphics/Atlas.h"
 #include "engine/graphics/Graphics.h"
@@ -56,50 +57,6 @@ std::vector<std::uint8_t> pictureRgba()
     return rgba;
 }
 
-std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& _rgba)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = SIDE;
-    image.height = SIDE;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, _rgba.data(), 0, nullptr);
-    std::vector<std::uint8_t> out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, _rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
-
-std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& _rgba)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = SIDE;
-    info.image_height = SIDE;
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = const_cast<std::uint8_t*>(_rgba.data()) + std::size_t{info.next_scanline} * SIDE * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
-}
-
 Platform::LRESULT benchWndProc(Platform::HWND _hwnd, Platform::UINT _message, Platform::WPARAM _wParam,
                                Platform::LPARAM _lParam)
 {
@@ -123,8 +80,8 @@ private:
     cLoadBench()
     {
         const std::vector<std::uint8_t> rgba = pictureRgba();
-        png = encodePng(rgba);
-        jpeg = encodeJpeg(rgba);
+        png = ImageWriters::encodePng(rgba.data(), SIDE, SIDE, ImageWriters::ePixelOrder::RGBA);
+        jpeg = ImageWriters::encodeJpeg(rgba.data(), SIDE, SIDE, ImageWriters::ePixelOrder::RGBA, 85);
         m_folder = std::filesystem::temp_directory_path() / ("sunstones-texture-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder / "sys");
         std::ofstream(m_folder / "sys/constants.xml") << "<c><game app_directory='texture-bench'/></c>";

@@ -1,11 +1,9 @@
 // Makes the sample data's art: an atlas of simple shapes (its PNG and its XML document), a plain PNG image
 // and a JPEG gradient. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
-#include <cstdio>
-
-#include <jpeglib.h>
-#include <png.h>
+#include "data/tools/ImageWriters.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -32,43 +30,26 @@ struct sImage
     }
 };
 
+void writeFile(const std::vector<std::uint8_t>& _bytes, const std::filesystem::path& _path)
+{
+    std::ofstream file(_path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(_bytes.data()), std::streamsize(_bytes.size()));
+    if (!file)
+        throw std::runtime_error(_path.string() + ": cannot be written");
+}
+
 void writePng(const sImage& _image, const std::filesystem::path& _path)
 {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(_image.width);
-    png.height = png_uint_32(_image.height);
-    png.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&png, _path.c_str(), 0, _image.rgba.data(), 0, nullptr) == 0)
-        throw std::runtime_error(_path.string() + ": " + png.message);
+    writeFile(ImageWriters::encodePng(_image.rgba.data(), unsigned(_image.width), unsigned(_image.height),
+                                      ImageWriters::ePixelOrder::RGBA),
+              _path);
 }
 
 void writeJpeg(const sImage& _image, const std::filesystem::path& _path)
 {
-    std::FILE* file = std::fopen(_path.c_str(), "wb");
-    if (file == nullptr)
-        throw std::runtime_error(_path.string() + ": cannot be written");
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(_image.width);
-    info.image_height = JDIMENSION(_image.height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = const_cast<std::uint8_t*>(_image.rgba.data()) + std::size_t(info.next_scanline) * _image.width * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    writeFile(ImageWriters::encodeJpeg(_image.rgba.data(), unsigned(_image.width), unsigned(_image.height),
+                                       ImageWriters::ePixelOrder::RGBA, 90),
+              _path);
 }
 
 /// A disc of _colour centred in the cell at (_left, _top) of _size pixels, edges softened over one pixel.

@@ -99,15 +99,8 @@ void cAtlas::load(const String& _name)
 
     std::vector<Byte> bytes = detail::readImageFileBytes(image_path);
     Platform::D3DXIMAGE_INFO info;
-    try
-    {
-        graphics->getResource(bytes.data(), ULong(bytes.size()), m_texture, RLT_MANAGED, &info, 0, 0);
-    }
-    catch (const cString& _error)
-    {
-        // The decoders do not know the file: say which one failed.
-        throw cString(_error + "\nImage file: \"" + image_path + "\"");
-    }
+    detail::namingImageFile(image_path, [&]
+                            { graphics->getResource(bytes.data(), ULong(bytes.size()), m_texture, RLT_MANAGED, &info, 0, 0); });
     bytes = {};
     Platform::D3DSURFACE_DESC desc;
     m_texture->GetLevelDesc(0, &desc);

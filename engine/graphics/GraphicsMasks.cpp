@@ -18,18 +18,37 @@ namespace
 {
 using fTexel = std::function<void(UInt _x, UInt _y, const Byte* _bgra)>;
 
-/// The image's texture made the D3DX way, for reading: its own size, A8R8G8B8, in system memory.
-Platform::IDirect3DTexture8* readableTexture(Platform::IDirect3DDevice8* _device, const std::vector<Byte>& _bytes,
-                                             Platform::D3DXIMAGE_INFO& _info)
+/// Which decoders read an image for its texels: the engine's (JNG, PNG, PVR) before D3DX, or only the JNG
+/// decoder for JNG files.
+enum class eReadBy
+{
+    EngineDecoders,
+    JngDecoder,
+};
+
+/// The image file _path as a texture to read, with its size in _info: through the engine's decoders as
+/// _read_by says, else the D3DX way (its own size, A8R8G8B8, in system memory).
+std::unique_ptr<Platform::IDirect3DTexture8> readableImage(Platform::IDirect3DDevice8* _device, const String& _path,
+                                                           const std::vector<Byte>& _bytes, eReadBy _read_by,
+                                                           Platform::D3DXIMAGE_INFO& _info)
 {
     using namespace Platform;
     IDirect3DTexture8* texture = nullptr;
-    const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
-        _device, _bytes.data(), UInt(_bytes.size()), 0, 0, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-        D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &_info, nullptr, &texture);
-    if (FAILED(result) || !texture)
-        throwDirect3DError("D3DXCreateTextureFromFileInMemoryEx(...)", result);
-    return texture;
+    detail::namingImageFile(
+        _path,
+        [&]
+        {
+            if (_read_by == eReadBy::EngineDecoders && getTexture(_bytes.data(), _bytes.size(), texture, &_info))
+                return;
+            if (_read_by == eReadBy::JngDecoder && _bytes.size() >= 4 && std::memcmp(_bytes.data(), "\x8BJNG", 4) == 0)
+                return getJNGTexture(_bytes.data(), _bytes.size(), texture, &_info);
+            const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
+                _device, _bytes.data(), UInt(_bytes.size()), 0, 0, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, &_info, nullptr, &texture);
+            if (FAILED(result) || !texture)
+                throwDirect3DError("D3DXCreateTextureFromFileInMemoryEx(...)", result);
+        });
+    return std::unique_ptr<IDirect3DTexture8>(texture);
 }
 
 /// Calls _texel for every texel of the image in level 0 of _texture, rows by the locked pitch.
@@ -60,18 +79,8 @@ void cGraphics::getMask(const String& _texture, cMask& _res)
     const std::vector<Byte> bytes = detail::readImageFileBytes(_texture);
     if (isPVRFile(bytes.data(), bytes.size()))
         return;
-    Platform::IDirect3DTexture8* made = nullptr;
     Platform::D3DXIMAGE_INFO info;
-    try
-    {
-        if (!getTexture(bytes.data(), bytes.size(), made, &info))
-            made = readableTexture(m_device.get(), bytes, info);
-    }
-    catch (const cString& _error)
-    {
-        throw cString(_error + "\nImage file: \"" + _texture + "\"");
-    }
-    std::unique_ptr<Platform::IDirect3DTexture8> texture(made);
+    const auto texture = readableImage(m_device.get(), _texture, bytes, eReadBy::EngineDecoders, info);
     _res.resize(info.Width, info.Height);
     readTexels(*texture, info.Width, info.Height,
                [&](UInt _x, UInt _y, const Byte* _bgra) { _res.set(_x, _y, _bgra[3] != 0); });
@@ -84,20 +93,8 @@ void cGraphics::getColorMask(const String& _texture, std::vector<DXColor>& _colo
     const std::vector<Byte> bytes = detail::readImageFileBytes(_texture);
     if (isPVRFile(bytes.data(), bytes.size()))
         return;
-    Platform::IDirect3DTexture8* made = nullptr;
     Platform::D3DXIMAGE_INFO info;
-    try
-    {
-        if (bytes.size() >= 4 && std::memcmp(bytes.data(), "\x8BJNG", 4) == 0)
-            getJNGTexture(bytes.data(), bytes.size(), made, &info);
-        else
-            made = readableTexture(m_device.get(), bytes, info);
-    }
-    catch (const cString& _error)
-    {
-        throw cString(_error + "\nImage file: \"" + _texture + "\"");
-    }
-    std::unique_ptr<Platform::IDirect3DTexture8> texture(made);
+    const auto texture = readableImage(m_device.get(), _texture, bytes, eReadBy::JngDecoder, info);
     _width = info.Width;
     _height = info.Height;
     _colours.assign(std::size_t{_width} * _height, DXColor(0, 0, 0, 0));

@@ -1,9 +1,7 @@
 #include "tests/unit/support/ImageFiles.h"
 
-#include <cstdio>
+#include "data/tools/ImageWriters.h"
 
-#include <jpeglib.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -33,30 +31,8 @@ void put32be(tBytes& _out, std::uint32_t _value)
 
 tBytes jpegOf(const sPixels& _pixels)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = _pixels.width;
-    info.image_height = _pixels.height;
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = const_cast<std::uint8_t*>(_pixels.bgra.data()) + std::size_t{info.next_scanline} * _pixels.width * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    tBytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+    return ImageWriters::encodeJpeg(_pixels.bgra.data(), _pixels.width, _pixels.height,
+                                    ImageWriters::ePixelOrder::BGRA, 100);
 }
 
 tBytes deflated(const tBytes& _raw)
@@ -91,22 +67,8 @@ void appendChunk(tBytes& _out, const char* _type, const tBytes& _data)
 
 tBytes makePng(const sPixels& _pixels, bool _alpha)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = _pixels.width;
-    image.height = _pixels.height;
-    image.format = _alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
-    tBytes source;
-    for (std::size_t i = 0; i < _pixels.bgra.size(); i += 4)
-        source.insert(source.end(), _pixels.bgra.begin() + i, _pixels.bgra.begin() + i + (_alpha ? 4 : 3));
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, source.data(), 0, nullptr);
-    tBytes out(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, source.data(), 0, nullptr) == 0)
-        throw std::runtime_error(image.message);
-    out.resize(size);
-    return out;
+    return ImageWriters::encodePng(_pixels.bgra.data(), _pixels.width, _pixels.height,
+                                   ImageWriters::ePixelOrder::BGRA, _alpha);
 }
 
 tBytes makeJpeg(const sPixels& _pixels)

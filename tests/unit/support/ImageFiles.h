@@ -35,6 +35,11 @@ tBytes makeDdsBlocks(const char* _code, unsigned _width, unsigned _height, const
 tBytes makeJng(const sPixels& _pixels, bool _alpha);
 /// An MNG of one frame holding a PNG of the pixels.
 tBytes makeMng(const sPixels& _pixels);
+/// The bytes as a string, as test data folders take file contents.
+inline std::string asText(const tBytes& _bytes)
+{
+    return std::string(_bytes.begin(), _bytes.end());
+}
 /// A PNG-style chunk: length, type, data, CRC.
 void appendChunk(tBytes& _out, const char* _type, const tBytes& _data);
 } // namespace TestSupport

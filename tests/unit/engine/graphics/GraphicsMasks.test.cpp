@@ -15,11 +15,6 @@ using namespace TestSupport;
 
 namespace
 {
-std::string text(const tBytes& _bytes)
-{
-    return std::string(_bytes.begin(), _bytes.end());
-}
-
 /// w x h white texels, transparent except those listed (x, y, alpha).
 sPixels shape(unsigned _w, unsigned _h, std::initializer_list<std::array<unsigned, 3>> _solid)
 {
@@ -35,9 +30,9 @@ TEST_F(cGraphicsFixture, HitMasksSetABitForEveryTexelWithAlpha)
 {
     // Texture sizes are powers of two here, so rows lie a pitch of 16 bytes apart, not 3 x 4.
     m_setup.power_of_two_textures = true;
-    m_data_files["centre.png"] = text(makePng(shape(3, 3, {{1, 1, 1}})));
-    m_data_files["centre.tga"] = text(makeTga32(shape(3, 3, {{1, 1, 1}}), false));
-    m_data_files["row.bmp"] = text(makeBmp32(shape(8, 1, {{0, 0, 255}, {7, 0, 9}})));
+    m_data_files["centre.png"] = asText(makePng(shape(3, 3, {{1, 1, 1}})));
+    m_data_files["centre.tga"] = asText(makeTga32(shape(3, 3, {{1, 1, 1}}), false));
+    m_data_files["row.bmp"] = asText(makeBmp32(shape(8, 1, {{0, 0, 255}, {7, 0, 9}})));
     useConfig({});
     cGraphics& graphics = create();
     for (const char* path : {"centre.png", "centre.tga"})
@@ -58,8 +53,8 @@ TEST_F(cGraphicsFixture, ColourMasksReadEveryTexel)
     sPixels pixels = sPixels::pattern(3, 2);
     for (std::size_t i = 3; i < pixels.bgra.size(); i += 4)
         pixels.bgra[i] = 255;
-    m_data_files["colours.tga"] = text(makeTga32(pixels, false));
-    m_data_files["colours.jng"] = text(makeJng(pixels, false));
+    m_data_files["colours.tga"] = asText(makeTga32(pixels, false));
+    m_data_files["colours.jng"] = asText(makeJng(pixels, false));
     useConfig({});
     cGraphics& graphics = create();
     for (const auto& [path, tolerance] : {std::pair<const char*, float>{"colours.tga", 0.0f}, {"colours.jng", 0.07f}})
@@ -84,7 +79,7 @@ TEST_F(cGraphicsFixture, PvrFilesLeaveMasksUntouchedAndBadFilesAreNamed)
     tBytes pvr(52 + 64 * 8, 0);
     pvr[16] = 25, pvr[4] = 32, pvr[8] = 32;
     std::memcpy(pvr.data() + 44, "PVR!", 4);
-    m_data_files["mask.pvr"] = text(pvr);
+    m_data_files["mask.pvr"] = asText(pvr);
     m_data_files["short.png"] = "\x89PNG";
     useConfig({});
     cGraphics& graphics = create();

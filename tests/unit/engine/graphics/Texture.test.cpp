@@ -18,11 +18,6 @@ using namespace TestSupport;
 
 namespace
 {
-std::string text(const tBytes& _bytes)
-{
-    return std::string(_bytes.begin(), _bytes.end());
-}
-
 const char* const menuAtlas = R"(<atlas texture="ui/menu.png">
     <frame id="Button_OK" rect="10,20,29,59" source_size="40,60" source_offset="5,10" rotated="0"/>
     <frame id="back" rect="0,0,3,3" source_size="4,4" source_offset="0,0"/>
@@ -59,7 +54,7 @@ protected:
 
 TEST_F(TextureFixture, APlainImageIsOneWholeFrame)
 {
-    m_data_files["logo/back.png"] = text(makePng(sPixels::pattern(100, 50)));
+    m_data_files["logo/back.png"] = asText(makePng(sPixels::pattern(100, 50)));
     useConfig({});
     create();
     cTexture& back = texture("logo/back.png");
@@ -74,7 +69,7 @@ TEST_F(TextureFixture, APlainImageIsOneWholeFrame)
 TEST_F(TextureFixture, AtlasFramesAreFoundByCaseInsensitiveIds)
 {
     m_data_files["UI/Menu.atlas"] = menuAtlas;
-    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    m_data_files["ui/menu.png"] = asText(makePng(sPixels::pattern(64, 64)));
     useConfig({});
     create();
     cTexture& ok = texture("ui/menu.atlas:button_ok");
@@ -91,8 +86,8 @@ TEST_F(TextureFixture, AtlasFramesAreFoundByCaseInsensitiveIds)
 TEST_F(TextureFixture, AnEnlargedTextureScalesItsCoordinates)
 {
     m_setup.power_of_two_textures = true;
-    m_data_files["big.png"] = text(makePng(sPixels::pattern(300, 200)));
-    m_data_files["big.jng"] = text(makeJng(sPixels::pattern(300, 200), true));
+    m_data_files["big.png"] = asText(makePng(sPixels::pattern(300, 200)));
+    m_data_files["big.jng"] = asText(makeJng(sPixels::pattern(300, 200), true));
     useConfig({});
     create();
     for (const char* path : {"big.png", "big.jng"})
@@ -110,12 +105,12 @@ TEST_F(TextureFixture, AnEnlargedTextureScalesItsCoordinates)
 TEST_F(TextureFixture, EveryImageFormatLoadsByContent)
 {
     const sPixels pixels = sPixels::pattern(4, 4);
-    m_data_files["a.png565"] = text(makePng(pixels));
-    m_data_files["a.jng"] = text(makeJng(pixels, false));
-    m_data_files["a.tga"] = text(makeTga32(pixels, true));
-    m_data_files["a.bmp"] = text(makeBmp32(pixels));
-    m_data_files["a.dds"] = text(makeDdsArgb(pixels));
-    m_data_files["a.jpg"] = text(makeJpeg(pixels));
+    m_data_files["a.png565"] = asText(makePng(pixels));
+    m_data_files["a.jng"] = asText(makeJng(pixels, false));
+    m_data_files["a.tga"] = asText(makeTga32(pixels, true));
+    m_data_files["a.bmp"] = asText(makeBmp32(pixels));
+    m_data_files["a.dds"] = asText(makeDdsArgb(pixels));
+    m_data_files["a.jpg"] = asText(makeJpeg(pixels));
     useConfig({});
     create();
     for (const char* path : {"a.png565", "a.jng", "a.tga", "a.bmp", "a.dds", "a.jpg"})
@@ -133,7 +128,7 @@ TEST_F(TextureFixture, EveryImageFormatLoadsByContent)
 TEST_F(TextureFixture, TheLastTexturesReleaseUnloadsTheAtlasInTheSweep)
 {
     m_data_files["ui/menu.atlas"] = menuAtlas;
-    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    m_data_files["ui/menu.png"] = asText(makePng(sPixels::pattern(64, 64)));
     useConfig({});
     create();
     texture("ui/menu.atlas:back");
@@ -147,7 +142,7 @@ TEST_F(TextureFixture, TheLastTexturesReleaseUnloadsTheAtlasInTheSweep)
 TEST_F(TextureFixture, ADrawnFrameBindsItsAtlasTexture)
 {
     m_data_files["ui/menu.atlas"] = menuAtlas;
-    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    m_data_files["ui/menu.png"] = asText(makePng(sPixels::pattern(64, 64)));
     useConfig({});
     create();
     const cAtlas& atlas = *texture("ui/menu.atlas:back").getAtlas();
@@ -164,10 +159,10 @@ std::string loadError(TextureFixture& _fixture, const String& _path)
 TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
 {
     const tBytes png = makePng(sPixels::pattern(8, 8));
-    m_data_files["cut.png"] = text(tBytes(png.begin(), png.begin() + 30));
-    m_data_files["cut.jng"] = text(makeJng(sPixels::pattern(8, 8), false)).substr(0, 40);
+    m_data_files["cut.png"] = asText(tBytes(png.begin(), png.begin() + 30));
+    m_data_files["cut.jng"] = asText(makeJng(sPixels::pattern(8, 8), false)).substr(0, 40);
     m_data_files["junk.tga"] = std::string(20, 'x');
-    m_data_files["good.png"] = text(png);
+    m_data_files["good.png"] = asText(png);
     m_data_files["empty.png"] = "";
     useConfig({});
     create();
@@ -261,8 +256,8 @@ TEST_F(TextureFixture, NumberedImagesLoadByTheirNamesAndAMissingOneIsAnError)
 {
     // What the pictures' numbered-frame walk asks of textures: "star.png" missing, "star#0.png" and
     // "star#1.png" loading, "star#2.png" refused with the file manager's error.
-    m_data_files["fx/star#0.png"] = text(makePng(sPixels::pattern(4, 4)));
-    m_data_files["fx/star#1.png"] = text(makePng(sPixels::pattern(8, 4)));
+    m_data_files["fx/star#0.png"] = asText(makePng(sPixels::pattern(4, 4)));
+    m_data_files["fx/star#1.png"] = asText(makePng(sPixels::pattern(8, 4)));
     useConfig({});
     create();
     EXPECT_FALSE(thrownText([&] { texture("fx/star.png"); }).empty());
@@ -274,7 +269,7 @@ TEST_F(TextureFixture, NumberedImagesLoadByTheirNamesAndAMissingOneIsAnError)
 TEST_F(TextureFixture, ARefreshReloadsEveryAtlasAndKeepsTheMemoryCount)
 {
     m_data_files["ui/menu.atlas"] = menuAtlas;
-    m_data_files["ui/menu.png"] = text(makePng(sPixels::pattern(64, 64)));
+    m_data_files["ui/menu.png"] = asText(makePng(sPixels::pattern(64, 64)));
     useConfig({});
     create();
     const cAtlas& atlas = *texture("ui/menu.atlas:back").getAtlas();

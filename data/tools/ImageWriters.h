@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// PNG and JPEG encoding for the tools that make images: the art generator, the tests' fixtures and the
+// benchmarks. Pixels are 4 bytes each, rows from the top, without padding.
+namespace ImageWriters
+{
+enum class ePixelOrder
+{
+    RGBA,
+    BGRA,
+};
+
+/// A PNG of the pixels; without _alpha the fourth byte is left out. Throws std::runtime_error on failure.
+std::vector<std::uint8_t> encodePng(const std::uint8_t* _pixels, unsigned _width, unsigned _height,
+                                    ePixelOrder _order, bool _alpha = true);
+/// A baseline JPEG of the pixels (alpha dropped) at _quality (1 to 100).
+std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* _pixels, unsigned _width, unsigned _height,
+                                     ePixelOrder _order, int _quality);
+} // namespace ImageWriters

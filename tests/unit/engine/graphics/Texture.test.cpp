@@ -279,3 +279,21 @@ TEST_F(TextureFixture, ARefreshReloadsEveryAtlasAndKeepsTheMemoryCount)
     EXPECT_TRUE(texture("ui/menu.atlas:button_ok").isFound());
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextureFixture, ADocumentWithoutFramesGivesTheWholeImageForEveryId)
+{
+    m_data_files["ui/plain.atlas"] = R"(<atlas texture="ui/plain.png"/>)";
+    m_data_files["ui/plain.png"] = asText(makePng(sPixels::pattern(20, 10)));
+    useConfig({});
+    create();
+    for (const char* path : {"ui/plain.atlas:anything", "ui/plain.atlas:"})
+    {
+        SCOPED_TRACE(path);
+        cTexture& whole = texture(path);
+        EXPECT_TRUE(whole.isFound());
+        EXPECT_EQ(whole.getFrame(), (sAtlasFrame{0, 0, 19, 9, 20, 10, 0, 0, 0, 0}));
+    }
+}
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/d3d8/detail/VertexShader.h"
 #include "platform/d3d8/gl/GlCheck.h"
+#include "platform/d3dx8/Font.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Window.h"
 
@@ -486,5 +487,36 @@ TEST_F(GlDevice, LightsADirectionalLightOnTheSideItShinesOn)
         ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
         EXPECT_EQ(pixels[12 * WIDTH + 16], c.centre);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(GlDevice, PrintsTextInTheSystemFont)
+{
+    HFONT face = CreateFontW(16, 0, 0, 0, FW_BOLD, false, false, false, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Curier New");
+    ID3DXFont* raw = nullptr;
+    ASSERT_EQ(D3DXCreateFont(m_device.get(), face, &raw), D3D_OK);
+    std::unique_ptr<ID3DXFont> font(raw);
+    clear(0xFF000000u);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    RECT area{0, 0, WIDTH, HEIGHT};
+    EXPECT_GT(font->DrawTextW(L"W", -1, &area, DT_LEFT, 0xFFFFFFFFu), 0);
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    const std::vector<sPixel> pixels = readBack();
+    int lit = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            if (pixels[y * WIDTH + x] == sPixel{255, 255, 255})
+            {
+                ++lit;
+                EXPECT_LT(x, 18) << "one glyph, at the left";
+            }
+    EXPECT_GT(lit, 10);
+    DWORD blend = 0;
+    m_device->GetRenderState(D3DRS_ALPHATESTENABLE, &blend);
+    EXPECT_EQ(blend, 1u) << "the states are put back";
+    DeleteObject(face);
 }
 } // namespace

@@ -41,6 +41,7 @@ public:
     virtual const char* GetFaceFile() const = 0;
 };
 
-/// E_FAIL when no face can be found or read.
+/// E_FAIL when no face can be found or read. The font draws through _device, which must outlive it; it keeps
+/// no reference to _font.
 HRESULT D3DXCreateFont(IDirect3DDevice8* _device, HFONT _font, ID3DXFont** _out);
 } // namespace Platform

@@ -290,6 +290,11 @@ constexpr D3DTRANSFORMSTATETYPE D3DTS_WORLDMATRIX(UINT _index)
 }
 constexpr UINT MAX_WORLD_MATRICES = 256;
 
+enum D3DSTATEBLOCKTYPE : UINT
+{
+    D3DSBT_ALL = 1, // every render, texture-stage and transform state, the material and the bindings
+};
+
 enum D3DBACKBUFFER_TYPE : UINT
 {
     D3DBACKBUFFER_TYPE_MONO = 0,
@@ -551,6 +556,13 @@ public:
     virtual HRESULT DeleteVertexShader(DWORD _handle) = 0;
     /// _count constants of four floats from _data, starting at register _register.
     virtual HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) = 0;
+
+    /// A state block holds a copy of the device state, taken at creation and by CaptureStateBlock; applying
+    /// it sets that state again (textures and buffers released since are left unbound). Tokens are never 0.
+    virtual HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE _type, DWORD* _token) = 0;
+    virtual HRESULT CaptureStateBlock(DWORD _token) = 0;
+    virtual HRESULT ApplyStateBlock(DWORD _token) = 0;
+    virtual HRESULT DeleteStateBlock(DWORD _token) = 0;
 
     /// Draws from stream 0; a draw that would read past a buffer is refused with D3DERR_INVALIDCALL.
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE _type, UINT _start_vertex, UINT _primitive_count) = 0;

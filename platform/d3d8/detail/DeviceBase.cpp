@@ -38,6 +38,7 @@ void cDeviceBase::orphanResources()
     m_state.textures.fill(nullptr);
     m_state.stream = nullptr;
     m_state.indices = nullptr;
+    m_state_blocks.clear();
     for (cDeviceResource* resource : m_resources)
         resource->orphan();
     m_resources.clear();
@@ -46,13 +47,20 @@ void cDeviceBase::orphanResources()
 void cDeviceBase::forgetResource(cDeviceResource& _resource)
 {
     m_resources.erase(&_resource);
-    for (cMemoryTexture*& texture : m_state.textures)
+    forgetBinding(m_state, _resource);
+    for (auto& [token, block] : m_state_blocks)
+        forgetBinding(block, _resource);
+}
+
+void cDeviceBase::forgetBinding(sDeviceState& _state, const cDeviceResource& _resource)
+{
+    for (cMemoryTexture*& texture : _state.textures)
         if (texture != nullptr && static_cast<cDeviceResource*>(texture) == &_resource)
             texture = nullptr;
-    if (m_state.stream != nullptr && static_cast<const cDeviceResource*>(m_state.stream) == &_resource)
-        m_state.stream = nullptr;
-    if (m_state.indices != nullptr && static_cast<const cDeviceResource*>(m_state.indices) == &_resource)
-        m_state.indices = nullptr;
+    if (_state.stream != nullptr && static_cast<const cDeviceResource*>(_state.stream) == &_resource)
+        _state.stream = nullptr;
+    if (_state.indices != nullptr && static_cast<const cDeviceResource*>(_state.indices) == &_resource)
+        _state.indices = nullptr;
 }
 
 D3DPRESENT_PARAMETERS cDeviceBase::completeParameters(const D3DPRESENT_PARAMETERS& _parameters)
@@ -85,6 +93,7 @@ HRESULT cDeviceBase::Reset(D3DPRESENT_PARAMETERS* _parameters)
     // sprite still draws after a reset that nobody told its shader of.
     m_parameters = parameters;
     m_state = defaultState(m_parameters);
+    m_state_blocks.clear();
     return D3D_OK;
 }
 
@@ -203,4 +212,41 @@ HRESULT cDeviceBase::Clear(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3
     return D3D_OK;
 }
 
+HRESULT cDeviceBase::CreateStateBlock(D3DSTATEBLOCKTYPE _type, DWORD* _token)
+{
+    if (_token == nullptr)
+        return D3DERR_INVALIDCALL;
+    *_token = 0;
+    if (_type != D3DSBT_ALL)
+        return D3DERR_INVALIDCALL;
+    *_token = m_next_state_block++;
+    m_state_blocks[*_token] = m_state;
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::CaptureStateBlock(DWORD _token)
+{
+    const auto found = m_state_blocks.find(_token);
+    if (found == m_state_blocks.end())
+        return D3DERR_INVALIDCALL;
+    found->second = m_state;
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::ApplyStateBlock(DWORD _token)
+{
+    const auto found = m_state_blocks.find(_token);
+    if (found == m_state_blocks.end())
+        return D3DERR_INVALIDCALL;
+    // The scene bracket is not state: a block applied inside a scene stays inside it.
+    const bool in_scene = m_state.in_scene;
+    m_state = found->second;
+    m_state.in_scene = in_scene;
+    return D3D_OK;
+}
+
+HRESULT cDeviceBase::DeleteStateBlock(DWORD _token)
+{
+    return m_state_blocks.erase(_token) == 1 ? D3D_OK : D3DERR_INVALIDCALL;
+}
 } // namespace Platform::detail

@@ -96,6 +96,11 @@ public:
     HRESULT DeleteVertexShader(DWORD _handle) override;
     HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) override;
 
+    HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE _type, DWORD* _token) override;
+    HRESULT CaptureStateBlock(DWORD _token) override;
+    HRESULT ApplyStateBlock(DWORD _token) override;
+    HRESULT DeleteStateBlock(DWORD _token) override;
+
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE _type, UINT _start_vertex, UINT _primitive_count) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE _type, UINT _min_index, UINT _vertex_count, UINT _start_index,
                                  UINT _primitive_count) override;
@@ -131,6 +136,7 @@ protected:
 
 private:
     template <class tObject, class tInterface> void adopt(std::unique_ptr<tObject> _object, tInterface** _out);
+    static void forgetBinding(sDeviceState& _state, const cDeviceResource& _resource);
     HRESULT checkStream(const sVertexLayout& _layout, UINT _first_vertex, UINT _vertices) const;
     std::optional<sVertexLayout> currentLayout() const;
     HRESULT createVertexShader(const DWORD* _declaration, const DWORD* _function, std::size_t _function_tokens,
@@ -145,6 +151,8 @@ private:
     DWORD m_next_shader = 1; // shader handles are odd; FVF codes are even
     std::vector<float> m_shader_constants;
     sProcessedVertices m_processed; // of the draw being made
+    std::map<DWORD, sDeviceState> m_state_blocks;
+    DWORD m_next_state_block = 1;
 };
 
 } // namespace Platform::detail

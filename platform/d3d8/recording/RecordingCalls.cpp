@@ -196,6 +196,28 @@ HRESULT cRecordingDevice::SetIndices(IDirect3DIndexBuffer8* _buffer, UINT _base_
                 [&] { return "SetIndices(" + nameOf(_buffer) + ", " + numbers({_base_vertex}) + ")"; });
 }
 
+HRESULT cRecordingDevice::CreateStateBlock(D3DSTATEBLOCKTYPE _type, DWORD* _token)
+{
+    return note(cDeviceBase::CreateStateBlock(_type, _token),
+                [&] { return std::string(_type == D3DSBT_ALL ? "CreateStateBlock(D3DSBT_ALL)" : "CreateStateBlock(?)"); });
+}
+
+HRESULT cRecordingDevice::CaptureStateBlock(DWORD _token)
+{
+    return note(cDeviceBase::CaptureStateBlock(_token),
+                [&] { return "CaptureStateBlock(" + numbers({_token}) + ")"; });
+}
+
+HRESULT cRecordingDevice::ApplyStateBlock(DWORD _token)
+{
+    return note(cDeviceBase::ApplyStateBlock(_token), [&] { return "ApplyStateBlock(" + numbers({_token}) + ")"; });
+}
+
+HRESULT cRecordingDevice::DeleteStateBlock(DWORD _token)
+{
+    return note(cDeviceBase::DeleteStateBlock(_token), [&] { return "DeleteStateBlock(" + numbers({_token}) + ")"; });
+}
+
 HRESULT cRecordingDevice::SetVertexShader(DWORD _handle)
 {
     return note(cDeviceBase::SetVertexShader(_handle),

@@ -116,6 +116,10 @@ public:
                                          DWORD* _handle, DWORD _usage) override;
     HRESULT DeleteVertexShader(DWORD _handle) override;
     HRESULT SetVertexShaderConstant(DWORD _register, const void* _data, DWORD _count) override;
+    HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE _type, DWORD* _token) override;
+    HRESULT CaptureStateBlock(DWORD _token) override;
+    HRESULT ApplyStateBlock(DWORD _token) override;
+    HRESULT DeleteStateBlock(DWORD _token) override;
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE _type, UINT _start_vertex, UINT _primitive_count) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE _type, UINT _min_index, UINT _vertex_count, UINT _start_index,
                                  UINT _primitive_count) override;

@@ -431,6 +431,45 @@ TEST_F(RecordingDevice, ForgetsReleasedObjectsAndOutlivedObjectsStaySafe)
     m_indices.reset();
 }
 
+TEST_F(RecordingDevice, StateBlocksRestoreWhatWasCapturedAndForgetReleasedObjects)
+{
+    bindQuad();
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    DWORD token = 0;
+    ASSERT_EQ(m_device->CreateStateBlock(D3DSBT_ALL, &token), D3D_OK);
+    EXPECT_NE(token, 0u);
+    ASSERT_EQ(m_device->SetTexture(0, texture), D3D_OK);
+    ASSERT_EQ(m_device->CaptureStateBlock(token), D3D_OK);
+
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+    ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD), D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+    ASSERT_EQ(m_device->SetStreamSource(0, nullptr, 0), D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    ASSERT_EQ(m_device->ApplyStateBlock(token), D3D_OK);
+
+    const auto& state = recording()->state();
+    EXPECT_EQ(state.render[D3DRS_SRCBLEND], DWORD(D3DBLEND_SRCALPHA));
+    EXPECT_EQ(state.stage[0][D3DTSS_COLOROP], DWORD(D3DTOP_MODULATE));
+    EXPECT_NE(state.textures[0], nullptr);
+    EXPECT_NE(state.stream, nullptr);
+    EXPECT_TRUE(state.in_scene); // the scene bracket is no state
+    EXPECT_EQ(recording()->countCalls("ApplyStateBlock(" + std::to_string(token) + ")"), 1u);
+
+    // A texture released while the block holds it is not bound again.
+    texture->Release();
+    ASSERT_EQ(m_device->ApplyStateBlock(token), D3D_OK);
+    EXPECT_EQ(recording()->state().textures[0], nullptr);
+
+    ASSERT_EQ(m_device->DeleteStateBlock(token), D3D_OK);
+    EXPECT_EQ(m_device->ApplyStateBlock(token), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DeleteStateBlock(token), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->CreateStateBlock(D3DSTATEBLOCKTYPE(7), &token), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->EndScene(), D3D_OK);
+}
+
 TEST_F(RecordingDevice, ClearPaintsTheBackBufferThatTheSurfaceReadsBack)
 {
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF102030u, 0.0f, 0),

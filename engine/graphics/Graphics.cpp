@@ -8,6 +8,8 @@
 #include "engine/graphics/StateFilter.h"
 
 #include "platform/d3dx8/Math.h"
+#include "platform/pyro/Graphics.h"
+#include "platform/pyro/Library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +103,7 @@ cGraphics::cGraphics(Platform::HWND _hwnd)
 cGraphics::~cGraphics() noexcept(false)
 {
     TRACE_BEGIN
+    clearPyro();
     saveGraphicsParameters();
     m_backbuff_surface.reset();
     releaseFrameBuffers();
@@ -288,8 +291,7 @@ void cGraphics::setupDevice()
     m_shader_matrix = fromD3DX(transposed);
 
     m_batcher->setScreenMapping({m_fullscreen, m_scale_x, m_scale_y, m_offset_x, m_offset_y});
-    // The particle kit comes with the particle batches; until then only its transforms are flagged.
-    m_particles_stale = true;
+    initPyro();
     TRACE_END("void cGraphics::setupDevice()")
 }
 

@@ -14,6 +14,12 @@
 #include <memory>
 #include <vector>
 
+namespace Platform
+{
+class cParticleLibrary;
+class cParticleGraphics;
+} // namespace Platform
+
 namespace Engine
 {
 class cTexture;
@@ -35,7 +41,7 @@ public:
 
     virtual ~iGraphics() noexcept(false) = default;
 
-    virtual cParticleLibrary* getParticleLibrary() = 0;
+    virtual Platform::cParticleLibrary* getParticleLibrary() = 0;
     virtual void beginRender() = 0;
     virtual void endRender() = 0;
     virtual Int getHeight() const = 0;
@@ -114,7 +120,7 @@ public:
     static cGraphics* getInstance() { return static_cast<cGraphics*>(iGraphics::getInstance()); }
 
     // iGraphics
-    cParticleLibrary* getParticleLibrary() override { return nullptr; }
+    Platform::cParticleLibrary* getParticleLibrary() override { return m_pyro_library.get(); }
     void beginRender() override;
     void endRender() override;
     Int getHeight() const override { return m_height; }
@@ -184,6 +190,14 @@ public:
     Platform::ID3DXFont* getSysFont() const { return m_sys_font.get(); }
     void createSysFont();
     void releaseSysFont();
+
+    /// The particle library and its adapter over the device, made once by the first device set-up.
+    void initPyro();
+    void clearPyro();
+    /// Places one queued particle record (only when it changed, the mode changed or the device was reset)
+    /// and lets the kit draw it between a saved and a restored device state.
+    void renderPyroChunk(sPyroData& _d);
+    Bool areParticlesStale() const { return m_particles_stale; }
 
 private:
     void getGraphicsParameters();
@@ -267,5 +281,7 @@ private:
     std::unique_ptr<Platform::ID3DXFont> m_sys_font;
     WString m_shown_text;
     std::unique_ptr<Platform::IDirect3DSurface8> m_backbuff_surface;
+    std::unique_ptr<Platform::cParticleLibrary> m_pyro_library;
+    std::unique_ptr<Platform::cParticleGraphics> m_pyro_graphics;
 };
 } // namespace Engine

@@ -137,7 +137,10 @@ void cGraphics::bindVertexShader(const sChunk& _chunk)
 void cGraphics::drawChunk(const sChunk& _chunk, Bool _mask_only)
 {
     if (_chunk.pyro)
-        return; // the particle kit draws its instances; none exist before the particle batches
+    {
+        renderPyroChunk(*_chunk.pyro);
+        return;
+    }
     if (_chunk.unit)
     {
         drawUnit(*_chunk.unit, !_mask_only);

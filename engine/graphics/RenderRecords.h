@@ -8,7 +8,7 @@
 
 namespace Platform
 {
-class cParticleEffect;
+class cParticleEmitter;
 } // namespace Platform
 
 namespace Engine
@@ -17,7 +17,6 @@ class iResource;
 class iMesh;
 class cAnimation;
 class cTexture;
-class cParticleLibrary;
 
 /// A vertex shader's device handle; 0 is none.
 using SHADER = UInt;
@@ -119,16 +118,16 @@ struct sPyroData
     sPyroData();
 
     Vector2 position;
-    Float reserved0 = 0.0f;
+    Float position_z = 0.0f; // z of the emission; always 0
     Vector2 offset;
     Float z = 0.0f;
     Float scale = 1.0f;
-    Float reserved1 = 0.0f;
+    Float time = 0.0f; // the effect's time since its start
     Float local_matrix[3][4];
     Float angle = 0.0f;
     Bool dirty = true;
     Bool use_local_matrix = false;
-    Platform::cParticleEffect* effect = nullptr; // owned by the effect control
+    Platform::cParticleEmitter* effect = nullptr; // owned by the effect control
     Bool fullscreen = false;
 };
 } // namespace Engine

@@ -52,6 +52,8 @@ public:
     void setPosition(float _x, float _y, float _z);
     void setLocalMatrix(const float _matrix[3][4]);
     float getScale() const { return m_scale; }
+    const float* getPosition() const { return m_position; }
+    const float (&getLocalMatrix() const)[3][4] { return m_matrix; }
 
     /// Draws the live particles through the library's adapter, in batches of its quads per batch.
     void render();

@@ -49,7 +49,6 @@ void cParticleGraphics::setup(IDirect3DTexture8* _texture, ePyroBlend _blend)
     d.SetRenderState(D3DRS_ZWRITEENABLE, 0);
     d.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     d.SetRenderState(D3DRS_LIGHTING, 0);
-    d.SetRenderState(D3DRS_STENCILENABLE, 0);
 
     const DWORD op = _texture != nullptr ? D3DTOP_MODULATE : D3DTOP_SELECTARG2;
     d.SetTextureStageState(0, D3DTSS_COLOROP, op);

@@ -6,6 +6,7 @@
 #include "platform/pyro/Graphics.h"
 #include "platform/pyro/Library.h"
 #include "platform/pyro/ParticleFile.h"
+#include "tests/unit/support/PyroText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,6 @@
 namespace
 {
 using namespace Platform;
-
-/// An effect file held in a string.
-class cStringFile final : public iPyroFile
-{
-public:
-    explicit cStringFile(std::string _bytes) : m_bytes(std::move(_bytes)) {}
-
-    long Read(void* _data, long _size) override
-    {
-        const long n = std::min<long>(_size, long(m_bytes.size() - m_position));
-        std::memcpy(_data, m_bytes.data() + m_position, std::size_t(n));
-        m_position += std::size_t(n);
-        return n;
-    }
-    long Write(const void*, long) override { return 0; }
-    long Seek(long, int) override { return 0; }
-    long GetPosition() override { return long(m_position); }
-
-private:
-    std::string m_bytes;
-    std::size_t m_position = 0;
-};
 
 /// A bitmap loader for tests: a bitmap whose bytes are "ok" decodes to one 2 x 1 image, anything else fails.
 int s_freed = 0;
@@ -92,7 +71,7 @@ protected:
     cRecordingDevice& recording() { return *static_cast<cRecordingDevice*>(m_device.get()); }
     cParticleFile& load(const std::string& _text)
     {
-        cStringFile file(_text);
+        TestSupport::cPyroText file(_text);
         return *m_library.loadFile(file);
     }
     /// Steps _emitter _steps times by _dt at (_x, _y), as an effect does: advance, then emit.

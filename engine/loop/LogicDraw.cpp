@@ -3,6 +3,7 @@
 #include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/UI/Control.h"
+#include "engine/UI/PyroEffect.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -32,9 +33,14 @@ void cLogic::draw(cControl* _control)
     cGraphics* graphics = cGraphics::getInstance();
     if (!graphics)
         return;
-    // Particle effects draw their own particle data; they arrive with the particle-effect control.
+    // A particle effect draws its particle placement while it runs; one without an emitter draws nothing.
     if (_control->getType() == PARTICLE_EFFECT_KIND)
+    {
+        auto* effect = dynamic_cast<cPyroEffect*>(_control);
+        if (effect && effect->isRunning() && effect->getEmitter())
+            graphics->render(effect->getPyroData(), _control->RenderType);
         return;
+    }
     cTexture* picture = _control->getFirstPicture();
     if (const sUnit* unit = _control->getUnit())
         graphics->render(*unit, _control->RenderType, _control->AlphaRef);

@@ -20,7 +20,15 @@ std::size_t cPyroInput::read(void* _to, std::size_t _count)
     return n;
 }
 
-cParticleLibrary::cParticleLibrary(unsigned _quads_per_batch) : m_quads_per_batch(_quads_per_batch) {}
+namespace
+{
+std::uint64_t s_libraries_made = 0;
+} // namespace
+
+cParticleLibrary::cParticleLibrary(unsigned _quads_per_batch)
+    : m_quads_per_batch(_quads_per_batch), m_serial(++s_libraries_made)
+{
+}
 
 cParticleLibrary::~cParticleLibrary() = default;
 

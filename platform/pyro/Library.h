@@ -23,6 +23,9 @@ public:
     cParticleLibrary& operator=(const cParticleLibrary&) = delete;
 
     unsigned getQuadsPerBatch() const { return m_quads_per_batch; }
+    /// Different for every library a process makes, even one at the address of a freed one: users that
+    /// keep its files know by it whether they are still the library's.
+    std::uint64_t getSerial() const { return m_serial; }
 
     /// Effects draw through _graphics (not owned) from now on. _flags is reserved and must be 0.
     void init(cParticleGraphics* _graphics, unsigned _flags);
@@ -46,6 +49,7 @@ public:
 
 private:
     unsigned m_quads_per_batch;
+    std::uint64_t m_serial;
     cParticleGraphics* m_graphics = nullptr;
     std::vector<std::unique_ptr<cParticleFile>> m_files;
     fLoadPyroBitmap m_load_bitmap = nullptr;

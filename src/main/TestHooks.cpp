@@ -8,9 +8,11 @@
 #include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/files/XML.h"
+#include "engine/UI/PyroEffect.h"
+#include "engine/UI/Scavenger.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/UI/Control.h"
-#include "engine/UI/Scavenger.h"
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +24,27 @@ namespace
 {
 std::string s_screenshotName;
 std::string s_soundPath;
+std::unique_ptr<Engine::cPyroEffect> s_effect;
+
+/// A looping effect of _spec ("<particle file> <x> <y>") as a root view.
+void playEffect(const std::string& _spec)
+{
+    std::istringstream words(_spec);
+    std::string file;
+    Engine::Float x = 0.0f, y = 0.0f;
+    words >> file >> x >> y;
+    const std::string text = "<Effect Visible=\"1\" Enable=\"1\" Loop=\"1\" LiveTime=\"1\" pyro_file=\"" + file + "\"/>";
+    Engine::cXML element;
+    Engine::String error;
+    if (!Engine::cXML::readFromMemory(error, &element, reinterpret_cast<const Engine::Byte*>(text.data()),
+                                      Engine::ULong(text.size())))
+        throw error;
+    s_effect = std::make_unique<Engine::cPyroEffect>(nullptr, "");
+    s_effect->loadXML(&element);
+    s_effect->setPosition({x, y});
+    s_effect->start(0.0f, false, nullptr, nullptr);
+    Engine::logToSyslog("Playing particle effect \"" + file + "\"");
+}
 
 /// One texture drawn at its own size, top-left corner at a design position.
 class cTestPicture : public Engine::cControl
@@ -120,9 +143,12 @@ void installTestHooks()
             s_pictures.push_back(std::make_unique<cTestPicture>(item.substr(0, at), position));
         }
     }
+    if (const char* spec = std::getenv("SUNSTONES_TEST_PYRO"); spec && *spec)
+        playEffect(spec);
 }
 
 void removeTestHooks()
 {
     s_pictures.clear();
+    s_effect.reset();
 }

@@ -9,6 +9,7 @@
 /// Space (313) and of the left mouse button (520), as the input devices deliver them.
 /// SUNSTONES_TEST_PICTURES="<texture>@<x>,<y> ..." draws each texture (an atlas frame or a plain image) at
 /// its own size with its top-left corner at that design position, above everything else.
+/// SUNSTONES_TEST_PYRO="<particle file> <x> <y>" plays that particle effect, looping, at (x, y).
 void installTestHooks();
 /// Takes down what installTestHooks made; call before the engine goes.
 void removeTestHooks();

@@ -8,10 +8,14 @@
 #include "tests/unit/support/EngineHarness.h"
 
 #include "platform/pyro/Emitter.h"
+#include "platform/pyro/ParticleFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using namespace Engine;
@@ -25,6 +29,7 @@ const char* const CONSTANTS = R"(<constants>
   <Time MinFps="2" MaxFps="60"/>
 </constants>
 )";
+const char* const SAMPLES[] = {"sparkle", "burst", "smoke", "trail"};
 const char* const STEADY = "pyro 1\nemitter steady\nrate 4\nlife 100\nsize 0 8\nend\n";
 
 int s_finished = 0;
@@ -47,6 +52,15 @@ protected:
         m_harness.data("fx/empty.pyro", "pyro 1\n# no emitters\n");
         m_harness.data("fx/broken.pyro", "pyro 1\nemitter e\nrate fast\nend\n");
         m_harness.data("fx/sparks.xml", "<Effect Visible=\"1\" pyro_file=\"fx/steady.pyro\" LiveTime=\"4\"/>");
+        // The game's sample effects, as the build made them.
+        for (const char* sample : SAMPLES)
+        {
+            std::ifstream in(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/Particles" / (std::string(sample) + ".pyro"),
+                             std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            m_harness.data("Particles/" + std::string(sample) + ".pyro", bytes.str());
+        }
         m_harness.start();
         m_root = std::make_unique<cView>();
         m_root->show();
@@ -274,5 +288,25 @@ TEST_F(PyroEffectTest, ACopyOfAHiddenPrototypeIsHiddenAndStopped)
     EXPECT_EQ(copy.getStartDelay(), 1.0f);
     EXPECT_NE(copy.getEmitter(), nullptr);
     EXPECT_EQ(cPyroEffect::getLiveEffects().back(), &copy);
+}
+} // namespace
+
+namespace
+{
+TEST_F(PyroEffectTest, TheSampleEffectsLoadWithTheirBitmapsAndPlay)
+{
+    for (const char* sample : SAMPLES)
+    {
+        SCOPED_TRACE(sample);
+        const std::string path = "Particles/" + std::string(sample) + ".pyro";
+        cPyroEffect* e = effect("pyro_file=\"" + path + "\"");
+        ASSERT_NE(e->getEmitter(), nullptr);
+        EXPECT_GT(cPyroEffect::loadPyroFile(path)->getTextureMemory(), 0u); // its bitmap decoded
+        e->setPosition({200.0f, 200.0f});
+        e->start(0.0f, false, nullptr, nullptr);
+        m_harness.stepFrames(2);
+        EXPECT_GT(e->getEmitter()->getParticleCount(), 0u);
+        delete e;
+    }
 }
 } // namespace

@@ -36,6 +36,15 @@ void sPyroCurve::evaluate(float _t, float* _out, int _components) const
 
 namespace
 {
+/// _text in double quotes. (Built by appending: GCC 12 warns wrongly about "\"" + std::string(...).)
+std::string quoted(std::string_view _text)
+{
+    std::string result(1, '"');
+    result.append(_text);
+    result += '"';
+    return result;
+}
+
 std::string text(float _value)
 {
     std::ostringstream out;
@@ -119,9 +128,9 @@ float cPyroParser::number(std::string_view _token, float _low, float _high) cons
     float value = 0.0f;
     const auto [end, error] = std::from_chars(_token.data(), _token.data() + _token.size(), value);
     if (error != std::errc() || end != _token.data() + _token.size() || !std::isfinite(value))
-        fail("\"" + std::string(_token) + "\" is not a number");
+        fail(quoted(_token) + " is not a number");
     if (value < _low || value > _high)
-        fail("\"" + std::string(_token) + "\" is outside " + text(_low) + " to " + text(_high));
+        fail(quoted(_token) + " is outside " + text(_low) + " to " + text(_high));
     return value;
 }
 
@@ -130,9 +139,9 @@ unsigned cPyroParser::count(std::string_view _token, unsigned _low, unsigned _hi
     unsigned value = 0;
     const auto [end, error] = std::from_chars(_token.data(), _token.data() + _token.size(), value);
     if (error != std::errc() || end != _token.data() + _token.size())
-        fail("\"" + std::string(_token) + "\" is not a whole number");
+        fail(quoted(_token) + " is not a whole number");
     if (value < _low || value > _high)
-        fail("\"" + std::string(_token) + "\" is outside " + std::to_string(_low) + " to " + std::to_string(_high));
+        fail(quoted(_token) + " is outside " + std::to_string(_low) + " to " + std::to_string(_high));
     return value;
 }
 
@@ -151,7 +160,7 @@ void cPyroParser::expectArguments(const std::vector<std::string_view>& _tokens, 
 {
     const std::size_t arguments = _tokens.size() - 1;
     if (arguments < _low || arguments > _high)
-        fail("\"" + std::string(_tokens[0]) + "\" takes " + std::to_string(_low) +
+        fail(quoted(_tokens[0]) + " takes " + std::to_string(_low) +
              (_high != _low ? " to " + std::to_string(_high) : std::string()) + " values");
 }
 
@@ -266,7 +275,7 @@ void cPyroParser::readEmitterLine(const std::vector<std::string_view>& _tokens)
         unsigned rgb = 0;
         const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), rgb, 16);
         if (hex.size() != 6 || error != std::errc() || end != hex.data() + hex.size())
-            fail("\"" + std::string(hex) + "\" is not a colour RRGGBB");
+            fail(quoted(hex) + " is not a colour RRGGBB");
         const float value[3] = {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
                                 float(rgb & 0xFF) / 255.0f};
         addKey(e.color, t, value);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // What the particle kit reads: effect files through a file interface its user supplies, and the bitmaps
 // embedded in them through a loader its user installs (the kit decodes no image format itself).
@@ -17,6 +18,22 @@ public:
     virtual long Write(const void* _data, long _size) = 0;
     virtual long Seek(long _offset, int _origin) = 0;
     virtual long GetPosition() = 0;
+};
+
+/// An effect file held in memory (effect text made by a program, tests).
+class cPyroMemoryFile final : public iPyroFile
+{
+public:
+    explicit cPyroMemoryFile(std::string _bytes) : m_bytes(std::move(_bytes)) {}
+
+    long Read(void* _data, long _size) override;
+    long Write(const void*, long) override { return 0; }
+    long Seek(long _offset, int _origin) override;
+    long GetPosition() override { return long(m_position); }
+
+private:
+    std::string m_bytes;
+    std::size_t m_position = 0;
 };
 
 /// The bytes of one bitmap embedded in an effect file, as the kit hands them to the bitmap loader.

@@ -25,6 +25,22 @@ namespace
 std::uint64_t s_libraries_made = 0;
 } // namespace
 
+long cPyroMemoryFile::Read(void* _data, long _size)
+{
+    const std::size_t n = std::min(std::size_t(std::max(_size, 0L)), m_bytes.size() - m_position);
+    if (n > 0)
+        std::memcpy(_data, m_bytes.data() + m_position, n);
+    m_position += n;
+    return long(n);
+}
+
+long cPyroMemoryFile::Seek(long _offset, int _origin)
+{
+    const long base = _origin == 1 ? long(m_position) : _origin == 2 ? long(m_bytes.size()) : 0;
+    m_position = std::size_t(std::clamp(base + _offset, 0L, long(m_bytes.size())));
+    return long(m_position);
+}
+
 cParticleLibrary::cParticleLibrary(unsigned _quads_per_batch)
     : m_quads_per_batch(_quads_per_batch), m_serial(++s_libraries_made)
 {

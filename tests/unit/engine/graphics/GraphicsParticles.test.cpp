@@ -1,7 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
 #include "tests/unit/engine/graphics/GraphicsFixture.h"
-#include "tests/unit/support/PyroText.h"
 
 #include "platform/pyro/Emitter.h"
 #include "platform/pyro/Library.h"
@@ -21,7 +20,7 @@ namespace
 /// An emitter of a small effect loaded through the device's particle library, with one particle at (0, 0).
 std::unique_ptr<cParticleEmitter> oneParticle(cGraphics& _graphics)
 {
-    TestSupport::cPyroText text("pyro 1\nemitter e\nburst 0 1\nlife 100\nend\n");
+    Platform::cPyroMemoryFile text("pyro 1\nemitter e\nburst 0 1\nlife 100\nend\n");
     cParticleFile* file = _graphics.getParticleLibrary()->loadFile(text);
     auto emitter = file->createEmitter("e");
     emitter->emit(0.1f, 0.1f, 0.0f, 0.0f, 0.0f, true);

@@ -6,7 +6,6 @@
 #include "platform/pyro/Graphics.h"
 #include "platform/pyro/Library.h"
 #include "platform/pyro/ParticleFile.h"
-#include "tests/unit/support/PyroText.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +70,7 @@ protected:
     cRecordingDevice& recording() { return *static_cast<cRecordingDevice*>(m_device.get()); }
     cParticleFile& load(const std::string& _text)
     {
-        TestSupport::cPyroText file(_text);
+        Platform::cPyroMemoryFile file(_text);
         return *m_library.loadFile(file);
     }
     /// Steps _emitter _steps times by _dt at (_x, _y), as an effect does: advance, then emit.

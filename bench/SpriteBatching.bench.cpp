@@ -1,14 +1,9 @@
 // The CPU cost of one frame of N sprites: beginRender, N sprite render calls (vertices written and cut
 // into chunks), endRender (the scene walk with its state filter and one draw call per chunk). The
 // recording device keeps nothing, so the figures are the engine's own work.
+#include "bench/BenchDevice.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/SpriteBatcher.h"
-
-#include "platform/d3d8/recording/RecordingDevice.h"
-#include "platform/d3d8/recording/RecordingDirect3D.h"
-#include "platform/mmtimer/Timer.h"
-#include "platform/win/Window.h"
-#include "platform/win/headless/Headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,53 +13,6 @@ using namespace Engine;
 
 namespace
 {
-Platform::LRESULT benchWndProc(Platform::HWND _hwnd, Platform::UINT _message, Platform::WPARAM _wParam,
-                               Platform::LPARAM _lParam)
-{
-    return Platform::DefWindowProc(_hwnd, _message, _wParam, _lParam);
-}
-
-// A graphics device on a headless window and a recording adapter that records nothing.
-class cBenchDevice
-{
-public:
-    cBenchDevice()
-    {
-        Platform::setWindowBackend(Platform::eWindowBackend::Headless);
-        Platform::Headless::reset();
-        Platform::setClock(&m_clock);
-        Platform::cRecordingDirect3D* adapter = nullptr;
-        Platform::setDirect3DFactory(
-            [&adapter]
-            {
-                auto made = std::make_unique<Platform::cRecordingDirect3D>();
-                adapter = made.get();
-                return std::unique_ptr<Platform::IDirect3D8>(std::move(made));
-            });
-        Platform::WNDCLASSEX window_class;
-        window_class.lpfnWndProc = benchWndProc;
-        window_class.lpszClassName = L"SpriteBatchingBench";
-        Platform::RegisterClassEx(&window_class);
-        Platform::HWND hwnd = Platform::CreateWindowEx(0, L"SpriteBatchingBench", L"Bench", Platform::WS_CAPTION, 0, 0,
-                                                       640, 480, nullptr, nullptr, nullptr, nullptr);
-        m_graphics = std::make_unique<cGraphics>(hwnd);
-        adapter->getDevice()->setRecording(false);
-    }
-    ~cBenchDevice()
-    {
-        m_graphics.reset();
-        Platform::setDirect3DFactory({});
-        Platform::setClock(nullptr);
-        Platform::Headless::reset();
-    }
-
-    cGraphics& graphics() { return *m_graphics; }
-
-private:
-    Platform::cManualClock m_clock;
-    std::unique_ptr<cGraphics> m_graphics;
-};
-
 sSprite spriteAt(int _i)
 {
     sSprite s;
@@ -80,7 +28,7 @@ sSprite spriteAt(int _i)
 // _run_length sprites in a row share a key; then the render type changes and a new chunk begins.
 void runFrames(benchmark::State& _state, int _run_length)
 {
-    cBenchDevice bench;
+    Bench::cBenchDevice bench;
     cGraphics& graphics = bench.graphics();
     const int count = int(_state.range(0));
     std::vector<sSprite> sprites;

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include "platform/mng/Mng.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -244,15 +246,28 @@ Bool loadPyroBitmap(Platform::cPyroInput& _file, Platform::sPyroBitmap& _bitmap)
     }
     if (is_tga)
         return false;
-    // Not a TGA image: JNG bitmaps need the JNG decoder, which this build does not have yet.
-    logToSyslog("particle bitmap: not a TGA image, and JNG bitmaps cannot be read yet");
-    return false;
+    // Not a TGA image: a JNG (or PNG) through the JNG decoder, given the data's length.
+    unsigned long width = 0, height = 0;
+    std::uint32_t* pixels = nullptr;
+    String error;
+    if (!Platform::readMNG(buffer.data(), buffer.size(), width, height, pixels, Platform::MNG_PIXELS_RGBA, &error))
+    {
+        logToSyslog("Particle bitmap not read: " + error);
+        return false;
+    }
+    _bitmap.width = Int(width);
+    _bitmap.height = Int(height);
+    _bitmap.pixels = pixels;
+    s_lastDecoder = eDecoder::Jng;
+    return true;
 }
 
 void freePyroBitmapPixels(std::uint32_t* _pixels)
 {
     if (s_lastDecoder == eDecoder::Tga)
         delete[] _pixels;
+    else if (s_lastDecoder == eDecoder::Jng)
+        Platform::freeData(_pixels);
     s_lastDecoder = eDecoder::None;
 }
 } // namespace Engine

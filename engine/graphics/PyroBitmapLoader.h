@@ -9,8 +9,8 @@
 namespace Engine
 {
 /// The particle kit's bitmap loader: reads the whole input and decodes it as a TGA image (uncompressed or
-/// run-length; 8-bit grey or colour-mapped, 16, 24 or 32 bits), or through the JNG decoder when it is no
-/// TGA image. True when _bitmap was filled (pixels red, green, blue, alpha, top row first); false when the
+/// run-length; 8-bit grey or colour-mapped, 16, 24 or 32 bits), or through the JNG decoder (readMNG: JNG,
+/// PNG, MNG) when it is no TGA image; a bitmap that decoder refuses is named in "syslog". True when _bitmap was filled (pixels red, green, blue, alpha, top row first); false when the
 /// image cannot be decoded, so that the kit reports the bitmap as missing. Throws "Error to read pyro
 /// image file" when the input cannot be read whole.
 Bool loadPyroBitmap(Platform::cPyroInput& _file, Platform::sPyroBitmap& _bitmap);

@@ -1,4 +1,5 @@
 #include "engine/graphics/PyroBitmapLoader.h"
+#include "tests/unit/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,19 @@ TEST(PyroBitmapLoader, RefusesDamagedImagesWithoutAllocatingForThem)
     }
 }
 
+TEST(PyroBitmapLoader, ReadsJngAndPngBitmapsThroughTheJngDecoderAsRedGreenBlueAlpha)
+{
+    TestSupport::sPixels pixels = TestSupport::sPixels::pattern(3, 2);
+    // Pixel (1, 0) of the pattern: blue 16, green 0, red 200, alpha 254.
+    const std::string second = "200,0,16,254";
+    const std::vector<std::string> png = decode(TestSupport::makePng(pixels));
+    ASSERT_EQ(png.size(), 6u);
+    EXPECT_EQ(png[1], second);
+    const std::vector<std::string> jng = decode(TestSupport::makeJng(pixels, true));
+    ASSERT_EQ(jng.size(), 6u);
+    EXPECT_EQ(jng[1].substr(jng[1].rfind(',')), ",254"); // JPEG colours come back close, alpha exactly
+}
+
 TEST(PyroBitmapLoader, TellsTgaHeadersFromOtherImages)
 {
     const struct
@@ -118,8 +132,10 @@ TEST(PyroBitmapLoader, TellsTgaHeadersFromOtherImages)
         tBytes file;
         Bool is_tga;
     } cases[] = {
-        {"PNG signature", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 1, 0}, false},
-        {"JNG signature", {0x8B, 'J', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 16, 'J', 'H', 'D', 'R', 0, 0, 1, 0}, false},
+        {"PNG signature, cut short", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 1, 0},
+         false},
+        {"JNG signature, cut short", {0x8B, 'J', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 16, 'J', 'H', 'D', 'R', 0, 0, 1, 0},
+         false},
         {"shorter than a header", {0, 0, 2}, false},
         {"a depth of 15", tga(2, 1, 1, 15, 0, {0, 0}), false},
         {"a width of 0", tga(2, 0, 1, 24, 0, {}), false},
@@ -135,7 +151,7 @@ TEST(PyroBitmapLoader, TellsTgaHeadersFromOtherImages)
         EXPECT_EQ(is_tga, c.is_tga);
         EXPECT_EQ(decoded, c.is_tga);
         delete[] bitmap.pixels;
-        // A file that is no TGA image is not decoded by the particle loader either.
+        // A damaged file that is no TGA image is refused by the JNG decoder too.
         if (!c.is_tga)
         {
             EXPECT_TRUE(decode(c.file).empty());

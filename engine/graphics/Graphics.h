@@ -197,7 +197,6 @@ public:
     /// Places one queued particle record (only when it changed, the mode changed or the device was reset)
     /// and lets the kit draw it between a saved and a restored device state.
     void renderPyroChunk(sPyroData& _d);
-    Bool areParticlesStale() const { return m_particles_stale; }
 
 private:
     void getGraphicsParameters();

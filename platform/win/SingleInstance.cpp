@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -85,6 +86,12 @@ cInstanceServer::cInstanceServer(int _socket, fHandler _handler, void* _data)
 {
 }
 
+void cInstanceServer::setHandler(fHandler _handler, void* _data)
+{
+    m_handler = _handler;
+    m_data = _data;
+}
+
 cInstanceServer::~cInstanceServer()
 {
     for (const sConnection& connection : m_connections)
@@ -94,6 +101,8 @@ cInstanceServer::~cInstanceServer()
 
 void cInstanceServer::poll()
 {
+    if (!m_handler)
+        return;
     for (;;)
     {
         const int accepted = ::accept4(m_socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -127,9 +136,13 @@ void cInstanceServer::poll()
     }
 }
 
-std::unique_ptr<cInstanceClient> cInstanceClient::connect(const std::wstring& _class_name)
+std::unique_ptr<cInstanceClient> cInstanceClient::connect(const std::wstring& _class_name,
+                                                          std::chrono::milliseconds _patience)
 {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto deadline = std::chrono::steady_clock::now() + _patience;
+    // Non-blocking: a connect to a listener whose queue is full would otherwise wait for as long as the
+    // first instance does not accept.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return nullptr;
     sockaddr_un address;
@@ -139,7 +152,7 @@ std::unique_ptr<cInstanceClient> cInstanceClient::connect(const std::wstring& _c
         ::close(socket);
         return nullptr;
     }
-    return std::unique_ptr<cInstanceClient>(new cInstanceClient(socket));
+    return std::unique_ptr<cInstanceClient>(new cInstanceClient(socket, deadline));
 }
 
 cInstanceClient::~cInstanceClient()
@@ -147,7 +160,7 @@ cInstanceClient::~cInstanceClient()
     ::close(m_socket);
 }
 
-bool cInstanceClient::ask(eInstanceRequest _request, std::chrono::milliseconds _timeout)
+bool cInstanceClient::ask(eInstanceRequest _request)
 {
     // An answer that came after an earlier request timed out must not pass for this one's.
     char stale[16];
@@ -160,8 +173,10 @@ bool cInstanceClient::ask(eInstanceRequest _request, std::chrono::milliseconds _
     pollfd waiting{m_socket, POLLIN, 0};
     int ready = 0;
     do
-        ready = ::poll(&waiting, 1, static_cast<int>(_timeout.count()));
-    while (ready < 0 && errno == EINTR);
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
+        ready = ::poll(&waiting, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    } while (ready < 0 && errno == EINTR);
     if (ready != 1)
         return false;
     char answer = 0;

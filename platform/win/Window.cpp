@@ -107,9 +107,31 @@ ATOM RegisterClassEx(const WNDCLASSEX* _class)
     record->icon = _class->hIcon;
     record->cursor = _class->hCursor;
     sClassRecord& added = system.addClass(std::move(record));
-    added.server = cInstanceServer::listen(added.name, serveInstanceRequest, &added);
+    if (const auto claim = system.claims().find(added.name); claim != system.claims().end())
+    {
+        added.server = std::move(claim->second);
+        added.server->setHandler(serveInstanceRequest, &added);
+        system.claims().erase(claim);
+    }
+    else
+        added.server = cInstanceServer::listen(added.name, serveInstanceRequest, &added);
     static ATOM lastAtom = 0;
     return ++lastAtom == 0 ? ++lastAtom : lastAtom;
+}
+
+bool claimClassName(const wchar_t* _class_name)
+{
+    auto& system = cWindowSystem::get();
+    if (!_class_name || !_class_name[0])
+        return false;
+    const sClassRecord* registered = system.findClass(_class_name);
+    if (registered || system.claims().count(_class_name))
+        return !registered || registered->server != nullptr;
+    auto server = cInstanceServer::listen(_class_name, nullptr, nullptr);
+    if (!server)
+        return false;
+    system.claims().emplace(_class_name, std::move(server));
+    return true;
 }
 
 bool UnregisterClass(const wchar_t* _class_name, HINSTANCE)
@@ -179,7 +201,7 @@ HWND FindWindow(const wchar_t* _class_name, const wchar_t* _title)
         return local->handle;
     // This process answers for the class itself: no other instance can be listening.
     const sClassRecord* localClass = system.findClass(_class_name);
-    if ((localClass && localClass->server) || _title)
+    if ((localClass && localClass->server) || system.claims().count(_class_name) || _title)
         return nullptr;
     auto client = cInstanceClient::connect(_class_name);
     if (!client)

@@ -30,6 +30,11 @@ HINSTANCE GetModuleHandle(const wchar_t* _module_name);
 /// Registers a window class; 0 when the name is empty or already registered. Registering a class also
 /// makes this process answer a second instance that looks for the class with FindWindow.
 ATOM RegisterClassEx(const WNDCLASSEX* _class);
+/// Claims the class name for this process alone before the class is registered; false when another
+/// process holds it (a running instance, which FindWindow reaches). Of two processes claiming one name at
+/// the same moment exactly one succeeds. RegisterClassEx of the name then answers through the claim. The
+/// name is free again when the class is unregistered or the process ends.
+bool claimClassName(const wchar_t* _class_name);
 /// Fails while a window of the class exists, or for an unknown name.
 bool UnregisterClass(const wchar_t* _class_name, HINSTANCE _instance);
 
@@ -41,7 +46,8 @@ HWND CreateWindowEx(DWORD _ex_style, const wchar_t* _class_name, const wchar_t* 
 bool DestroyWindow(HWND _hwnd);
 /// The window of the class (and title, when given) in this process, else the window of the instance of
 /// this program running in another process of the same user (that handle serves IsIconic,
-/// SetForegroundWindow and SendMessage(WM_SYSCOMMAND, SC_RESTORE)); null when there is none.
+/// SetForegroundWindow and SendMessage(WM_SYSCOMMAND, SC_RESTORE), which together wait about a second at
+/// most for its answers); null when there is none or this process claimed the name.
 HWND FindWindow(const wchar_t* _class_name, const wchar_t* _title);
 
 /// SW_SHOW shows the window; SW_RESTORE shows it and undoes minimised or maximised. Returns whether the

@@ -200,6 +200,7 @@ void cWindowSystem::reset()
     }
     m_classes.clear();
     m_remotes.clear();
+    m_claims.clear();
     m_queue.clear();
     m_quit.reset();
     m_cursor = LoadCursor(nullptr, IDC_ARROW);

@@ -46,6 +46,8 @@ public:
     std::optional<int>& pendingQuit() { return m_quit; }
     /// Serves a second instance's requests on every class's socket.
     void pollServers();
+    /// Single-instance names held for classes not registered yet, by class name (claimClassName).
+    std::map<std::wstring, std::unique_ptr<cInstanceServer>>& claims() { return m_claims; }
 
     HCURSOR getCursor() const { return m_cursor; }
     void setCursor(HCURSOR _cursor);
@@ -65,6 +67,7 @@ private:
     std::map<std::wstring, std::unique_ptr<sClassRecord>> m_classes;
     std::map<std::uintptr_t, std::unique_ptr<sWindowRecord>> m_windows;
     std::map<std::uintptr_t, sRemoteWindow> m_remotes;
+    std::map<std::wstring, std::unique_ptr<cInstanceServer>> m_claims;
     std::uintptr_t m_last_handle = 0;
     std::deque<MSG> m_queue;
     std::optional<int> m_quit;

@@ -2,11 +2,16 @@
 
 #include "tests/unit/platform/win/RecordingWindow.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace
 {
@@ -46,24 +51,31 @@ protected:
         return window;
     }
 
-    /// Starts a second process that does what the engine's start-up does when it finds a running instance,
-    /// while this process keeps pumping its messages. Returns the second process's exit code.
-    static int runSecondInstance(const std::wstring& _class_name)
+    /// What the engine's start-up does when it finds a running instance: 0 after restoring it, 1 after
+    /// bringing it to the front, 10 when there is none.
+    static int askRunningInstance(const std::wstring& _class_name)
+    {
+        int code = 10;
+        if (const HWND running = FindWindow(_class_name.c_str(), nullptr))
+        {
+            if (IsIconic(running))
+                code = SendMessage(running, WM_SYSCOMMAND, SC_RESTORE, 0) == 0 ? 0 : 11;
+            else
+                code = SetForegroundWindow(running) ? 1 : 12;
+        }
+        return code;
+    }
+
+    /// Starts a second process that runs _body (by default what the engine's start-up does when it finds
+    /// a running instance) while this process keeps pumping its messages. Returns _body's exit code.
+    static int runSecondInstance(const std::wstring& _class_name, const std::function<int()>& _body = {})
     {
         const pid_t child = ::fork();
         if (child == 0)
         {
             // A fresh process: the parent's windows and sockets are not this one's.
             Headless::reset();
-            int code = 10;
-            if (const HWND running = FindWindow(_class_name.c_str(), nullptr))
-            {
-                if (IsIconic(running))
-                    code = SendMessage(running, WM_SYSCOMMAND, SC_RESTORE, 0) == 0 ? 0 : 11;
-                else
-                    code = SetForegroundWindow(running) ? 1 : 12;
-            }
-            std::_Exit(code);
+            std::_Exit(_body ? _body() : askRunningInstance(_class_name));
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         int status = 0;
@@ -128,16 +140,131 @@ TEST_F(SingleInstance, OnlyOneProcessListensPerClassNameAndTheNameIsFreedWithThe
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cInstanceServer::listen(name, answer, nullptr), nullptr);
 
-    auto client = cInstanceClient::connect(name);
+    auto client = cInstanceClient::connect(name, std::chrono::milliseconds(50));
     ASSERT_NE(client, nullptr);
     // Nobody serves the socket yet: the question times out rather than hanging the second instance.
-    EXPECT_FALSE(client->ask(eInstanceRequest::IsIconic, std::chrono::milliseconds(50)));
+    EXPECT_FALSE(client->ask(eInstanceRequest::IsIconic));
     first->poll(); // answers the stale question; the client must not take it for the next one's answer
-    EXPECT_FALSE(client->ask(eInstanceRequest::Restore, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(client->ask(eInstanceRequest::Restore));
 
     first.reset();
     EXPECT_EQ(cInstanceClient::connect(name), nullptr);
     EXPECT_NE(cInstanceServer::listen(name, answer, nullptr), nullptr);
+}
+
+TEST_F(SingleInstance, OfTwoStartsReleasedTogetherExactlyOneClaimsTheName)
+{
+    // Both children wait on one pipe and start when it closes; each reports whether it won the name and
+    // the winner holds it until the other has reported.
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        const std::wstring name = uniqueClassName(L"tarsino_race.exe") + L"." + std::to_wstring(attempt);
+        int start[2];
+        int report[2];
+        int finish[2];
+        ASSERT_EQ(::pipe(start), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(finish), 0);
+        pid_t children[2];
+        for (pid_t& child : children)
+        {
+            child = ::fork();
+            if (child == 0)
+            {
+                Headless::reset();
+                ::close(start[1]);
+                ::close(finish[1]);
+                char byte = 0;
+                (void)::read(start[0], &byte, 1);
+                const char won = claimClassName(name.c_str()) ? '1' : '0';
+                (void)::write(report[1], &won, 1);
+                if (won == '1')
+                    (void)::read(finish[0], &byte, 1);
+                std::_Exit(0);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]); // releases both
+        char reports[2] = {};
+        ASSERT_EQ(::read(report[0], &reports[0], 1), 1);
+        ASSERT_EQ(::read(report[0], &reports[1], 1), 1);
+        ::close(finish[1]);
+        for (const pid_t child : children)
+            ::waitpid(child, nullptr, 0);
+        for (const int end : {report[0], report[1], finish[0]})
+            ::close(end);
+        EXPECT_EQ((reports[0] == '1') + (reports[1] == '1'), 1);
+    }
+}
+
+TEST_F(SingleInstance, AClaimedNameIsAnsweredByTheClassRegisteredLater)
+{
+    const std::wstring name = uniqueClassName(L"tarsino_claim.exe");
+    ASSERT_TRUE(claimClassName(name.c_str()));
+    EXPECT_TRUE(claimClassName(name.c_str())); // this process holds it already
+    EXPECT_EQ(FindWindow(name.c_str(), nullptr), nullptr);
+    // Another process can neither claim the name nor, before the class exists, get an answer.
+    EXPECT_EQ(runSecondInstance(name, [&name] { return claimClassName(name.c_str()) ? 1 : 0; }), 0);
+
+    const HWND window = createFirstInstance(name);
+    Headless::simulate(window, eUserAction::FocusLoss);
+    TestSupport::dispatchAll();
+    EXPECT_EQ(runSecondInstance(name), 1);
+    Headless::sWindowState state;
+    Headless::getWindowState(window, state);
+    EXPECT_TRUE(state.active);
+}
+
+TEST_F(SingleInstance, AFrozenFirstInstanceHoldsASecondStartUpForAboutASecond)
+{
+    const std::wstring name = uniqueClassName(L"tarsino_frozen.exe");
+    // Listening, but never serving: the process hangs.
+    const auto answer = [](eInstanceRequest, void*) { return true; };
+    auto frozen = cInstanceServer::listen(name, answer, nullptr);
+    ASSERT_NE(frozen, nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runSecondInstance(name), 12); // not iconic, then no answer to the foreground request
+    // Each of the two questions used to wait 3 s on its own.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+}
+
+TEST_F(SingleInstance, APeerOfAnotherUserGetsNoAnswer)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to start a process of another user";
+    const std::wstring name = uniqueClassName(L"tarsino_peer.exe");
+    const HWND window = createFirstInstance(name);
+    SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    TestSupport::dispatchAll();
+    receivedMessages().clear();
+
+    // The other user's process would compute its own socket name: it dials this user's directly.
+    const std::string socketName = instanceSocketName(name);
+    const auto otherUser = [&socketName]
+    {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return 20;
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, socketName.data(), socketName.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketName.size());
+        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+            return 21;
+        const char request = static_cast<char>(eInstanceRequest::Restore);
+        if (::send(socket, &request, 1, MSG_NOSIGNAL) != 1)
+            return 22;
+        pollfd waiting{socket, POLLIN, 0};
+        char answer = 0;
+        // Either the connection is closed without a word or nothing comes at all.
+        if (::poll(&waiting, 1, 1000) == 1 && ::recv(socket, &answer, 1, 0) == 1)
+            return 1;
+        return 0;
+    };
+    EXPECT_EQ(runSecondInstance(name, otherUser), 0);
+    EXPECT_TRUE(receivedMessages().empty());
+    EXPECT_TRUE(IsIconic(window));
 }
 
 TEST_F(SingleInstance, LongClassNamesMakeDistinctNamesThatFitTheSocketAddress)

@@ -1,6 +1,9 @@
 # Shared build helpers: warnings, sanitizers, tests and fuzz harnesses.
 
 get_filename_component(SUNSTONES_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+# Tests run with leak detection (AddressSanitizer's default); leaks inside system libraries are
+# suppressed by this list.
+set(SUNSTONES_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${SUNSTONES_ROOT}/tests/lsan.supp:print_suppressions=0")
 
 # Sanitizers apply to everything we compile, so that our libraries and the tests agree.
 if(SUNSTONES_SANITIZE)
@@ -33,8 +36,11 @@ function(sunstones_add_test name)
     # Tests find the checkout through this, not __FILE__, which ccache may make relative.
     target_compile_definitions(${name} PRIVATE SUNSTONES_SOURCE_DIR="${SUNSTONES_ROOT}")
     sunstones_set_warnings(${name})
+    # gtest_discover_tests hands every list element on as an argument of its own, so a property can
+    # carry one variable only.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+        PROPERTIES ENVIRONMENT "${SUNSTONES_LSAN_OPTIONS}"
+                   ENVIRONMENT_MODIFICATION "UBSAN_OPTIONS=set:print_stacktrace=1")
 endfunction()
 
 # sunstones_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer harness. With SUNSTONES_FUZZ it links

@@ -17,7 +17,9 @@ trap cleanup EXIT
 
 # Everything the game writes goes below $work: logs to the current folder, the rest to the per-user one.
 export XDG_DATA_HOME=$work/xdg
-export ASAN_OPTIONS=detect_leaks=0 # Mesa and the display libraries leak on their own
+# A sanitizer build checks for leaks at exit; leaks inside system libraries are suppressed (tests/lsan.supp).
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0
 export SUNSTONES_NO_DIALOG=1
 cd "$work"
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,14 @@ bool initSdlVideo()
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return false;
     }
+    // SDL holds system resources (a D-Bus connection among them) until it is shut down; the program
+    // may end on any path, the fatal report's included, so the shut-down runs at exit.
+    static const bool shutDownAtExit = std::atexit(SDL_Quit) == 0;
+    (void)shutDownAtExit;
+    // The GL library stays loaded until then: SDL would otherwise unload and load it again with every
+    // window that is replaced (the offscreen driver's are), and a driver unloaded early leaves what it
+    // keeps to the end looking like leaks. Drivers without GL simply refuse.
+    SDL_GL_LoadLibrary(nullptr);
     return true;
 }
 

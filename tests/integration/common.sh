@@ -86,8 +86,12 @@ check_screenshot() {
     min=$(constant MinFps)
     max=$(constant MaxFps)
     # The loop sleeps to stay at or below MaxFps; MinFps only bounds how long one frame may count.
-    # The sleep is truncated to whole milliseconds, so a loop capped at 60 may measure 62.5.
-    ((fps >= 1 && fps <= max * 11 / 10)) || fail "frame rate $fps outside 1..$max (MinFps $min)"
+    # The sleep is truncated to whole milliseconds, so no frame is shorter than ms = 1000 / MaxFps
+    # (16 for 60: 62.5 per second). The engine counts the frames of a window just over 0.1 s, and n
+    # frames span only n - 1 whole frames of it, so the count may be one frame high: up to 10 per second
+    # above the rate. The check allows exactly that, fps <= 1000 / ms + 10.
+    local ms=$((1000 / max))
+    ((fps >= 1 && fps * ms <= 1000 + 10 * ms)) || fail "frame rate $fps outside 1..$max (MinFps $min)"
     # Every sample of the picture shows the back colour (JPEG may move each channel a little).
     djpeg -pnm "$shot" | python3 -c '
 import sys

@@ -113,7 +113,10 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
         className = toWide(name);
     }
 
-    if (!className.empty() && context.single_instance)
+    // The name is claimed before anything else: of two starts close together only one may go on to
+    // write the player's files. The one that cannot claim it is the second, whether or not the first
+    // is far enough along to answer.
+    if (!className.empty() && context.single_instance && !Platform::claimClassName(className.c_str()))
     {
         if (Platform::HWND running = Platform::FindWindow(className.c_str(), nullptr))
         {
@@ -121,8 +124,8 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
                 Platform::SendMessage(running, Platform::WM_SYSCOMMAND, Platform::SC_RESTORE, 0);
             else
                 Platform::SetForegroundWindow(running);
-            std::exit(0);
         }
+        std::exit(0);
     }
 
     m_dataFolder = toWide(folderPart(executable)) + toWide(context.data_folder ? context.data_folder : "");

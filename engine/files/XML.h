@@ -173,7 +173,8 @@ private:
     void endElement();
     Bool copyInto(cXML& _node, const WString& _value); // false when the copy ends the parse
     const cXML* findByPath(const WString& _path) const;
-    UInt measure(ULong& _elements) const; // levels below this node; counts the elements there
+    /// Levels below this node; adds the elements there, and the bytes a deep copy of the node takes.
+    UInt measure(ULong& _elements, ULong& _bytes) const;
 
     ATTRIBUTE_MAP m_attributes;
     TAG_MAP m_children; // owned: deleted with the node

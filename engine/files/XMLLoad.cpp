@@ -17,6 +17,9 @@ namespace Engine
 namespace
 {
 constexpr ULong READ_BUFFER_SIZE = 1048576;
+// Each document copying from the next loads that one inside its own parse: a long chain would exhaust
+// the stack. Real data copies from a handful of prototype files.
+constexpr std::size_t MAX_NESTED_LOADS = 64;
 
 // One buffer serves every load; a load started from inside another one's parse gets its own.
 std::vector<Byte> g_readBuffer;
@@ -39,17 +42,24 @@ public:
     {
         const String key = lowered(_file);
         if (std::find(g_loading.begin(), g_loading.end(), key) != g_loading.end())
-        {
-            String chain;
-            for (const String& name : g_loading)
-                chain += name + " -> ";
-            throw cString("XML copy cycle: " + chain + key);
-        }
+            throw cString("XML copy cycle: " + chain(key));
+        if (g_loading.size() >= MAX_NESTED_LOADS)
+            throw cString("XML copies nest more than " + std::to_string(MAX_NESTED_LOADS) +
+                          " documents deep: " + chain(key));
         g_loading.push_back(key);
     }
     ~cLoadingScope() { g_loading.pop_back(); }
     cLoadingScope(const cLoadingScope&) = delete;
     cLoadingScope& operator=(const cLoadingScope&) = delete;
+
+private:
+    static String chain(const String& _next)
+    {
+        String text;
+        for (const String& name : g_loading)
+            text += name + " -> ";
+        return text + _next;
+    }
 };
 } // namespace
 
@@ -133,8 +143,15 @@ Bool cXML::readFromFile(String& _error, iFile* _file, cXML* _document)
         Bool shared;
         ~sRelease()
         {
-            if (shared)
-                g_readBufferBusy = false;
+            if (!shared)
+                return;
+            g_readBufferBusy = false;
+            // One outsized file must not keep its size of memory for the rest of the run.
+            if (g_readBuffer.size() > READ_BUFFER_SIZE)
+            {
+                g_readBuffer.resize(READ_BUFFER_SIZE);
+                g_readBuffer.shrink_to_fit();
+            }
         }
     } release{shared};
 

@@ -34,6 +34,7 @@ struct cXML::sParse
     std::vector<cXML*> stack; // open elements; null for one being skipped
     std::vector<sLevel> levels;
     ULong copiedElements = 0;        // made by copies so far
+    ULong copiedBytes = 0;           // the memory those copies take, by measure()
     String formatError;              // a fault of the document found by a handler
     std::exception_ptr handlerError; // any other failure inside a handler
 
@@ -48,8 +49,11 @@ struct cXML::sParse
 namespace
 {
 // A few lines of copies, each taking the one before twice, would double the tree per line.
-// The parsed elements are bounded by the file's size; the copies are not.
+// The parsed elements are bounded by the file's size; the copies are not: they are bounded by count
+// and, since one element may carry a long attribute, by the memory they take. Real documents stay far
+// below both.
 constexpr ULong MAX_COPIED_ELEMENTS = 100000;
+constexpr ULong MAX_COPIED_BYTES = 64 * 1024 * 1024;
 const WString COPY_ATTRIBUTE = L"copy";
 const WString REMOVE_ATTRIBUTE = L"remove";
 
@@ -79,6 +83,11 @@ String tooDeep()
 String tooMany()
 {
     return "copies make more than " + std::to_string(MAX_COPIED_ELEMENTS) + " elements";
+}
+
+String tooLarge()
+{
+    return "copies make more than " + std::to_string(MAX_COPIED_BYTES / (1024 * 1024)) + " MiB";
 }
 } // namespace
 
@@ -298,10 +307,13 @@ Bool cXML::copyInto(cXML& _node, const WString& _value)
         return true;
     // Every tree keeps within the nesting limit, so no walk over one can exhaust the stack.
     ULong elements = 0;
-    if (m_parse->stack.size() + source->measure(elements) > MAX_DEPTH)
+    ULong bytes = 0;
+    if (m_parse->stack.size() + source->measure(elements, bytes) > MAX_DEPTH)
         m_parse->refuse(tooDeep());
     else if ((m_parse->copiedElements += elements) > MAX_COPIED_ELEMENTS)
         m_parse->refuse(tooMany());
+    else if ((m_parse->copiedBytes += bytes) > MAX_COPIED_BYTES)
+        m_parse->refuse(tooLarge());
     else
     {
         _node = *source;
@@ -310,13 +322,19 @@ Bool cXML::copyInto(cXML& _node, const WString& _value)
     return false;
 }
 
-UInt cXML::measure(ULong& _elements) const
+UInt cXML::measure(ULong& _elements, ULong& _bytes) const
 {
+    // What a deep copy allocates: the attributes (wide characters) and each element with its tag. The
+    // text is not copied. The fixed part stands for the containers' own nodes.
+    constexpr ULong ENTRY_OVERHEAD = 64;
+    for (const auto& [name, value] : m_attributes)
+        _bytes += (name.size() + value.size()) * sizeof(wchar_t) + ENTRY_OVERHEAD;
     UInt height = 0;
-    for (const auto& entry : m_children)
+    for (const auto& [tag, child] : m_children)
     {
         ++_elements;
-        height = std::max(height, 1 + static_cast<const cXML*>(entry.second)->measure(_elements));
+        _bytes += sizeof(cXML) + tag.size() + ENTRY_OVERHEAD;
+        height = std::max(height, 1 + static_cast<const cXML*>(child)->measure(_elements, _bytes));
     }
     return height;
 }

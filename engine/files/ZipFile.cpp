@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <cstdio>
 #include <vector>
@@ -18,6 +19,11 @@ constexpr const char* BEGIN_SEARCH_NAME_ERROR =
     "Pack finder raise error during begin of search. (File name can't be obtained.)";
 constexpr const char* SEARCH_ERROR = "Pack finder raise error during search.";
 constexpr const char* SEARCH_NAME_ERROR = "Pack finder raise error during search. (File name can't be obtained.)";
+
+// No asset comes near this; a member declaring more is damaged, whatever its packed size.
+constexpr ULong MAX_MEMBER_SIZE = 256ul * 1024 * 1024;
+// Deflate cannot expand data more than about 1032 times; the constant term covers the smallest streams.
+constexpr ULong MAX_DEFLATE_RATIO = 1032;
 
 // minizip cannot open an archive that is nothing but its end record at offset 0 (a pack without
 // members): the finder recognises one itself and lists it as empty through this handle.
@@ -75,11 +81,20 @@ cZipFile::cZipFile(const WString& _zipDir, const String& _fileName, const unz_fi
         close();
         throw cString("Cant't find file '" + m_fileName + "' in the '" + m_packPath + "' pack.");
     }
-    openMember();
-
     unz_file_info info{};
-    unzGetCurrentFileInfo(m_pack, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+    if (unzGetCurrentFileInfo(m_pack, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        throwDamaged("its directory entry cannot be read");
+    // Readers size their buffers by getSize(): a declared size must be one the pack can back.
+    std::error_code error;
+    const auto packSize = std::filesystem::file_size(toNarrow(_zipDir), error);
+    if (error || info.compressed_size > packSize || info.uncompressed_size > MAX_MEMBER_SIZE ||
+        (info.compression_method == 0 && info.uncompressed_size != info.compressed_size) ||
+        (info.compression_method == Z_DEFLATED &&
+         info.uncompressed_size > info.compressed_size * MAX_DEFLATE_RATIO + MAX_DEFLATE_RATIO))
+        throwDamaged("it declares " + std::to_string(info.uncompressed_size) + " bytes in " +
+                     std::to_string(info.compressed_size) + " packed bytes");
     m_size = info.uncompressed_size;
+    openMember();
     TRACE_END("cZipFile::cZipFile(const cZipWrapper::ZIP_DIR& zip_dir, const String& file_name, const "
               "unz_file_pos* position)")
 }
@@ -91,13 +106,22 @@ cZipFile::~cZipFile()
 
 void cZipFile::openMember()
 {
-    if (unzOpenCurrentFile(m_pack) != UNZ_OK)
+    const int result = unzOpenCurrentFile(m_pack);
+    if (result == UNZ_BADZIPFILE)
+        throwDamaged("its local header does not agree with its directory entry, or its packing method is unknown");
+    if (result != UNZ_OK)
     {
         close();
         throw cString("Cant't open file '" + m_fileName + "' in the '" + m_packPath + "' pack.");
     }
     m_memberOpen = true;
     m_position = 0;
+}
+
+void cZipFile::throwDamaged(const String& _reason)
+{
+    close();
+    throw cString("The file '" + m_fileName + "' in the '" + m_packPath + "' pack is damaged: " + _reason + ".");
 }
 
 ULong cZipFile::getSize() const

@@ -13,7 +13,9 @@ public:
     using ZIP_FILE = unzFile;
 
     /// Opens the pack at the full path _zipDir and the member at its recorded directory position;
-    /// _fileName (the member's key) is only used in messages. Throws cString.
+    /// _fileName (the member's key) is only used in messages. Throws cString; a member whose headers
+    /// disagree, or whose declared size the pack cannot back (a stored member not of its packed size, a
+    /// deflated one beyond deflate's ratio, anything above 256 MiB), is reported as damaged.
     cZipFile(const WString& _zipDir, const String& _fileName, const unz_file_pos* _position);
     ~cZipFile() override;
 
@@ -42,6 +44,7 @@ public:
 
 private:
     void openMember();
+    [[noreturn]] void throwDamaged(const String& _reason);
     /// Reads and drops bytes until the read position is _target (or the member ends).
     void skipTo(ULong _target);
 

@@ -44,4 +44,37 @@ bool damageFile(const std::filesystem::path& _path, const std::string& _needle)
     std::ofstream(_path, std::ios::binary | std::ios::trunc) << bytes;
     return true;
 }
+namespace
+{
+// Local headers ("PK\3\4") keep the checksum at 14 and the uncompressed size at 22; directory entries
+// ("PK\1\2") the uncompressed size at 24.
+void patchHeaders(const std::filesystem::path& _path, const std::string& _signature, std::size_t _offset,
+                  std::uint32_t _value)
+{
+    std::string bytes;
+    {
+        std::ifstream input(_path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(input), {});
+    }
+    for (std::size_t at = bytes.find(_signature); at != std::string::npos && at + 46 <= bytes.size();
+         at = bytes.find(_signature, at + 4))
+        for (int i = 0; i < 4; ++i)
+            bytes[at + _offset + i] = static_cast<char>((_value >> (8 * i)) & 0xFF);
+    std::ofstream(_path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const std::string LOCAL_HEADER("PK\3\4", 4);
+const std::string DIRECTORY_ENTRY("PK\1\2", 4);
+} // namespace
+
+void declareSize(const std::filesystem::path& _path, std::uint32_t _size)
+{
+    patchHeaders(_path, LOCAL_HEADER, 22, _size);
+    patchHeaders(_path, DIRECTORY_ENTRY, 24, _size);
+}
+
+void declareLocalChecksum(const std::filesystem::path& _path, std::uint32_t _crc)
+{
+    patchHeaders(_path, LOCAL_HEADER, 14, _crc);
+}
 } // namespace TestSupport

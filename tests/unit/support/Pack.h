@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ struct sPackMember
 
 /// Writes a zip pack with minizip's zip API, members in the given order; creates the folders.
 void writePack(const std::filesystem::path& _path, const std::vector<sPackMember>& _members);
+
+/// Sets the uncompressed size that every member's local header and directory entry declare.
+void declareSize(const std::filesystem::path& _path, std::uint32_t _size);
+/// Sets the checksum that every member's local header declares; the directory keeps the true one.
+void declareLocalChecksum(const std::filesystem::path& _path, std::uint32_t _crc);
 
 /// Flips the first byte of the first occurrence of _needle in the file; false when it is not there.
 bool damageFile(const std::filesystem::path& _path, const std::string& _needle);

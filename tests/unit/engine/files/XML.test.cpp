@@ -5,12 +5,16 @@
 #include "engine/base/Trace.h"
 #include "engine/files/FileManager.h"
 #include "engine/resources/ResourceManager.h"
+#include "tests/unit/support/AllocationMeter.h"
+#include "tests/unit/support/Pack.h"
 #include "tests/unit/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 using namespace Engine;
@@ -251,6 +255,24 @@ TEST(XML, CopiesMayNotNestTooDeepOrGrowWithoutBound)
     EXPECT_EQ(parseError(doubling + "</r>").rfind("copies make more than 100000 elements line 1 char ", 0), 0u);
 }
 
+TEST(XML, CopiesAreBoundedByTheMemoryTheyTake)
+{
+    // One element with a long attribute and lines that each copy the line before twice: gigabytes long
+    // before the element limit would stop them.
+    constexpr std::size_t MiB = 1024 * 1024;
+    std::string doubling = "<r><a0 v='" + std::string(10000, 'x') + "'/>";
+    for (int i = 1; i < 20; ++i)
+    {
+        const std::string previous = "a" + std::to_string(i - 1);
+        const std::string name = "a" + std::to_string(i);
+        doubling += "<" + name + " copy='" + previous + "'><" + name + " copy='" + previous + "'/></" + name + ">";
+    }
+    TestSupport::cAllocationMeter meter(512 * MiB);
+    const String error = parseError(doubling + "</r>");
+    EXPECT_EQ(error.rfind("copies make more than 64 MiB line 1 char ", 0), 0u) << error;
+    EXPECT_LT(meter.peak(), 100 * MiB);
+}
+
 TEST(XML, CopyTakesAttributesAndChildrenButNotText)
 {
     const auto doc = parse("<r><proto k='1' size='2'>proto text<c id='c1'>kept? no</c></proto>"
@@ -430,6 +452,7 @@ TEST_F(XMLFiles, BrokenPerUserCopyGivesWayToTheDataFolder)
 
     EXPECT_EQ(loadError("both.xml"), "no element found line 1 char 3 filename: both.xml");
     EXPECT_FALSE(userExists("both.xml"));
+
 }
 
 TEST_F(XMLFiles, CopiesFromAnotherFileThroughTheResourceManager)
@@ -458,6 +481,59 @@ TEST_F(XMLFiles, CopyCyclesFailNamingTheFiles)
     EXPECT_EQ(getErrorCallStack().substr(0, getErrorCallStack().find('\n')), "XML copy cycle: a.xml -> b.xml -> a.xml");
     EXPECT_FALSE(m_resources->isLoaded("a.xml"));
     EXPECT_FALSE(m_resources->isLoaded("b.xml"));
+}
+
+TEST_F(XMLFiles, CopiesAcrossFilesNestAtMost64DocumentsDeep)
+{
+    // Each file copies from the next, and each copy is a whole nested load: a long chain used to run
+    // out of stack.
+    const auto chain = [this](const std::string& _prefix, int _length)
+    {
+        for (int i = 0; i < _length; ++i)
+        {
+            const std::string next = _prefix + std::to_string(i + 1) + ".xml";
+            data(_prefix + std::to_string(i) + ".xml",
+                 i + 1 < _length ? "<r><x copy='" + next + "|x'/></r>" : std::string("<r><x v='end'/></r>"));
+        }
+    };
+    chain("fits", 64);
+    chain("long", 2000);
+    start();
+    EXPECT_EQ(child(*m_resources->getXML("fits0.xml"), "x")[L"v"], L"end");
+
+    EXPECT_THROW(m_resources->getXML("long0.xml"), cString);
+    String expected = "XML copies nest more than 64 documents deep: ";
+    for (int i = 0; i < 64; ++i)
+        expected += "long" + std::to_string(i) + ".xml -> ";
+    expected += "long64.xml";
+    EXPECT_EQ(getErrorCallStack().substr(0, getErrorCallStack().find('\n')), expected);
+}
+
+TEST_F(XMLFiles, APackMemberDeclaringGigabytesIsDamagedAndCostsNoMemory)
+{
+    constexpr std::size_t MiB = 1024 * 1024;
+    const auto pack = m_folder.path() / "data/ui.pack";
+    TestSupport::writePack(pack, {{"ui/menu.xml", "<m/>"}});
+    TestSupport::declareSize(pack, 0xC0000000u);
+    start();
+    TestSupport::cAllocationMeter meter(512 * MiB);
+    const String error = loadError("ui/menu.xml");
+    EXPECT_EQ(error.rfind("The file 'ui/menu.xml' in the '", 0), 0u) << error;
+    EXPECT_NE(error.find("ui.pack' pack is damaged: it declares 3221225472 bytes"), String::npos) << error;
+    EXPECT_LT(meter.peak(), 16 * MiB);
+}
+
+TEST_F(XMLFiles, TheReadBufferShrinksBackAfterAnOutsizedFile)
+{
+    constexpr std::size_t MiB = 1024 * 1024;
+    data("big.xml", "<r><!--" + std::string(3 * MiB, ' ') + "--></r>");
+    start();
+    TestSupport::cAllocationMeter meter(512 * MiB);
+    {
+        const cXML document("big.xml");
+    }
+    EXPECT_GE(meter.peak(), 3 * MiB); // the file was read whole
+    EXPECT_LT(meter.current(), 3 * MiB / 2);
 }
 
 TEST_F(XMLFiles, CrossFileCopyWithoutTheResourceManagerFails)

@@ -178,6 +178,43 @@ TEST(ZipFile, AMemberWhoseDataFailsItsChecksumIsAnError)
     }
 }
 
+TEST(ZipFile, AMemberIsDamagedWhenItsHeadersDisagreeOrItDeclaresMoreThanThePackCanHold)
+{
+    // A few hundred bytes of pack must never make a reader allocate gigabytes.
+    struct sCase
+    {
+        const char* what;
+        bool stored;
+        std::uint32_t size; // declared
+        bool localChecksum; // the local header's checksum differs from the directory's
+    };
+    const sCase cases[] = {
+        {"stored, 3 GiB", true, 0xC0000000u, false},
+        {"deflated, 3 GiB", false, 0xC0000000u, false},
+        {"stored, one byte more", true, static_cast<std::uint32_t>(ALPHABET.size() + 1), false},
+        {"deflated, beyond deflate's ratio", false, 200000u, false},
+        {"local checksum", true, static_cast<std::uint32_t>(ALPHABET.size()), true},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sOneMember pack(ALPHABET, c.stored);
+        TestSupport::declareSize(pack.pack, c.size);
+        if (c.localChecksum)
+            TestSupport::declareLocalChecksum(pack.pack, 0x12345678u);
+        try
+        {
+            pack.open();
+            FAIL() << "opened, declaring " << pack.file->getSize() << " bytes";
+        }
+        catch (const cString& e)
+        {
+            EXPECT_EQ(e.rfind("The file 'member.txt' in the '" + pack.pack.string() + "' pack is damaged: ", 0), 0u)
+                << e;
+        }
+    }
+}
+
 TEST(ZipFile, ReadingInPiecesStillChecksTheDataAtTheEnd)
 {
     sOneMember good(ALPHABET, true);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace Engine
 {
@@ -28,6 +29,15 @@ String& traceActiveException(const char* _label)
     catch (const char* e)
     {
         stack = String(e ? e : "") + "\n" + _label;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The call stack shows where memory ran out; the text of an earlier error must not stand for it.
+        stack = String("out of memory") + "\n" + _label;
+    }
+    catch (const std::exception& e)
+    {
+        stack = String(e.what()) + "\n" + _label;
     }
     catch (...)
     {

@@ -40,15 +40,9 @@ int runEngine(int _argc, char** _argv)
     }
     catch (...)
     {
-        // The outermost scope reports instead of throwing on: the engine is left as it is.
-        try
-        {
-            Engine::rethrowTraced("Kestrune");
-        }
-        catch (...)
-        {
-            Engine::showErrorAndQuit(Engine::getErrorCallStack());
-        }
+        // The scope above has traced it, its name last; this one reports instead of throwing on, and the
+        // engine is left as it is.
+        Engine::showErrorAndQuit(Engine::getErrorCallStack());
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A start that fails (here: a data folder without the required SocialNetwork.xml) reports the call
-# stack in error.log and on stderr, innermost first and the main body's "Kestrune" twice last, and
+# stack in error.log and on stderr, innermost first and the main body's "Kestrune" once last, and
 # still ends with code 0.
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
@@ -14,6 +14,8 @@ start_game -data "$folder" 2>stderr.txt
 wait_for_exit "$game_pid" 60
 [[ -f error.log ]] || fail "no error.log"
 grep -q 'socialnetwork.xml' error.log || fail "error.log does not name the missing file"
-tail -2 stderr.txt | tr -d '\r' | diff <(printf 'Kestrune\nKestrune\n') - >/dev/null ||
-    fail "the report does not end with the main body's labels: $(tail -3 stderr.txt)"
+last=$(tail -1 stderr.txt | tr -d '\r')
+before=$(tail -2 stderr.txt | head -1 | tr -d '\r')
+[[ $last == Kestrune && $before != Kestrune ]] ||
+    fail "the report does not end with the main body's label, once: $(tail -3 stderr.txt)"
 echo "PASS"

@@ -43,15 +43,13 @@ void f()
     TRACE_END("void f()")
 }
 
-// The main body's shape: two scopes labelled with the product name, the outer one reports.
+// The main body's shape: a scope labelled with the product name, and around it a handler that reports.
 void runMainBody()
 {
     try
     {
         TRACE_BEGIN
-        TRACE_BEGIN
         f();
-        TRACE_END("Kestrune")
         TRACE_END("Kestrune")
     }
     catch (...)
@@ -66,7 +64,7 @@ TEST(ErrorReport, AFatalErrorReportsTheCallStackInTheErrorLogAndTheMessageBox)
     runMainBody();
     const String shown = testing::internal::GetCapturedStderr();
 
-    const String stack = "X\nvoid h()\nvoid g()\nvoid f()\nKestrune\nKestrune";
+    const String stack = "X\nvoid h()\nvoid g()\nvoid f()\nKestrune";
     EXPECT_EQ(getErrorCallStack(), stack);
     EXPECT_NE(shown.find("Error:\n" + stack), String::npos) << shown;
     const String log = readErrorLog();

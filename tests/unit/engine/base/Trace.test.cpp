@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
 #include <type_traits>
 
 using namespace Engine;
@@ -22,6 +23,8 @@ void innermost(int _kind)
         throw String("standard text");
     case 2:
         throw "pointer text";
+    case 3:
+        throw std::bad_alloc();
     default:
         throw 42;
     }
@@ -64,7 +67,10 @@ TEST(Trace, EveryTypedMessageStartsTheCallStackAndScopesFollowInnermostFirst)
         int kind;
         const char* first_line;
     };
-    for (const sCase& c : {sCase{0, "engine text"}, sCase{1, "standard text"}, sCase{2, "pointer text"}})
+    // Running out of memory keeps its reason too, even after an earlier error left its text behind.
+    getErrorCallStack() = "earlier";
+    for (const sCase& c :
+         {sCase{0, "engine text"}, sCase{1, "standard text"}, sCase{2, "pointer text"}, sCase{3, "out of memory"}})
     {
         SCOPED_TRACE(c.first_line);
         const String text = caughtText(c.kind);
@@ -78,7 +84,7 @@ TEST(Trace, EveryTypedMessageStartsTheCallStackAndScopesFollowInnermostFirst)
 TEST(Trace, AnUntypedExceptionAppendsToTheEarlierText)
 {
     getErrorCallStack() = "earlier";
-    const String text = caughtText(3);
+    const String text = caughtText(4);
     EXPECT_EQ(text.rfind("earlier\nvoid innermost(int _kind)\nvoid middle(int _kind)\n", 0), 0u);
 }
 

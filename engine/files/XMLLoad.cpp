@@ -3,6 +3,7 @@
 // copies that lead back to a file whose load is running.
 #include "engine/files/XML.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/File.h"
@@ -105,7 +106,9 @@ void cXML::load(const String& _filename)
             return;
         if (!inCommon)
             throw cString(error + " filename: " + file);
-        // A damaged per-user copy gives way to the data folder's, if there is one.
+        // A damaged per-user copy gives way to the data folder's, if there is one; the player's file is
+        // gone after this, so the log keeps why.
+        logToSyslog("The per-user file \"" + file + "\" does not load and is deleted: " + error);
         files->deleteFile(key);
         inCommon = false;
     }
@@ -124,7 +127,10 @@ Bool cXML::readFromFile(String& _error, iFile* _file, cXML* _document)
     TRACE_BEGIN
     const ULong size = _file->getSize();
     if (size == 0)
+    {
+        _error = "the file is empty";
         return false;
+    }
 
     std::vector<Byte> own;
     std::vector<Byte>* buffer = &own;

@@ -298,7 +298,17 @@ Bool cXML::copyInto(cXML& _node, const WString& _value)
         if (!resources)
             throw cString("XML copy \"" + toNarrow(_value) + "\" in \"" + getName() +
                           "\" names another file, but the resource manager does not exist yet");
-        source = dynamic_cast<const cXML*>(resources->getXML(toNarrow(file)));
+        try
+        {
+            source = dynamic_cast<const cXML*>(resources->getXML(toNarrow(file)));
+        }
+        catch (...)
+        {
+            // The source's own error names the source; this line names who asked for it.
+            const String asker = "XML copy \"" + toNarrow(_value) + "\" in \"" + getName() + "\" line " +
+                                 std::to_string(XML_GetCurrentLineNumber(m_parse->parser));
+            rethrowTraced(asker.c_str());
+        }
         if (!source)
             return true;
     }

@@ -401,7 +401,7 @@ TEST_F(XMLFiles, LoadErrorNamesTheFileLineAndColumn)
     data("ui/empty.xml", "");
     start();
     EXPECT_EQ(loadError("ui/broken.xml"), "mismatched tag line 3 char 2 filename: ui/broken.xml");
-    EXPECT_EQ(loadError("ui/empty.xml"), " filename: ui/empty.xml");
+    EXPECT_EQ(loadError("ui/empty.xml"), "the file is empty filename: ui/empty.xml");
     EXPECT_EQ(loadError("ui/none.xml"), "File \"ui/none.xml\" not found.");
 }
 
@@ -453,6 +453,11 @@ TEST_F(XMLFiles, BrokenPerUserCopyGivesWayToTheDataFolder)
     EXPECT_EQ(loadError("both.xml"), "no element found line 1 char 3 filename: both.xml");
     EXPECT_FALSE(userExists("both.xml"));
 
+    // The player's file is gone: the log keeps which and why.
+    std::ifstream syslog("syslog.log");
+    const std::string log{std::istreambuf_iterator<char>(syslog), {}};
+    EXPECT_NE(log.find("The per-user file \"sys/settings.xml\" does not load and is deleted: no element found line 1"),
+              std::string::npos);
 }
 
 TEST_F(XMLFiles, CopiesFromAnotherFileThroughTheResourceManager)
@@ -507,6 +512,16 @@ TEST_F(XMLFiles, CopiesAcrossFilesNestAtMost64DocumentsDeep)
         expected += "long" + std::to_string(i) + ".xml -> ";
     expected += "long64.xml";
     EXPECT_EQ(getErrorCallStack().substr(0, getErrorCallStack().find('\n')), expected);
+}
+
+TEST_F(XMLFiles, AMissingCopySourceNamesTheDocumentAndLineThatAskedForIt)
+{
+    data("menu.xml", "<m>\n<b copy='gone.xml|x'/>\n</m>");
+    start();
+    EXPECT_THROW(m_resources->getXML("menu.xml"), cString);
+    const String stack = getErrorCallStack();
+    EXPECT_EQ(stack.substr(0, stack.find('\n')), "File \"gone.xml\" not found.");
+    EXPECT_NE(stack.find("\nXML copy \"gone.xml|x\" in \"menu.xml\" line 2\n"), String::npos) << stack;
 }
 
 TEST_F(XMLFiles, APackMemberDeclaringGigabytesIsDamagedAndCostsNoMemory)

@@ -1,31 +1,60 @@
-// Feeds arbitrary bytes to the text XML loader (Expat and the copy/remove merge) and walks the
-// tree. Copies that name another file fail with a message here, as no resource manager exists.
+// Feeds arbitrary bytes to the text XML loader (Expat and the copy/remove merge), across files: the
+// input is split at "\n--\n" into up to four documents "a.xml" to "d.xml" of a data folder, which may
+// copy from one another, and "a.xml" is loaded through the resource manager as the game loads a
+// document. The tree is walked afterwards.
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
+#include "tests/fuzz/FuzzDataFolder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace
 {
-    Engine::cXML document;
-    Engine::String error;
-    try
-    {
-        if (!Engine::cXML::readFromMemory(error, &document, data, size))
-            return 0;
-    }
-    catch (const Engine::cString&)
-    {
-        return 0;
-    }
+constexpr std::string_view SEPARATOR = "\n--\n";
+const char* const NAMES[] = {"a.xml", "b.xml", "c.xml", "d.xml"};
+
+void walk(Engine::iXML& _document)
+{
     Engine::iXML::TAG_LIST all;
-    document.getRecursive("a", all);
+    _document.getRecursive("a", all);
     for (Engine::iXML* node : all)
     {
         Engine::Int value = 0;
         node->getNode("b", value);
         node->getVector2();
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzSupport::cDataFolder folder;
+    // Missing parts leave their files empty.
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    for (const char* name : NAMES)
+    {
+        const std::size_t end = std::min(rest.find(SEPARATOR), rest.size());
+        folder.write(name, std::string(rest.substr(0, end)));
+        rest.remove_prefix(std::min(end + SEPARATOR.size(), rest.size()));
+    }
+    try
+    {
+        folder.start();
+        walk(*Engine::cResourceManager::getInstance()->getXML(NAMES[0]));
+    }
+    catch (const Engine::cString&)
+    {
+    }
+    catch (const Engine::String&)
+    {
+    }
+    catch (const char*)
+    {
+    }
+    folder.stop(); // nothing of the engine may outlive the input, or the end of the program
     return 0;
 }

@@ -155,6 +155,35 @@ TEST(Text, Utf16JoinsAndSplitsSurrogatePairs)
     EXPECT_EQ(toUtf16(decoded), lone);
 }
 
+TEST(Text, CharactersAtThePlaneBoundaryRoundTripThroughEveryUtf16Form)
+{
+    struct sCase
+    {
+        wchar_t character;
+        std::vector<UInt16> units;
+    };
+    const sCase cases[] = {{0xFFFF, {0xFFFF}}, {0x10000, {0xD800, 0xDC00}}, {0x10FFFF, {0xDBFF, 0xDFFF}}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        const WString text(1, c.character);
+        EXPECT_EQ(toUtf16(text), c.units);
+        EXPECT_EQ(fromUtf16(c.units.data(), c.units.size()), text);
+
+        String le;
+        for (const UInt16 unit : c.units)
+            le += bytes({unit & 0xFF, unit >> 8});
+        EXPECT_EQ(toUtf16Le(text), le);
+        EXPECT_EQ(fromUtf16Le(reinterpret_cast<const Byte*>(le.data()), le.size()), text);
+
+        const String pascal = bytes({static_cast<int>(c.units.size()), 0, 0, 0}) + le;
+        WString read;
+        EXPECT_EQ(readWStringAsPascal(reinterpret_cast<const Byte*>(pascal.data()), pascal.size(), read),
+                  pascal.size());
+        EXPECT_EQ(read, text);
+    }
+}
+
 TEST(Text, EscapeXmlReplacesTheFiveCharactersOnce)
 {
     EXPECT_EQ(escapeXml(L"a<b & 'c'"), L"a&lt;b &amp; &apos;c&apos;");

@@ -134,7 +134,8 @@ TEST_F(SettingsTest, ValuesReadBackExactlyAfterASaveAndAReload)
                             -2.5e-5f,
                             std::numeric_limits<Float>::max(),
                             std::numeric_limits<Float>::denorm_min()};
-    const WString text = L"Tom & <Jerry> say \"hi\" 'there' caf\u00e9 \u4e2d";
+    // Characters at the plane boundary too: U+10000 and U+10FFFF are surrogate pairs in the file.
+    const WString text = L"Tom & <Jerry> say \"hi\" 'there' caf\u00e9 \u4e2d \U00010000\U0010FFFF";
     cSettings& settings = open();
     for (size_t i = 0; i < std::size(floats); ++i)
         settings.setPropertyT("f", "v" + std::to_string(i), floats[i]);

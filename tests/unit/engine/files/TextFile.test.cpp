@@ -4,6 +4,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
+#include "engine/files/XML.h"
 #include "tests/unit/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,37 @@ TEST_F(TextFileTest, SavesUtf16LittleEndianAfterTheByteOrderMark)
     EXPECT_TRUE(m_files->isCommonExist("sys/settings.xml"));
     EXPECT_FALSE(m_files->isExist("sys/settings.xml.partial")) << "no temporary file is left";
     EXPECT_FALSE(std::filesystem::exists(m_temp.path() / "xdg/Text Test/sys/settings.xml.partial"));
+}
+
+TEST_F(TextFileTest, PlaneBoundaryCharactersRoundTripThroughTheFileAndTheDocumentReader)
+{
+    struct sCase
+    {
+        wchar_t character;
+        const char* units; // as the file holds them, little-endian
+        bool xml;          // U+FFFF is no XML character: the document reader refuses it
+    };
+    const sCase cases[] = {
+        {0xFFFF, "\xFF\xFF", false}, {0x10000, "\x00\xD8\x00\xDC", true}, {0x10FFFF, "\xFF\xDB\xFF\xDF", true}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        const WString character(1, c.character);
+        const std::string units(c.units, c.character > 0xFFFF ? 4 : 2);
+        saveWStringToFile("one.txt", character);
+        EXPECT_EQ(userFile("one.txt"), "\xFF\xFE" + units);
+        {
+            const std::unique_ptr<iFile> raw = m_files->create("raw.txt", true);
+            EXPECT_EQ(writeWStringAsRaw(raw.get(), character.c_str(), 1), units.size());
+        }
+        EXPECT_EQ(userFile("raw.txt"), units);
+        if (!c.xml)
+            continue;
+        saveWStringToFile("doc.xml", L"<r v='" + character + L"'>" + character + L"</r>");
+        const cXML document("doc.xml");
+        EXPECT_EQ(document[L"v"], character);
+        EXPECT_EQ(document.getValue(), character);
+    }
 }
 
 TEST_F(TextFileTest, ASecondSaveReplacesTheFirstWhole)

@@ -70,6 +70,39 @@ TEST_F(cGraphicsFixture, ADesignTooLargeForTheWorkAreaStartsInFullScreenAndRemem
     EXPECT_TRUE(fullscreen);
 }
 
+TEST_F(cGraphicsFixture, AWindowExactlyAsLargeAsTheWorkAreaStaysWindowedAndOnePixelMoreDoesNot)
+{
+    Headless::setWorkArea({0, 0, 1000, 800});
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, WS_CAPTION | WS_SYSMENU, false); // the fixture window's style
+    struct sCase
+    {
+        int extra_width;
+        int extra_height;
+        bool fullscreen;
+    };
+    for (const sCase& c : {sCase{0, 0, false}, sCase{1, 0, true}, sCase{0, 1, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.extra_width) + " x " + std::to_string(c.extra_height));
+        m_graphics.reset();
+        m_settings.reset();
+        m_constants.reset();
+        m_resources.reset();
+        m_files.reset();
+        SetWindowLong(m_hwnd, GWL_STYLE, WS_CAPTION | WS_SYSMENU); // full screen took the frame away
+        // The outer rectangle, frame included, is the work area plus the extra pixels.
+        const int width = 1000 - (frame.right - frame.left) + c.extra_width;
+        const int height = 800 - (frame.bottom - frame.top) + c.extra_height;
+        useConfig(
+            {"", "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fullscreen=\"0\""});
+        EXPECT_EQ(create().isFullscreen(), c.fullscreen);
+        EXPECT_EQ(device().parameters().Windowed, !c.fullscreen);
+        Bool saved = !c.fullscreen;
+        EXPECT_TRUE(m_settings->getPropertyT("graphics", "fullscreen", saved));
+        EXPECT_EQ(saved, c.fullscreen);
+    }
+}
+
 TEST_F(cGraphicsFixture, FullScreenLetterboxesTheDesignAreaToFourThirds)
 {
     struct sCase

@@ -126,6 +126,22 @@ TEST_F(ResourceManagerTest, AReleasedResourceLivesUntilTheSweepAndComesBackWitho
     EXPECT_EQ(ledger().made, 2);
 }
 
+TEST_F(ResourceManagerTest, AResourceFetchedAgainBeforeTheSweepSurvivesItUntilItsLastRelease)
+{
+    iResource* sound = manager().getSound("a.wav");
+    sound->release(); // queued for the sweep
+    ASSERT_EQ(manager().getSound("a.wav"), sound);
+    manager().freeUselessResources();
+    EXPECT_EQ(ledger().destroyed, 0);
+    EXPECT_EQ(manager().getLoadedResource("a.wav"), sound);
+    EXPECT_EQ(sound->getName(), "a.wav"); // still whole
+
+    sound->release();
+    manager().freeUselessResources();
+    EXPECT_EQ(ledger().destroyed, 1);
+    EXPECT_EQ(manager().getLoadedResource("a.wav"), nullptr);
+}
+
 TEST_F(ResourceManagerTest, ATextureAndTheAtlasOnlyItHeldDieInOneSweep)
 {
     iResource* ok = manager().getTexture("UI/Menu_64x64.atlas:OK");

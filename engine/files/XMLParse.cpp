@@ -33,8 +33,6 @@ struct cXML::sParse
     XML_Parser parser = nullptr;
     std::vector<cXML*> stack; // open elements; null for one being skipped
     std::vector<sLevel> levels;
-    ULong copiedElements = 0;        // made by copies so far
-    ULong copiedBytes = 0;           // the memory those copies take, by measure()
     String formatError;              // a fault of the document found by a handler
     std::exception_ptr handlerError; // any other failure inside a handler
 
@@ -54,6 +52,17 @@ namespace
 // below both.
 constexpr ULong MAX_COPIED_ELEMENTS = 100000;
 constexpr ULong MAX_COPIED_BYTES = 64 * 1024 * 1024;
+
+// What copies have made in the running load, the loads nested in it included: a document that copies
+// from another file loads that one inside its own parse, and the bounds hold for them together, so that
+// a chain of files cannot multiply them.
+struct sCopyBudget
+{
+    UInt parses = 0;    // running, nested ones included
+    ULong elements = 0; // made by copies so far
+    ULong bytes = 0;    // the memory those copies take, by measure()
+};
+sCopyBudget g_copies;
 const WString COPY_ATTRIBUTE = L"copy";
 const WString REMOVE_ATTRIBUTE = L"remove";
 
@@ -113,8 +122,11 @@ Bool cXML::readFromMemory(String& _error, cXML* _document, const Byte* _data, UL
         {
             XML_ParserFree(parse.parser);
             document->m_parse = nullptr;
+            --g_copies.parses;
         }
     } free{_document, parse};
+    if (g_copies.parses++ == 0)
+        g_copies.elements = g_copies.bytes = 0;
     _document->m_parse = &parse;
     XML_SetUserData(parse.parser, _document);
     XML_SetElementHandler(parse.parser, onStartElement, onEndElement);
@@ -320,9 +332,9 @@ Bool cXML::copyInto(cXML& _node, const WString& _value)
     ULong bytes = 0;
     if (m_parse->stack.size() + source->measure(elements, bytes) > MAX_DEPTH)
         m_parse->refuse(tooDeep());
-    else if ((m_parse->copiedElements += elements) > MAX_COPIED_ELEMENTS)
+    else if ((g_copies.elements += elements) > MAX_COPIED_ELEMENTS)
         m_parse->refuse(tooMany());
-    else if ((m_parse->copiedBytes += bytes) > MAX_COPIED_BYTES)
+    else if ((g_copies.bytes += bytes) > MAX_COPIED_BYTES)
         m_parse->refuse(tooLarge());
     else
     {

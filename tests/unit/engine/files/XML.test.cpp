@@ -514,6 +514,28 @@ TEST_F(XMLFiles, CopiesAcrossFilesNestAtMost64DocumentsDeep)
     EXPECT_EQ(getErrorCallStack().substr(0, getErrorCallStack().find('\n')), expected);
 }
 
+TEST_F(XMLFiles, TheBoundOnCopiesHoldsForALoadAndTheLoadsNestedInIt)
+{
+    // Each document alone makes about 40 MiB of copies; one that copies from the other in the same load
+    // would make both, and a chain of such files would multiply them.
+    std::string doubling = "<a0 v='" + std::string(10000, 'x') + "'/>";
+    for (int i = 1; i <= 9; ++i)
+    {
+        const std::string previous = "a" + std::to_string(i - 1);
+        const std::string name = "a" + std::to_string(i);
+        doubling += "<" + name + " copy='" + previous + "'><" + name + " copy='" + previous + "'/></" + name + ">";
+    }
+    data("alone.xml", "<r>" + doubling + "</r>");
+    data("both.xml", "<r>" + doubling + "<more copy='alone.xml|a0'/></r>");
+    start();
+    EXPECT_NO_THROW(m_resources->getXML("alone.xml"));
+    m_resources.reset(); // a fresh cache: the next load loads it again, nested
+    m_resources = std::make_unique<cResourceManager>();
+    EXPECT_THROW(m_resources->getXML("both.xml"), cString);
+    const String stack = getErrorCallStack();
+    EXPECT_EQ(stack.rfind("copies make more than 64 MiB line 1 char ", 0), 0u) << stack.substr(0, 200);
+}
+
 TEST_F(XMLFiles, AMissingCopySourceNamesTheDocumentAndLineThatAskedForIt)
 {
     data("menu.xml", "<m>\n<b copy='gone.xml|x'/>\n</m>");

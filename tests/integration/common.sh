@@ -23,6 +23,14 @@ export LSAN_OPTIONS=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd
 export SUNSTONES_NO_DIALOG=1
 cd "$work"
 
+# The single-instance name comes from the executable's file name. A name of this run's own keeps every
+# other run of the game on the machine (another checkout's tests, a player) from standing in for the
+# first instance; the data folder is found next to the executable, as beside the built one.
+mkdir "$work/bin"
+ln "$game" "$work/bin/sunstones-test-$$" 2>/dev/null || cp "$game" "$work/bin/sunstones-test-$$"
+ln -s "$data" "$work/bin/Data"
+game=$work/bin/sunstones-test-$$
+
 fail() {
     echo "FAIL: $*" >&2
     for log in syslog.log error.log; do

@@ -1,8 +1,15 @@
 #include "engine/UI/ButtonPrototype.h"
 
 #include "engine/base/LogicState.h"
+#include "engine/base/Parse.h"
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/files/Resource.h"
+#include "engine/files/XML.h"
+#include "engine/resources/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -13,7 +20,37 @@ void call(fViewCallback _callback, cView* _view)
     if (_callback)
         _callback(_view);
 }
+
+void loadSound(iXML* _sounds, const wchar_t* _key, iResource*& _sound)
+{
+    const String name = toNarrow((*_sounds)[_key]);
+    if (name.empty())
+        return;
+    iResource* loaded = cResourceManager::getInstance()->getSound(name);
+    if (_sound)
+        _sound->release();
+    _sound = loaded;
+}
 } // namespace
+
+namespace UI
+{
+Bool maskHit(const sHitMask& _mask, const Vector2& _position, const Vector2& _size, Float _angle,
+             const Vector2& _point)
+{
+    if (_mask.width == 0 || _mask.height == 0 || _size.x <= 0.0f || _size.y <= 0.0f)
+        return false;
+    const Vector2 d = _point - _position;
+    const Float a = _angle * RADIANS_PER_DEGREE;
+    const Float x = d.x * std::cos(a) - d.y * std::sin(a);
+    const Float y = d.x * std::sin(a) + d.y * std::cos(a);
+    const Float u = x + _size.x * 0.5f;
+    const Float v = y + _size.y * 0.5f;
+    const Float column = std::max(0.0f, static_cast<Float>(_mask.width - 1) * u / _size.x);
+    const Float row = std::max(0.0f, static_cast<Float>(_mask.height - 1) * v / _size.y);
+    return _mask.test(static_cast<UInt>(column), static_cast<UInt>(row));
+}
+} // namespace UI
 
 std::vector<cButtonPrototype*>& cButtonPrototype::buttons()
 {
@@ -21,22 +58,34 @@ std::vector<cButtonPrototype*>& cButtonPrototype::buttons()
     return list;
 }
 
-cButtonPrototype::cButtonPrototype(cView* _parent) : cControl(_parent)
+cButtonPrototype::cButtonPrototype(cView* _parent) : cPicture(_parent)
 {
     buttons().push_back(this);
 }
 
 cButtonPrototype::cButtonPrototype(const cButtonPrototype& _source)
-    : cControl(_source), m_state(_source.m_state), m_onClick(_source.m_onClick), m_onHover(_source.m_onHover),
+    : cPicture(_source), m_state(_source.m_state), m_onClick(_source.m_onClick), m_onHover(_source.m_onHover),
       m_onUnhover(_source.m_onUnhover), m_onPress(_source.m_onPress), m_onExtra(_source.m_onExtra),
-      m_deepProcessing(_source.m_deepProcessing), m_pressed(_source.m_pressed)
+      m_clickSound(shareResource(_source.m_clickSound)), m_hoverSound(shareResource(_source.m_hoverSound)),
+      m_soundOnUnclick(_source.m_soundOnUnclick), m_deepProcessing(_source.m_deepProcessing),
+      m_pressed(_source.m_pressed)
 {
+    if (_source.m_hasMask)
+    {
+        m_mask = _source.m_mask;
+        m_hasMask = true;
+    }
     buttons().push_back(this);
 }
 
 cButtonPrototype::~cButtonPrototype() noexcept(false)
 {
+    TRACE_BEGIN
     cButtonPrototype::disabled();
+    if (m_clickSound)
+        m_clickSound->release();
+    if (m_hoverSound)
+        m_hoverSound->release();
     // The last button takes the place of the one that leaves.
     std::vector<cButtonPrototype*>& list = buttons();
     const auto found = std::find(list.begin(), list.end(), this);
@@ -45,18 +94,54 @@ cButtonPrototype::~cButtonPrototype() noexcept(false)
         *found = list.back();
         list.pop_back();
     }
+    TRACE_END_UNLESS_UNWINDING("cButtonPrototype::~cButtonPrototype()")
+}
+
+void cButtonPrototype::loadXML(iXML* _xml)
+{
+    TRACE_BEGIN
+    cPicture::loadXML(_xml);
+    readAttribute(_xml, L"IsDeepProcessing", m_deepProcessing);
+    readAttribute(_xml, L"SoundOnUnclick", m_soundOnUnclick);
+    const String mask = toNarrow((*_xml)[L"texture_mask"]);
+    if (mask.empty())
+        m_hasMask = false;
+    else
+    {
+        loadHitMask(mask, m_mask);
+        m_hasMask = !m_mask.isEmpty();
+    }
+    iXML* sounds = nullptr;
+    if (_xml->get("Sounds", sounds) && sounds)
+    {
+        loadSound(sounds, L"Click", m_clickSound);
+        loadSound(sounds, L"Hover", m_hoverSound);
+    }
+    TRACE_END("void cButtonPrototype::loadXML(iXML* _xml)")
 }
 
 void cButtonPrototype::enabled()
 {
-    cControl::enabled();
-    setState(eButtonState::Normal);
+    cPicture::enabled();
+    // The tree walks repeat this hook for one change, and a shown parent may be shown again: only a
+    // button coming out of the disabled state becomes normal, a hovered or pressed one stays so.
+    if (m_state == eButtonState::Disabled || m_state == eButtonState::None)
+        setState(eButtonState::Normal);
 }
 
 void cButtonPrototype::disabled()
 {
-    cControl::disabled();
+    cPicture::disabled();
     setState(eButtonState::Disabled);
+}
+
+Bool cButtonPrototype::pointInRect(const Vector2& _point)
+{
+    if (!cControl::pointInRect(_point))
+        return false;
+    if (!m_hasMask)
+        return true;
+    return UI::maskHit(m_mask, getPosition(), getSize(), getAngle(), _point);
 }
 
 void cButtonPrototype::setState(eButtonState _state)
@@ -94,8 +179,11 @@ void cButtonPrototype::clicked()
     }
     setState(eButtonState::Pressed);
     call(m_onUnhover, this);
+    if (!isValid(this))
+        return;
     call(m_onPress, this);
-    m_pressed = true;
+    if (isValid(this))
+        m_pressed = true;
 }
 
 void cButtonPrototype::unclicked()
@@ -108,6 +196,8 @@ void cButtonPrototype::unclicked()
         {
             setState(eButtonState::Hover);
             call(m_onHover, this);
+            if (!isValid(this))
+                return;
             call(m_onClick, this);
         }
         else
@@ -115,7 +205,7 @@ void cButtonPrototype::unclicked()
     }
     else
         setState(eButtonState::Disabled);
-    // A click callback may have deleted the button.
+    // A callback may have deleted the button.
     if (isValid(this))
         m_pressed = false;
 }
@@ -147,7 +237,17 @@ void cButtonPrototype::Process()
 {
     const Vector2 cursor = iLogicState::getInstance()->getCursorPos();
     std::vector<cButtonPrototype*>& list = buttons();
+    // The pass runs every frame: its list keeps its room between frames (and survives a callback that
+    // runs the pass again, which then starts from an empty list of its own).
+    static std::vector<cButtonPrototype*> spare;
     std::vector<cButtonPrototype*> hits;
+    hits.swap(spare);
+    hits.clear();
+    struct sGiveBack
+    {
+        std::vector<cButtonPrototype*>& list;
+        ~sGiveBack() { spare.swap(list); }
+    } giveBack{hits};
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         cButtonPrototype* button = list[i];

@@ -1,10 +1,13 @@
 #pragma once
-#include "engine/UI/Control.h"
+#include "engine/graphics/TextureBinding.h"
+#include "engine/UI/Picture.h"
 
 #include <vector>
 
 namespace Engine
 {
+class iResource;
+
 enum class eButtonState : Int
 {
     None = -1, // a new button: the first setState always applies its picture
@@ -16,9 +19,16 @@ enum class eButtonState : Int
 
 using fViewCallback = void (*)(cView*);
 
+namespace UI
+{
+/// Whether a point inside a control's rectangle lies on a solid texel of a mask stretched over it.
+Bool maskHit(const sHitMask& _mask, const Vector2& _position, const Vector2& _size, Float _angle,
+             const Vector2& _point);
+} // namespace UI
+
 /// Base of everything clickable. Every button is in one global list, which the three static pointer
 /// operations walk: `click` (left press), `unclick` (left release) and `Process` (the hover pass).
-class cButtonPrototype : public cControl
+class cButtonPrototype : public cPicture
 {
 public:
     explicit cButtonPrototype(cView* _parent = nullptr);
@@ -26,26 +36,36 @@ public:
     ~cButtonPrototype() noexcept(false) override;
 
     Int getType() const override { return 4; }
+    void loadXML(iXML* _xml) override;
     void enabled() override;
     void disabled() override;
+    /// The control's rectangle, narrowed to the solid texels of the mask when there is one.
+    Bool pointInRect(const Vector2& _point) override;
 
     virtual void setState(eButtonState _state);
     virtual void setStatePicture(eButtonState) {}
     eButtonState getState() const { return m_state; }
 
-    fViewCallback& getOnClick() { return m_onClick; }
+    fViewCallback getOnClick() const { return m_onClick; }
     void setOnClick(const fViewCallback& _callback) { m_onClick = _callback; }
-    fViewCallback& getOnPress() { return m_onPress; }
+    fViewCallback getOnPress() const { return m_onPress; }
     void setOnPress(const fViewCallback& _callback) { m_onPress = _callback; }
-    fViewCallback& getOnExtra() { return m_onExtra; }
+    fViewCallback getOnExtra() const { return m_onExtra; }
     void setOnExtra(const fViewCallback& _callback) { m_onExtra = _callback; }
-    fViewCallback& getOnHover() { return m_onHover; }
+    fViewCallback getOnHover() const { return m_onHover; }
     void setOnHover(const fViewCallback& _callback) { m_onHover = _callback; }
-    fViewCallback& getOnUnhover() { return m_onUnhover; }
+    fViewCallback getOnUnhover() const { return m_onUnhover; }
     void setOnUnhover(const fViewCallback& _callback) { m_onUnhover = _callback; }
-    Bool& getDeepProcessing() { return m_deepProcessing; }
+    Bool getSoundOnUnclick() const { return m_soundOnUnclick; }
+    void setSoundOnUnclick(const Bool& _value) { m_soundOnUnclick = _value; }
+    Bool getSoundsEnabled() const { return m_soundsEnabled; }
+    void setSoundsEnabled(const Bool& _value) { m_soundsEnabled = _value; }
+    Bool getDeepProcessing() const { return m_deepProcessing; }
     void setDeepProcessing(const Bool& _deep) { m_deepProcessing = _deep; }
     Bool isPressed() const { return m_pressed; }
+    Bool hasMask() const { return m_hasMask; }
+    iResource* getClickSound() const { return m_clickSound; }
+    iResource* getHoverSound() const { return m_hoverSound; }
 
     virtual void unclicked();
     virtual void clicked();
@@ -66,6 +86,12 @@ private:
     fViewCallback m_onUnhover = nullptr;
     fViewCallback m_onPress = nullptr;
     fViewCallback m_onExtra = nullptr; // stored and copied, never called
+    iResource* m_clickSound = nullptr; // one reference held
+    iResource* m_hoverSound = nullptr; // one reference held
+    sHitMask m_mask;
+    Bool m_hasMask = false;
+    Bool m_soundsEnabled = true;
+    Bool m_soundOnUnclick = false;
     Bool m_deepProcessing = false;
     Bool m_pressed = false; // a press began here and its release is still due
 };

@@ -42,14 +42,6 @@ sFileCache& fileCache()
     static sFileCache cache;
     return cache;
 }
-
-/// An attribute's value read into _target; a missing or empty attribute leaves it as it is.
-template <class T> void readAttribute(iXML* _xml, const wchar_t* _name, T& _target)
-{
-    const WString& text = (*_xml)[_name];
-    if (!text.empty())
-        fromWString(text, _target);
-}
 } // namespace
 
 long cFilePyro::Read(void* _data, long _size)

@@ -61,10 +61,10 @@ public:
     void disabled() override;
 
     // The control's placement, passed on to the particles.
-    void setPosition(const Vector2& _position);
-    void setAngle(Float _degrees);
+    void setPosition(const Vector2& _position) override;
+    void setAngle(Float _degrees) override;
     /// The alpha of every particle: the fourth component of the emitter's tint.
-    void setAlpha(Float _alpha);
+    void setAlpha(Float _alpha) override;
     void setPyroScale(Float _scale);
 
     Float& getTimeMultiplier() { return m_time_multiplier; }

@@ -66,7 +66,7 @@ public:
     static Bool isValid(const cView* _view);
 
     Float getRootAlpha() const;
-    Float getAlpha() const { return m_alpha; }
+    Float getViewAlpha() const { return m_alpha; }
     Float getTranparencySpeed() const { return m_tranparencySpeed; }
     void setTranparencySpeed(Float _speed) { m_tranparencySpeed = _speed; }
     eFade getFadeState() const { return m_fade; }

@@ -86,4 +86,18 @@ private:
     Int m_lockCount = 0;
     std::uint64_t m_serial;
 };
+
+/// A new reference on _resource, for a holder that keeps a pointer to it; null stays null.
+inline iResource* shareResource(iResource* _resource)
+{
+    return _resource ? _resource->addRef() : nullptr;
+}
+
+/// Gives back the holder's reference, if any, and forgets the pointer.
+inline void releaseResource(iResource*& _resource)
+{
+    if (_resource)
+        _resource->release();
+    _resource = nullptr;
+}
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Math.h"
+#include "engine/base/Parse.h"
 #include "engine/base/Types.h"
 #include "engine/files/Resource.h"
 
@@ -76,6 +77,17 @@ public:
     virtual UInt getAttributeCount() const = 0;
     virtual UInt getChildCount() const = 0;
 };
+
+/// Parses an attribute into _target when the node has it with a text; an absent or empty attribute
+/// leaves _target as it was. True when there was a text.
+template <class T> Bool readAttribute(iXML* _xml, const wchar_t* _name, T& _target)
+{
+    const WString& text = (*_xml)[_name];
+    if (text.empty())
+        return false;
+    fromWString(text, _target);
+    return true;
+}
 
 /// An XML document, loaded from a file of the file manager as text (Expat) or in the binary form
 /// (first byte ">"), and at the same time every element below it: the document is its own root

@@ -45,4 +45,26 @@ iResource* cTexture::getAtlasResource() const
 {
     return m_atlas;
 }
+
+sTexturePlacement cTexture::getPlacement() const
+{
+    sTexturePlacement placement;
+    placement.on_page = m_atlas && m_atlas->hasDocument();
+    if (m_atlas)
+    {
+        placement.page_width = static_cast<Float>(m_atlas->getImageWidth());
+        placement.page_height = static_cast<Float>(m_atlas->getImageHeight());
+    }
+    placement.left = m_frame.left;
+    placement.top = m_frame.top;
+    placement.right = m_frame.right;
+    placement.bottom = m_frame.bottom;
+    placement.source_width = m_frame.sourceWidth;
+    placement.source_height = m_frame.sourceHeight;
+    placement.margin_left = m_frame.offsetX;
+    placement.margin_top = m_frame.offsetY;
+    placement.margin_right = m_frame.marginRight;
+    placement.margin_bottom = m_frame.marginBottom;
+    return placement;
+}
 } // namespace Engine

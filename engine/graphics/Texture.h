@@ -47,10 +47,12 @@ public:
     void load(const String& _name);
 
     cAtlas* getAtlas() const { return m_atlas; }
-    Bool isFound() const { return m_found; }
+    Bool isFound() const override { return m_found; }
     const sAtlasFrame& getFrame() const { return m_frame; }
 
     iResource* getAtlasResource() const override;
+    /// A frame of an atlas document lies on its page; a plain image is drawn whole.
+    sTexturePlacement getPlacement() const override;
 
 private:
     cAtlas* m_atlas = nullptr; // one reference held

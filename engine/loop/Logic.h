@@ -69,6 +69,4 @@ private:
 
 /// Sorts the draw list into draw order and draws every shown control.
 void drawRootViews();
-/// The draw order: smaller depth first, then the first picture, then creation order.
-Bool compareByDeep(const cControl* _first, const cControl* _second);
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/TextureBinding.h"
 #include "engine/UI/Control.h"
 #include "engine/UI/PyroEffect.h"
 #include "platform/win/Window.h"
@@ -38,25 +39,26 @@ void cLogic::draw(cControl* _control)
     {
         auto* effect = dynamic_cast<cPyroEffect*>(_control);
         if (effect && effect->isRunning() && effect->getEmitter())
-            graphics->render(effect->getPyroData(), _control->RenderType);
+            graphics->render(effect->getPyroData(), _control->getRenderType());
         return;
     }
-    cTexture* picture = _control->getFirstPicture();
+    cTexture* picture = toTexture(_control->getFirstPicture());
+    const ULong renderType = _control->getRenderType();
+    const Byte alphaRef = _control->getAlphaRef();
     if (const sUnit* unit = _control->getUnit())
-        graphics->render(*unit, _control->RenderType, _control->AlphaRef);
-    else if (_control->ElementRender)
-        graphics->render(_control->getElement(), picture, _control->RenderType, _control->ElementDrawType,
-                         _control->AlphaRef);
-    else if (_control->MultiSprites)
+        graphics->render(*unit, renderType, alphaRef);
+    else if (_control->getElementRendering())
+        graphics->render(_control->getElement(), picture, renderType, _control->getPrimitiveType(), alphaRef);
+    else if (_control->getMultiSprites())
     {
         for (const sSprite& sprite : _control->getSprites())
-            graphics->render(sprite, picture, _control->RenderType, _control->AlphaRef);
+            graphics->render(sprite, picture, renderType, alphaRef);
     }
     else
     {
-        graphics->render(_control->getSprite(), picture, _control->RenderType, _control->AlphaRef);
-        if (_control->DoubleAnimRender)
-            graphics->render(_control->getSecondSprite(), picture, _control->RenderType, _control->AlphaRef);
+        graphics->render(_control->getSprite(), picture, renderType, alphaRef);
+        if (_control->getDoubleAnimRender())
+            graphics->render(_control->getSecondSprite(), picture, renderType, alphaRef);
     }
 }
 
@@ -76,21 +78,10 @@ void cLogic::updateSysCursor()
         logic->m_cursorPos = screen;
 }
 
-Bool compareByDeep(const cControl* _first, const cControl* _second)
-{
-    if (_first->getDeep() != _second->getDeep())
-        return _first->getDeep() < _second->getDeep();
-    const cTexture* firstPicture = _first->getFirstPicture();
-    const cTexture* secondPicture = _second->getFirstPicture();
-    if (firstPicture != secondPicture)
-        return std::less<const cTexture*>()(firstPicture, secondPicture);
-    return _first->getSequence() < _second->getSequence();
-}
-
 void drawRootViews()
 {
     UI::CONTROL_LIST& list = UI::getDrawList();
-    std::sort(list.begin(), list.end(), compareByDeep);
+    std::sort(list.begin(), list.end(), cControl::compareByDeep);
     // Drawing only queues records; nothing here changes the list.
     for (cControl* control : list)
         if (control->isVisible() && control->isParentVisible())

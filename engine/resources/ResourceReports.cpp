@@ -48,7 +48,7 @@ sAtlasLine describeAtlas(const iResource* _atlas)
 /// The atlas of a texture when that atlas is a document, else null.
 const iResource* documentAtlasOf(const iResource* _texture)
 {
-    const auto* texture = dynamic_cast<const iTextureInfo*>(_texture);
+    const auto* texture = iTextureInfo::of(_texture);
     const iResource* atlas = texture ? texture->getAtlasResource() : nullptr;
     const auto* info = dynamic_cast<const iAtlasInfo*>(atlas);
     return info && info->hasDocument() ? atlas : nullptr;

@@ -3,16 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
-#include "engine/graphics/Atlas.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/Texture.h"
 #include "engine/input/Input.h"
-#include "engine/resources/ResourceManager.h"
 #include "engine/files/XML.h"
+#include "engine/resources/ResourceInfo.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundMixer.h"
+#include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
-#include "engine/sound/SoundMixer.h"
-#include "engine/UI/Control.h"
 
 #include <cstdlib>
 #include <memory>
@@ -47,43 +46,25 @@ void playEffect(const std::string& _spec)
 }
 
 /// One texture drawn at its own size, top-left corner at a design position.
-class cTestPicture : public Engine::cControl
+std::unique_ptr<Engine::cPicture> makeTestPicture(const Engine::String& _texture, const Engine::Vector2& _top_left)
 {
-public:
-    cTestPicture(const Engine::String& _texture, const Engine::Vector2& _top_left)
-    {
-        Engine::iResource* resource = Engine::cResourceManager::getInstance()->getTexture(_texture);
-        m_texture = dynamic_cast<Engine::cTexture*>(resource);
-        const Engine::cAtlas& atlas = *m_texture->getAtlas();
-        const Engine::sAtlasFrame& frame = m_texture->getFrame();
-        const Engine::Float width = Engine::Float(atlas.getImageWidth());
-        const Engine::Float height = Engine::Float(atlas.getImageHeight());
-        Engine::sSprite sprite;
-        if (atlas.hasDocument())
-        {
-            sprite.tex_left = frame.left / width, sprite.tex_right = frame.right / width;
-            sprite.tex_top = frame.top / height, sprite.tex_bottom = frame.bottom / height;
-        }
-        const Engine::Float w = atlas.hasDocument() ? frame.right - frame.left : width;
-        const Engine::Float h = atlas.hasDocument() ? frame.bottom - frame.top : height;
-        sprite.corners[0].position = _top_left;
-        sprite.corners[1].position = {_top_left.x + w, _top_left.y};
-        sprite.corners[2].position = {_top_left.x, _top_left.y + h};
-        sprite.corners[3].position = {_top_left.x + w, _top_left.y + h};
-        getSprites().push_back(sprite);
-        MultiSprites = true;
-        setDeep(1000.0f);
-        show();
-    }
-    ~cTestPicture() noexcept(false) override { m_texture->release(); }
+    auto picture = std::make_unique<Engine::cPicture>();
+    picture->setPicture(_texture);
+    const Engine::iTextureInfo* texture = Engine::iTextureInfo::of(picture->getFirstPicture());
+    if (!texture)
+        throw Engine::cString("No picture \"" + _texture + "\"");
+    const Engine::sTexturePlacement placement = texture->getPlacement();
+    const Engine::Vector2 size = placement.on_page
+                                     ? Engine::Vector2(placement.right - placement.left, placement.bottom - placement.top)
+                                     : Engine::Vector2(placement.page_width, placement.page_height);
+    picture->setSize(size);
+    picture->setPosition(_top_left + size * 0.5f);
+    picture->setDeep(1000.0f);
+    picture->show();
+    return picture;
+}
 
-    Engine::cTexture* getFirstPicture() const override { return m_texture; }
-
-private:
-    Engine::cTexture* m_texture = nullptr; // one reference held
-};
-
-std::vector<std::unique_ptr<cTestPicture>> s_pictures;
+std::vector<std::unique_ptr<Engine::cPicture>> s_pictures;
 
 void takeScreenshot(void*)
 {
@@ -140,7 +121,7 @@ void installTestHooks()
                 continue;
             const Engine::Vector2 position(std::stof(item.substr(at + 1, comma - at - 1)),
                                            std::stof(item.substr(comma + 1)));
-            s_pictures.push_back(std::make_unique<cTestPicture>(item.substr(0, at), position));
+            s_pictures.push_back(makeTestPicture(item.substr(0, at), position));
         }
     }
     if (const char* spec = std::getenv("SUNSTONES_TEST_PYRO"); spec && *spec)

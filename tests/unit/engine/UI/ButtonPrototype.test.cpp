@@ -106,4 +106,120 @@ TEST_F(ButtonTest, AButtonDeletedByItsOwnClickIsNotTouchedAgain)
     m_harness->control(512);
     EXPECT_FALSE(Engine::cView::isValid(button));
 }
+TEST_F(ButtonTest, ADragOffAndBackOnStillClicksAndALockedPressWaitsForTheUnlock)
+{
+    auto button = makeButton({200, 200});
+    moveTo({200, 200});
+    m_harness->control(520);
+    moveTo({500, 500});
+    moveTo({200, 200}); // the release tests where the cursor is, not where it went
+    m_harness->control(512);
+    EXPECT_EQ(s_events.back(), "click");
+
+    s_events.clear();
+    m_harness->control(520);
+    button->lock();
+    m_harness->control(512);
+    EXPECT_EQ(button->getState(), eButtonState::Pressed);
+    EXPECT_TRUE(button->isPressed());
+    button->unlock();
+    m_harness->control(512);
+    EXPECT_EQ(s_events, (std::vector<std::string>{"unhover", "press", "hover", "click"}));
+}
+
+TEST_F(ButtonTest, APressInTheFrameTheCursorArrivesPressesNothing)
+{
+    auto button = makeButton({200, 200});
+    m_harness->setCursor(200, 200);
+    m_harness->control(520); // before the frame's hover pass
+    EXPECT_EQ(button->getState(), eButtonState::Normal);
+    m_harness->stepFrames(1);
+    m_harness->control(520);
+    m_harness->control(512); // a press and release in one frame click a hovered button
+    EXPECT_EQ(s_events.back(), "click");
+}
+
+TEST_F(ButtonTest, ADisabledDeepProcessingButtonOnTopShieldsTheOneBelow)
+{
+    auto lower = makeButton({200, 200}, 1);
+    auto upper = makeButton({200, 200}, 2);
+    lower->setDeepProcessing(true);
+    upper->setDeepProcessing(true);
+    upper->disable();
+    moveTo({200, 200});
+    EXPECT_EQ(upper->getState(), eButtonState::Disabled);
+    EXPECT_EQ(lower->getState(), eButtonState::Normal);
+}
+
+TEST_F(ButtonTest, HoverAndPressSurviveTheirParentBeingShownAgain)
+{
+    Engine::cView parent;
+    parent.show();
+    parent.enable();
+    auto* button = new cButtonPrototype(&parent);
+    button->setPosition({200, 200});
+    button->setSize({100, 50});
+    button->show();
+    button->enable();
+    moveTo({200, 200});
+    parent.show(); // runs the shown and enabled hooks of the subtree again
+    EXPECT_EQ(button->getState(), eButtonState::Hover);
+    m_harness->control(520);
+    parent.show();
+    EXPECT_EQ(button->getState(), eButtonState::Pressed);
+    parent.hide();
+    EXPECT_EQ(button->getState(), eButtonState::Disabled);
+    parent.show();
+    EXPECT_EQ(button->getState(), eButtonState::Normal);
+}
+
+TEST_F(ButtonTest, ClearingAllStatesCancelsPressesWithoutCallbacks)
+{
+    auto button = makeButton({200, 200});
+    moveTo({200, 200});
+    m_harness->control(520);
+    s_events.clear();
+    cButtonPrototype::ClearStateAll();
+    EXPECT_EQ(button->getState(), eButtonState::Normal);
+    EXPECT_FALSE(button->isPressed());
+    m_harness->control(512);
+    EXPECT_TRUE(s_events.empty());
+}
+
+TEST(ButtonState, TheFirstStateOfANewButtonAppliesItsPicture)
+{
+    struct cRecorder : cButtonPrototype
+    {
+        std::vector<eButtonState> pictures;
+        void setStatePicture(eButtonState _state) override { pictures.push_back(_state); }
+    } button;
+    button.setState(eButtonState::Normal);
+    button.setState(eButtonState::Normal);
+    EXPECT_EQ(button.pictures, std::vector<eButtonState>{eButtonState::Normal});
+}
+
+TEST(ButtonMask, APointHitsOnlyOnSolidTexelsOfTheStretchedMask)
+{
+    // 4 x 2 texels, solid in the left half of the top row and the right half of the bottom row.
+    Engine::sHitMask mask;
+    mask.width = 4;
+    mask.height = 2;
+    mask.bits = {0b11000011};
+    struct sCase
+    {
+        Engine::Float angle;
+        Engine::Vector2 point;
+        bool hit;
+    };
+    // A control of 40 x 20 at (100, 100): texel columns are 40 / 3 units apart after stretching.
+    const sCase cases[] = {
+        {0, {80, 90}, true},    {0, {119, 90}, false}, {0, {119, 110}, true},
+        {0, {80, 110}, false}, {0, {95, 90}, true},   {90, {90, 120}, true},
+        {90, {90, 80}, false},  {90, {120, 100}, false}, // outside the turned rectangle
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(Engine::UI::maskHit(mask, {100, 100}, {40, 20}, c.angle, c.point), c.hit)
+            << c.angle << " degrees at " << c.point.x << ", " << c.point.y;
+    EXPECT_FALSE(Engine::UI::maskHit(Engine::sHitMask{}, {100, 100}, {40, 20}, 0, {100, 100}));
+}
 } // namespace

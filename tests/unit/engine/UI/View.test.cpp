@@ -29,7 +29,7 @@ TEST(View, ANewViewIsHiddenDisabledAndInNoRegistry)
     cView child(&parent);
     EXPECT_FALSE(child.isVisible());
     EXPECT_FALSE(child.isEnabled());
-    EXPECT_EQ(child.getAlpha(), 0.0f);
+    EXPECT_EQ(child.getViewAlpha(), 0.0f);
     EXPECT_FALSE(processed(&child));
     EXPECT_EQ(child.getParent(), &parent);
     EXPECT_EQ(parent.getChildren().count(&child), 1u);
@@ -73,7 +73,7 @@ TEST(View, ACopyKeepsTheParentAndFlagsButNotTheChildrenOrAlpha)
     cView copy(prototype);
     EXPECT_EQ(copy.getParent(), &parent);
     EXPECT_TRUE(copy.getChildren().empty());
-    EXPECT_EQ(copy.getAlpha(), 0.0f);
+    EXPECT_EQ(copy.getViewAlpha(), 0.0f);
     EXPECT_TRUE(processed(&copy));
 }
 

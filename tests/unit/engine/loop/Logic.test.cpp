@@ -176,9 +176,9 @@ TEST_F(LogicTest, AFadeEndsAfterTheWalkAndProcessResumesNextFrame)
     for (int i = 0; i < 4; ++i)
         frame();
     EXPECT_EQ(take(), Journal{}); // fading: not processed
-    EXPECT_LT(view.getAlpha(), 1.0f);
+    EXPECT_LT(view.getViewAlpha(), 1.0f);
     frame(); // the step that reaches 1 still skips process; the view leaves the set after the walk
-    EXPECT_GE(view.getAlpha(), 1.0f);
+    EXPECT_GE(view.getViewAlpha(), 1.0f);
     EXPECT_TRUE(Engine::UI::getTransparenty().empty());
     EXPECT_EQ(take(), Journal{});
     frame();

@@ -84,6 +84,8 @@ public:
     }
     ~cFakeTexture() noexcept(false) override { m_atlas->release(); }
     iResource* getAtlasResource() const override { return m_atlas; }
+    Bool isFound() const override { return true; }
+    sTexturePlacement getPlacement() const override { return {}; }
 
 private:
     iResource* m_atlas = nullptr;

@@ -53,6 +53,7 @@ public:
     }
 
     Engine::cGraphics& graphics() { return *m_graphics; }
+    Platform::cManualClock& clock() { return m_clock; }
 
 private:
     Platform::cManualClock m_clock;

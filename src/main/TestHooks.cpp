@@ -12,6 +12,7 @@
 #include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
+#include "src/main/SampleScreen.h"
 
 #include <cstdlib>
 #include <memory>
@@ -44,6 +45,7 @@ void playEffect(const std::string& _spec)
     s_effect->start(0.0f, false, nullptr, nullptr);
     Engine::logToSyslog("Playing particle effect \"" + file + "\"");
 }
+cSampleScreen* s_screen = nullptr;
 
 /// One texture drawn at its own size, top-left corner at a design position.
 std::unique_ptr<Engine::cPicture> makeTestPicture(const Engine::String& _texture, const Engine::Vector2& _top_left)
@@ -126,10 +128,15 @@ void installTestHooks()
     }
     if (const char* spec = std::getenv("SUNSTONES_TEST_PYRO"); spec && *spec)
         playEffect(spec);
+    if (const char* layout = std::getenv("SUNSTONES_TEST_SCREEN"); layout && *layout)
+        s_screen = new cSampleScreen(layout);
 }
 
 void removeTestHooks()
 {
     s_pictures.clear();
     s_effect.reset();
+    if (Engine::cView::isValid(s_screen))
+        delete s_screen;
+    s_screen = nullptr;
 }

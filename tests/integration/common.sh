@@ -101,18 +101,27 @@ check_screenshot() {
     local ms=$((1000 / max))
     ((fps >= 1 && fps * ms <= 1000 + 10 * ms)) || fail "frame rate $fps outside 1..$max (MinFps $min)"
     # Every sample of the picture shows the back colour (JPEG may move each channel a little).
+    local back=$(constant back_color) pairs="" sample
+    for sample in $samples; do pairs+=" $sample:${back: -6}"; done
+    check_pixels "$pairs" || fail "the screenshot does not show the back colour"
+}
+
+# check_pixels "x,y:RRGGBB ...": each fraction x, y of the screenshot shows that colour, give or take
+# what JPEG moves each channel.
+check_pixels() {
     djpeg -pnm "$shot" | python3 -c '
 import sys
-want = int(sys.argv[1][-6:], 16)
-want = ((want >> 16) & 255, (want >> 8) & 255, want & 255)
 data = sys.stdin.buffer.read()
 magic, size, depth, pixels = data.split(b"\n", 3)
 width, height = map(int, size.split())
-for sample in sys.argv[2].split():
-    fx, fy = map(float, sample.split(","))
+for sample in sys.argv[1].split():
+    place, colour = sample.split(":")
+    fx, fy = map(float, place.split(","))
+    want = int(colour, 16)
+    want = ((want >> 16) & 255, (want >> 8) & 255, want & 255)
     i = (int(fy * height) * width + int(fx * width)) * 3
     got = tuple(pixels[i:i + 3])
     if max(abs(a - b) for a, b in zip(got, want)) > 6:
-        sys.exit("pixel at %.1f, %.1f is %s, not the back colour %s" % (fx, fy, got, want))
-' "$(constant back_color)" "$samples" || fail "the screenshot does not show the back colour"
+        sys.exit("pixel at %.3f, %.3f is %s, not %s" % (fx, fy, got, want))
+' "$1"
 }

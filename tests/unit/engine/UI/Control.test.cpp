@@ -223,9 +223,12 @@ protected:
     {
         m_harness = std::make_unique<TestSupport::cEngineHarness>();
         m_harness->data("ui/back.png", "x");
+        m_harness->data("ui/menu.atlas", "x");
         m_harness->data("Controls.xml", R"(<Controls>
             <Tiled size="256,128" tile="64,64" position="10,20" deep="3" Visible="1"/>
             <Bare/>
+            <Atlas Picture="ui/menu.atlas:ok.png" size="40,20" frames_count="2" InverceY="1"/>
+            <Plain Picture="ui/back.png" size="40,20" anim_columns="2" frames_count="2" anim_position="0.6"/>
             <Looks Picture="ui/back.png" color="FF8000" alpha="0.5" AlphaRef="511" RenderType="0x10" anim_position="0.5"/>
         </Controls>)");
         m_harness->start();
@@ -267,6 +270,20 @@ TEST_F(ControlXmlTest, AbsentKeysTakeTheLayoutDefaults)
     EXPECT_FLOAT_EQ(looks.getAlpha(), 0.5f);
     ASSERT_NE(looks.getFirstPicture(), nullptr);
     EXPECT_EQ(looks.getFirstPicture()->getName(), "ui/back.png");
+}
+
+TEST_F(ControlXmlTest, AnAtlasPictureIsCutFromItsPageWhileAPlainImageIsAGrid)
+{
+    UiFakes::pictures()["ui/menu.atlas:ok.png"] = UiFakes::atlasFrame(64, 32, 128, 64);
+    UiFakes::pictures()["ui/menu.atlas:ok#1.png"] = UiFakes::atlasFrame(128, 32, 192, 64);
+    cControl atlas;
+    atlas.loadXML(UiFakes::node("Controls.xml", "Atlas"));
+    ASSERT_EQ(atlas.getFrames().size(), 1u); // the name itself was found
+    expectTexture(atlas.getSprite(), 0.25f, 0.25f, 0.5f, 0.125f);
+
+    cControl plain;
+    plain.loadXML(UiFakes::node("Controls.xml", "Plain"));
+    expectTexture(plain.getSprite(), 0.5f, 0.0f, 1.0f, 1.0f); // frame 1 of the 2 x 1 grid
 }
 
 TEST(ControlDraw, ACloneIsNotDrawnUntilItIsShown)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Engine
 {
@@ -14,6 +15,7 @@ namespace
 constexpr Float TWO_PI = 6.2831855f;
 constexpr Float HALF_PI = TWO_PI / 4.0f;
 constexpr UInt TRIANGLE_FAN = 6;
+constexpr UInt MAX_SIDES = 4096;
 
 cPicture* loadPart(cView* _owner, iXML* _xml, const char* _name)
 {
@@ -125,6 +127,9 @@ void cProgressRadial::loadXML(iXML* _xml)
     readAttribute(_xml, L"clockwise", m_clockwise);
     readAttribute(_xml, L"increase", m_increase);
     readAttribute(_xml, L"sides", m_sides);
+    // Every side is a vertex of the fan: a layout may not ask for more than a frame can draw.
+    if (m_sides > MAX_SIDES)
+        throw cString("The layout key \"sides\" must not exceed " + std::to_string(MAX_SIDES));
     if (cPicture* part = loadPart(this, _xml, "ShadowBegin"))
         ShadowBegin = part;
     if (cPicture* part = loadPart(this, _xml, "ShadowEnd"))

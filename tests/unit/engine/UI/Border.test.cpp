@@ -111,6 +111,15 @@ TEST_F(BorderTest, ATiledMiddleRepeatsWholeTilesAndCutsTheLast)
     EXPECT_FLOAT_EQ(sprites[3].tex_bottom, 20.0f / 30.0f);
 }
 
+TEST_F(BorderTest, ATiledPieceThatWouldNeedMoreTilesThanAScreenShowsIsRefused)
+{
+    cBorder border;
+    border.setMultiSprites(true);
+    border.setSize({1e6f, 1e6f}); // no picture: tiles of one unit
+    border.m_tileMiddle = true;
+    EXPECT_THROW(border.getSprites(), Engine::cString);
+}
+
 TEST_F(BorderTest, BackgroundLayersAreFramesOnlyWhenSlicedByAWholeUnitAndWithoutAGrid)
 {
     Engine::cBack back;

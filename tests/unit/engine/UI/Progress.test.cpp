@@ -148,6 +148,7 @@ TEST(ProgressRadial, TheAngleOffsetTurnsTheSlice)
 {
     TestSupport::cEngineHarness harness;
     harness.data("Radial.xml", R"(<Radial position="0,0" size="100,100" angle_offset="90" clockwise="1" increase="1"/>)");
+    harness.data("Greedy.xml", R"(<Radial sides="4294967295"/>)");
     harness.start();
     cProgressRadial radial;
     radial.loadXML(Engine::cResourceManager::getInstance()->getXML("Radial.xml"));
@@ -157,5 +158,17 @@ TEST(ProgressRadial, TheAngleOffsetTurnsTheSlice)
     EXPECT_NEAR(vertices[1].y, 0, 1e-3);
     EXPECT_NEAR(vertices.back().x, 0, 1e-3); // 6 o'clock
     EXPECT_NEAR(vertices.back().y, 50, 1e-3);
+
+    // A fan of four billion vertices is refused by its key, not allocated.
+    cProgressRadial greedy;
+    try
+    {
+        greedy.loadXML(Engine::cResourceManager::getInstance()->getXML("Greedy.xml"));
+        ADD_FAILURE() << "loaded";
+    }
+    catch (const Engine::cString& _error)
+    {
+        EXPECT_NE(_error.find("\"sides\""), std::string::npos) << _error;
+    }
 }
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/files/Resource.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,15 @@ void call(fViewCallback _callback, cView* _view)
 {
     if (_callback)
         _callback(_view);
+}
+
+// Without a mixer (sound switched off) nothing plays.
+void playOnce(iResource* _sound)
+{
+    cSoundMixer* mixer = cSoundMixer::getInstance();
+    auto* sound = dynamic_cast<cSound*>(_sound);
+    if (mixer && sound)
+        mixer->playOnce(sound);
 }
 
 void loadSound(iXML* _sounds, const wchar_t* _key, iResource*& _sound)
@@ -158,6 +169,9 @@ void cButtonPrototype::hovered()
         return;
     setState(eButtonState::Hover);
     call(m_onHover, this);
+    // The callback may have deleted the button or moved it on.
+    if (isValid(this) && m_soundsEnabled && m_hoverSound && m_state == eButtonState::Hover)
+        playOnce(m_hoverSound);
 }
 
 void cButtonPrototype::unhovered()
@@ -172,6 +186,8 @@ void cButtonPrototype::clicked()
 {
     if (isLocked())
         return;
+    if (!m_soundOnUnclick && m_soundsEnabled && m_clickSound)
+        playOnce(m_clickSound);
     if (!isEnabled())
     {
         setState(eButtonState::Disabled);
@@ -190,6 +206,8 @@ void cButtonPrototype::unclicked()
 {
     if (isLocked())
         return;
+    if (m_soundOnUnclick && m_soundsEnabled && m_clickSound)
+        playOnce(m_clickSound);
     if (isEnabled())
     {
         if (pointInRect(iLogicState::getInstance()->getCursorPos()))

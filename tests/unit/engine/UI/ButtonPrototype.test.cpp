@@ -1,6 +1,10 @@
 #include "engine/UI/ButtonPrototype.h"
 
+#include "engine/files/XML.h"
+#include "engine/resources/ResourceManager.h"
 #include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/FakeSoundDevice.h"
+#include "tests/unit/support/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -221,5 +225,67 @@ TEST(ButtonMask, APointHitsOnlyOnSolidTexelsOfTheStretchedMask)
         EXPECT_EQ(Engine::UI::maskHit(mask, {100, 100}, {40, 20}, c.angle, c.point), c.hit)
             << c.angle << " degrees at " << c.point.x << ", " << c.point.y;
     EXPECT_FALSE(Engine::UI::maskHit(Engine::sHitMask{}, {100, 100}, {40, 20}, 0, {100, 100}));
+}
+// The sounds a frame's voices were asked to play, by their data size: 8 bytes the click, 16 the hover.
+std::vector<std::string> played(TestSupport::cFakeSoundDevice& _device)
+{
+    std::vector<std::string> result;
+    for (std::size_t i = 1; i < _device.sources().size(); ++i)
+        if (const auto* buffer = _device.sources()[i]->buffer)
+            for (int play = 0; play < _device.sources()[i]->plays; ++play)
+                result.push_back(buffer->data.size() == 8 ? "click" : "hover");
+    return result;
+}
+
+TEST(ButtonSounds, TheClickSoundsOnThePressOrWithSoundOnUnclickOnTheReleaseAndTheHoverOnEntering)
+{
+    TestSupport::cFakeSoundDevice::install();
+    {
+        TestSupport::cEngineHarness::sOptions options;
+        options.sound = true;
+        cEngineHarness harness(options);
+        harness.data("ui/click.wav", TestSupport::makeWav(TestSupport::sWavLayout().setData(8)));
+        harness.data("ui/hover.wav", TestSupport::makeWav(TestSupport::sWavLayout().setData(16)));
+        harness.data("Buttons.xml", R"(<Buttons>
+            <OnPress Visible="1" Enable="1" position="200,200" size="100,50">
+                <Sounds Click="ui/click.wav" Hover="ui/hover.wav"/>
+            </OnPress>
+            <OnRelease Visible="1" Enable="1" position="200,200" size="100,50" SoundOnUnclick="1">
+                <Sounds Click="ui/click.wav"/>
+            </OnRelease>
+        </Buttons>)");
+        harness.start();
+        TestSupport::cFakeSoundDevice& device = *TestSupport::cFakeSoundDevice::last();
+        Engine::iXML* layout = Engine::cResourceManager::getInstance()->getXML("Buttons.xml");
+        struct sCase
+        {
+            const char* node;
+            std::vector<std::string> afterHover, afterPress, afterRelease;
+        };
+        const sCase cases[] = {
+            {"OnPress", {"hover"}, {"hover", "click"}, {"hover", "click"}},
+            {"OnRelease", {}, {}, {"click"}},
+        };
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(c.node);
+            Engine::iXML* node = nullptr;
+            ASSERT_TRUE(layout->get(c.node, node));
+            cButtonPrototype button;
+            button.loadXML(node);
+            for (std::size_t i = 1; i < device.sources().size(); ++i)
+                device.sources()[i]->plays = 0;
+            harness.setCursor(500, 500);
+            harness.stepFrames(1);
+            harness.setCursor(200, 200);
+            harness.stepFrames(1);
+            EXPECT_EQ(played(device), c.afterHover);
+            harness.control(520);
+            EXPECT_EQ(played(device), c.afterPress);
+            harness.control(512);
+            EXPECT_EQ(played(device), c.afterRelease);
+        }
+    }
+    TestSupport::cFakeSoundDevice::uninstall();
 }
 } // namespace

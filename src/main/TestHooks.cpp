@@ -4,11 +4,12 @@
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/input/Input.h"
 #include "engine/files/XML.h"
+#include "engine/input/Input.h"
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundMixer.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
@@ -25,6 +26,10 @@ namespace
 std::string s_screenshotName;
 std::string s_soundPath;
 std::unique_ptr<Engine::cPyroEffect> s_effect;
+cSampleScreen* s_screen = nullptr;
+const std::string s_hoverShot = "hover.jpg";
+const std::string s_pressedShot = "pressed.jpg";
+const std::string s_switchShot = "switch.jpg";
 
 /// A looping effect of _spec ("<particle file> <x> <y>") as a root view.
 void playEffect(const std::string& _spec)
@@ -45,7 +50,6 @@ void playEffect(const std::string& _spec)
     s_effect->start(0.0f, false, nullptr, nullptr);
     Engine::logToSyslog("Playing particle effect \"" + file + "\"");
 }
-cSampleScreen* s_screen = nullptr;
 
 /// One texture drawn at its own size, top-left corner at a design position.
 std::unique_ptr<Engine::cPicture> makeTestPicture(const Engine::String& _texture, const Engine::Vector2& _top_left)
@@ -68,14 +72,42 @@ std::unique_ptr<Engine::cPicture> makeTestPicture(const Engine::String& _texture
 
 std::vector<std::unique_ptr<Engine::cPicture>> s_pictures;
 
-void takeScreenshot(void*)
+// The data is the file name, a std::string that outlives the task.
+void takeScreenshot(void* _name)
 {
+    const std::string& name = *static_cast<const std::string*>(_name);
     Engine::cGraphics* graphics = Engine::cGraphics::getInstance();
-    graphics->screenshot(Engine::toWide(s_screenshotName), 0.0f, 0.0f, static_cast<Engine::Float>(graphics->getWidth()),
+    graphics->screenshot(Engine::toWide(name), 0.0f, 0.0f, static_cast<Engine::Float>(graphics->getWidth()),
                          static_cast<Engine::Float>(graphics->getHeight()));
-    Engine::logToSyslog("Screenshot \"" + s_screenshotName + "\" taken at " +
-                        std::to_string(static_cast<int>(Engine::cTimer::getInstance()->getFps())) +
-                        " frames per second");
+    Engine::logToSyslog("Screenshot \"" + name + "\" taken at " +
+                        std::to_string(static_cast<int>(Engine::cTimer::getInstance()->getFps())) + " frames per second");
+}
+
+// A fifth of a second later the frames showing the change have been drawn.
+void shootSoon(const std::string& _name)
+{
+    Engine::addSleepingTask(0.2f, &takeScreenshot, const_cast<std::string*>(&_name));
+}
+
+// The sample screen's play button takes a screenshot the first time it is hovered and when it is
+// pressed; its switch takes one when it is toggled.
+void watchSampleScreen(cSampleScreen* _screen)
+{
+    _screen->getPlay()->setOnHover(
+        [](Engine::cView*)
+        {
+            static bool shot = false;
+            if (!shot)
+                shootSoon(s_hoverShot);
+            shot = true;
+        });
+    _screen->getPlay()->setOnPress([](Engine::cView*) { shootSoon(s_pressedShot); });
+    _screen->getSound()->setOnCheck(
+        [](Engine::cView*, Engine::Bool _checked)
+        {
+            Engine::logToSyslog(std::string("Switch \"Sound\" ") + (_checked ? "on" : "off"));
+            shootSoon(s_switchShot);
+        });
 }
 
 void playSound(void*)
@@ -96,7 +128,7 @@ void installTestHooks()
     if (const char* name = std::getenv("SUNSTONES_TEST_SCREENSHOT"); name && *name)
     {
         s_screenshotName = name;
-        Engine::addSleepingTask(1.0f, &takeScreenshot, nullptr);
+        Engine::addSleepingTask(1.0f, &takeScreenshot, &s_screenshotName);
     }
     if (const char* path = std::getenv("SUNSTONES_TEST_SOUND"); path && *path)
     {
@@ -129,7 +161,10 @@ void installTestHooks()
     if (const char* spec = std::getenv("SUNSTONES_TEST_PYRO"); spec && *spec)
         playEffect(spec);
     if (const char* layout = std::getenv("SUNSTONES_TEST_SCREEN"); layout && *layout)
+    {
         s_screen = new cSampleScreen(layout);
+        watchSampleScreen(s_screen);
+    }
 }
 
 void removeTestHooks()

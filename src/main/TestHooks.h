@@ -10,7 +10,9 @@
 /// SUNSTONES_TEST_PICTURES="<texture>@<x>,<y> ..." draws each texture (an atlas frame or a plain image) at
 /// its own size with its top-left corner at that design position, above everything else.
 /// SUNSTONES_TEST_PYRO="<particle file> <x> <y>" plays that particle effect, looping, at (x, y).
-/// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (src/main/SampleScreen.h).
+/// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (src/main/SampleScreen.h); a fifth
+/// of a second after its play button is first hovered, and after it is pressed, screenshots "hover.jpg"
+/// and "pressed.jpg" are taken, and after its switch toggles, "switch.jpg" (each logged as above).
 void installTestHooks();
 /// Takes down what installTestHooks made; call before the engine goes.
 void removeTestHooks();

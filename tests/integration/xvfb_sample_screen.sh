@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The sample screen in a real X window (run under xvfb-run), driven through the real devices: the cursor
+# moved over the play button hovers it, a press and release with the left button clicks it, and a click
+# on the sound switch hides its tick. Screenshots taken after each step show the screen as the player
+# sees it then.
+source "$(dirname "$0")/common.sh" "$@"
+here=$(cd "$(dirname "$0")" && pwd)
+[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
+export SUNSTONES_TEST_SCREEN=UI/Sample.xml
+folder=$XDG_DATA_HOME/$(constant app_directory)
+
+start_game
+window=""
+for ((i = 0; i < 300; ++i)); do
+    window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no window titled $(constant window_title)"
+xdotool windowfocus --sync "$window" || true
+
+# wait_for_line TEXT: syslog.log gets a line with the text within 10 seconds.
+wait_for_line() {
+    for ((i = 0; i < 100; ++i)); do
+        grep -qF "$1" syslog.log 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "syslog.log never said: $1"
+}
+
+xdotool mousemove --window "$window" 512 300
+wait_for_line 'Screenshot "hover.jpg" taken'
+shot=$folder/hover.jpg
+check_pixels "0.5,0.39:3FA34D 0.39,0.547:F2C230" || fail "the hover screenshot does not show the sample screen"
+
+xdotool mousedown 1
+wait_for_line 'Screenshot "pressed.jpg" taken'
+shot=$folder/pressed.jpg
+check_pixels "0.5,0.39:3FA34D" || fail "the pressed screenshot does not show the play button"
+xdotool mouseup 1
+wait_for_line 'Button "Play" clicked'
+
+# The press is handled before the frame's hover pass: give the cursor a few frames on the switch first.
+xdotool mousemove --window "$window" 400 400
+sleep 0.3
+xdotool click 1
+wait_for_line 'Switch "Sound" off'
+wait_for_line 'Screenshot "switch.jpg" taken'
+shot=$folder/switch.jpg
+check_pixels "0.39,0.547:D8D8D8" || fail "the switch still shows its tick"
+
+python3 "$here/close_window.py" "$window"
+wait_for_exit "$game_pid" 30
+echo "PASS"

@@ -6,6 +6,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/Resource.h"
 #include "engine/files/XML.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMixer.h"
@@ -46,10 +47,10 @@ void loadSound(iXML* _sounds, const wchar_t* _key, iResource*& _sound)
 
 namespace UI
 {
-Bool maskHit(const sHitMask& _mask, const Vector2& _position, const Vector2& _size, Float _angle,
+Bool maskHit(const cMask& _mask, const Vector2& _position, const Vector2& _size, Float _angle,
              const Vector2& _point)
 {
-    if (_mask.width == 0 || _mask.height == 0 || _size.x <= 0.0f || _size.y <= 0.0f)
+    if (_mask.getWidth() == 0 || _mask.getHeight() == 0 || _size.x <= 0.0f || _size.y <= 0.0f)
         return false;
     const Vector2 d = _point - _position;
     const Float a = _angle * RADIANS_PER_DEGREE;
@@ -57,9 +58,9 @@ Bool maskHit(const sHitMask& _mask, const Vector2& _position, const Vector2& _si
     const Float y = d.x * std::sin(a) + d.y * std::cos(a);
     const Float u = x + _size.x * 0.5f;
     const Float v = y + _size.y * 0.5f;
-    const Float column = std::max(0.0f, static_cast<Float>(_mask.width - 1) * u / _size.x);
-    const Float row = std::max(0.0f, static_cast<Float>(_mask.height - 1) * v / _size.y);
-    return _mask.test(static_cast<UInt>(column), static_cast<UInt>(row));
+    const Float column = std::max(0.0f, static_cast<Float>(_mask.getWidth() - 1) * u / _size.x);
+    const Float row = std::max(0.0f, static_cast<Float>(_mask.getHeight() - 1) * v / _size.y);
+    return _mask.get(static_cast<UInt>(column), static_cast<UInt>(row));
 }
 } // namespace UI
 
@@ -119,8 +120,11 @@ void cButtonPrototype::loadXML(iXML* _xml)
         m_hasMask = false;
     else
     {
-        loadHitMask(mask, m_mask);
-        m_hasMask = !m_mask.isEmpty();
+        iGraphics* graphics = iGraphics::getInstance();
+        if (!graphics)
+            throw cString("No graphics device to read the mask \"" + mask + "\"");
+        graphics->getMask(mask, m_mask);
+        m_hasMask = m_mask.any();
     }
     iXML* sounds = nullptr;
     if (_xml->get("Sounds", sounds) && sounds)

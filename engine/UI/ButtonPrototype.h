@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/graphics/TextureBinding.h"
+#include "engine/graphics/Mask.h"
 #include "engine/UI/Picture.h"
 
 #include <vector>
@@ -22,7 +22,7 @@ using fViewCallback = void (*)(cView*);
 namespace UI
 {
 /// Whether a point inside a control's rectangle lies on a solid texel of a mask stretched over it.
-Bool maskHit(const sHitMask& _mask, const Vector2& _position, const Vector2& _size, Float _angle,
+Bool maskHit(const cMask& _mask, const Vector2& _position, const Vector2& _size, Float _angle,
              const Vector2& _point);
 } // namespace UI
 
@@ -88,7 +88,7 @@ private:
     fViewCallback m_onExtra = nullptr; // stored and copied, never called
     iResource* m_clickSound = nullptr; // one reference held
     iResource* m_hoverSound = nullptr; // one reference held
-    sHitMask m_mask;
+    cMask m_mask;
     Bool m_hasMask = false;
     Bool m_soundsEnabled = true;
     Bool m_soundOnUnclick = false;

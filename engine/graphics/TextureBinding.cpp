@@ -2,7 +2,6 @@
 
 #include "engine/base/Trace.h"
 #include "engine/graphics/Atlas.h"
-#include "engine/files/Resource.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 
@@ -29,21 +28,5 @@ cTexture* toTexture(iResource* _resource)
 SHADER getShaderHandle(const iResource* _shader)
 {
     return _shader ? static_cast<const cShader*>(_shader)->m_handle : 0;
-}
-
-Bool sHitMask::test(UInt _column, UInt _row) const
-{
-    if (_column >= width || _row >= height)
-        return false;
-    const std::size_t index = static_cast<std::size_t>(_row) * width + _column;
-    if (index / 8 >= bits.size())
-        return false;
-    return (bits[index / 8] & (0x80u >> (index % 8))) != 0;
-}
-
-void loadHitMask(const String& _path, sHitMask&)
-{
-    throw cString("void loadHitMask(const String& _path, sHitMask& _mask): image decoding is not available for \"" +
-                  _path + "\"");
 }
 } // namespace Engine

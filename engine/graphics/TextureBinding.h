@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/graphics/SpriteBatcher.h"
 
-#include <vector>
-
 namespace Engine
 {
 class cTexture;
@@ -18,18 +16,4 @@ cTexture* toTexture(iResource* _resource);
 /// The device handle of a shader resource; 0 for none.
 SHADER getShaderHandle(const iResource* _shader);
 
-/// A hit mask: one bit per texel, row after row, the first texel of a byte in its high bit.
-struct sHitMask
-{
-    std::vector<Byte> bits;
-    UInt width = 0;
-    UInt height = 0;
-
-    Bool isEmpty() const { return bits.empty(); }
-    /// The bit of a texel; false outside the mask.
-    Bool test(UInt _column, UInt _row) const;
-};
-
-/// Fills _mask from the alpha of an image: a texel is solid when its alpha exceeds 0.001.
-void loadHitMask(const String& _path, sHitMask& _mask);
 } // namespace Engine

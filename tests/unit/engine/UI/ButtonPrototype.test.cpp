@@ -4,6 +4,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/support/EngineHarness.h"
 #include "tests/unit/support/FakeSoundDevice.h"
+#include "tests/unit/support/ImageFiles.h"
 #include "tests/unit/support/WavFile.h"
 
 #include <gtest/gtest.h>
@@ -205,10 +206,10 @@ TEST(ButtonState, TheFirstStateOfANewButtonAppliesItsPicture)
 TEST(ButtonMask, APointHitsOnlyOnSolidTexelsOfTheStretchedMask)
 {
     // 4 x 2 texels, solid in the left half of the top row and the right half of the bottom row.
-    Engine::sHitMask mask;
-    mask.width = 4;
-    mask.height = 2;
-    mask.bits = {0b11000011};
+    Engine::cMask mask;
+    mask.resize(4, 2);
+    for (auto [x, y] : {std::pair{0u, 0u}, {1u, 0u}, {2u, 1u}, {3u, 1u}})
+        mask.set(x, y, true);
     struct sCase
     {
         Engine::Float angle;
@@ -224,7 +225,26 @@ TEST(ButtonMask, APointHitsOnlyOnSolidTexelsOfTheStretchedMask)
     for (const sCase& c : cases)
         EXPECT_EQ(Engine::UI::maskHit(mask, {100, 100}, {40, 20}, c.angle, c.point), c.hit)
             << c.angle << " degrees at " << c.point.x << ", " << c.point.y;
-    EXPECT_FALSE(Engine::UI::maskHit(Engine::sHitMask{}, {100, 100}, {40, 20}, 0, {100, 100}));
+    EXPECT_FALSE(Engine::UI::maskHit(Engine::cMask{}, {100, 100}, {40, 20}, 0, {100, 100}));
+}
+
+TEST_F(ButtonTest, AMaskedButtonIsHoveredOnlyOverTheSolidTexelsOfItsMaskImage)
+{
+    // A 4 x 2 mask image: solid on the left half of the top row.
+    TestSupport::sPixels pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 0)};
+    pixels.bgra[3] = pixels.bgra[7] = 255;
+    m_harness.reset();
+    m_harness = std::make_unique<cEngineHarness>();
+    m_harness->data("ui/mask.png", TestSupport::asText(TestSupport::makePng(pixels)));
+    m_harness->data("Masked.xml", R"(<Masked Visible="1" Enable="1" position="200,200" size="40,20" texture_mask="ui/mask.png"/>)");
+    m_harness->start();
+    cButtonPrototype button;
+    button.loadXML(Engine::cResourceManager::getInstance()->getXML("Masked.xml"));
+    EXPECT_TRUE(button.hasMask());
+    moveTo({185, 195}); // the top-left quarter
+    EXPECT_EQ(button.getState(), eButtonState::Hover);
+    moveTo({215, 195}); // inside the rectangle, over transparent texels
+    EXPECT_EQ(button.getState(), eButtonState::Normal);
 }
 // The sounds a frame's voices were asked to play, by their data size: 8 bytes the click, 16 the hover.
 std::vector<std::string> played(TestSupport::cFakeSoundDevice& _device)

@@ -83,6 +83,31 @@ TEST_F(TextureFixture, AtlasFramesAreFoundByCaseInsensitiveIds)
     EXPECT_TRUE(missing.getAtlas()->hasDocument());
 }
 
+TEST_F(TextureFixture, TellsTheControlsWhereItsPictureLies)
+{
+    m_data_files["ui/menu.atlas"] = menuAtlas;
+    m_data_files["ui/menu.png"] = asText(makePng(sPixels::pattern(64, 32)));
+    m_data_files["logo/back.png"] = asText(makePng(sPixels::pattern(100, 50)));
+    useConfig({});
+    create();
+    const sTexturePlacement frame = texture("ui/menu.atlas:button_ok").getPlacement();
+    EXPECT_TRUE(frame.on_page);
+    EXPECT_EQ(frame.page_width, 64.0f);
+    EXPECT_EQ(frame.page_height, 32.0f);
+    EXPECT_EQ(frame.left, 10.0f);
+    EXPECT_EQ(frame.bottom, 60.0f);
+    EXPECT_EQ(frame.source_width, 40.0f);
+    EXPECT_EQ(frame.margin_left, 5.0f);
+    EXPECT_EQ(frame.margin_top, 10.0f);
+    EXPECT_EQ(frame.margin_right, 15.0f);
+    EXPECT_EQ(frame.margin_bottom, 10.0f);
+
+    const sTexturePlacement image = texture("logo/back.png").getPlacement();
+    EXPECT_FALSE(image.on_page); // drawn whole
+    EXPECT_EQ(image.page_width, 100.0f);
+    EXPECT_EQ(image.right, 99.0f);
+}
+
 TEST_F(TextureFixture, AnEnlargedTextureScalesItsCoordinates)
 {
     m_setup.power_of_two_textures = true;

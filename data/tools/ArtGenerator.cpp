@@ -1,5 +1,5 @@
-// Makes the sample data's art: an atlas of simple shapes (its PNG and its XML document), a plain PNG image
-// and a JPEG gradient. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
+// Makes the sample data's art: an atlas of simple shapes (its PNG and its XML document), a plain PNG image,
+// a JPEG gradient, and the sample screen's pictures. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
 #include "data/tools/ImageWriters.h"
 
 #include <cmath>
@@ -74,6 +74,21 @@ struct sFrame
     int offset_x, offset_y;
 };
 
+/// An atlas document naming its image and listing its frames.
+template <std::size_t N>
+void writeDocument(const std::filesystem::path& _path, const char* _texture, const sFrame (&_frames)[N])
+{
+    std::ofstream xml(_path);
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"" << _texture << "\">\n";
+    for (const sFrame& f : _frames)
+        xml << "    <frame id=\"" << f.id << "\" rect=\"" << f.x1 << "," << f.y1 << "," << f.x2 << "," << f.y2
+            << "\" source_size=\"" << f.source_w << "," << f.source_h << "\" source_offset=\"" << f.offset_x << ","
+            << f.offset_y << "\" rotated=\"0\"/>\n";
+    xml << "</atlas>\n";
+    if (!xml)
+        throw std::runtime_error(_path.string() + ": cannot be written");
+}
+
 void writeAtlas(const std::filesystem::path& _folder)
 {
     // 128 x 32: a red square, a green disc, a blue triangle and a white ring trimmed to its 24 x 24 pixels.
@@ -101,15 +116,55 @@ void writeAtlas(const std::filesystem::path& _folder)
         {"triangle", 64, 0, 95, 31, 32, 32, 0, 0},
         {"ring", 96, 0, 119, 23, 32, 32, 4, 4},
     };
-    std::ofstream xml(_folder / "shapes.atlas");
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"art/shapes.png\">\n";
-    for (const sFrame& f : frames)
-        xml << "    <frame id=\"" << f.id << "\" rect=\"" << f.x1 << "," << f.y1 << "," << f.x2 << "," << f.y2
-            << "\" source_size=\"" << f.source_w << "," << f.source_h << "\" source_offset=\"" << f.offset_x << ","
-            << f.offset_y << "\" rotated=\"0\"/>\n";
-    xml << "</atlas>\n";
-    if (!xml)
-        throw std::runtime_error((_folder / "shapes.atlas").string() + ": cannot be written");
+    writeDocument(_folder / "shapes.atlas", "art/shapes.png", frames);
+}
+
+/// Fills the rectangle from (_left, _top), _width x _height pixels, with _fill inside a rim of _rim pixels
+/// of _rimColour.
+void box(sImage& _image, int _left, int _top, int _width, int _height, int _rim, std::uint32_t _fill,
+         std::uint32_t _rimColour)
+{
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x)
+        {
+            const bool rim = x < _rim || y < _rim || x >= _width - _rim || y >= _height - _rim;
+            _image.put(_left + x, _top + y, rim ? _rimColour : _fill);
+        }
+}
+
+/// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick and a bar; a nine-slice panel
+/// with a 12-pixel rim, a strip of the four button states (normal, hover, pressed, disabled), a strip of the
+/// switch's two states and the radial timer's dial, as plain images.
+void writeUiArt(const std::filesystem::path& _folder)
+{
+    sImage page(64, 64);
+    disc(page, 0, 0, 32, 14.0f, 0xF2C230FFu);
+    box(page, 0, 48, 64, 16, 0, 0xE0603AFFu, 0xE0603AFFu);
+    writePng(page, _folder / "ui.png");
+    const sFrame frames[] = {
+        {"tick", 0, 0, 31, 31, 32, 32, 0, 0},
+        {"bar", 0, 48, 63, 63, 64, 16, 0, 0},
+    };
+    writeDocument(_folder / "ui.atlas", "art/ui.png", frames);
+
+    sImage panel(48, 48);
+    box(panel, 0, 0, 48, 48, 12, 0xC89B5AFFu, 0x7A5230FFu);
+    writePng(panel, _folder / "panel.png");
+
+    sImage button(256, 64);
+    const std::uint32_t states[] = {0x3FA34DFFu, 0x7CD67FFFu, 0x1E6B2AFFu, 0x808080FFu};
+    for (int i = 0; i < 4; ++i)
+        box(button, i * 64, 0, 64, 64, 4, states[i], 0x204A28FFu);
+    writePng(button, _folder / "button.png");
+
+    sImage toggle(128, 64);
+    box(toggle, 0, 0, 64, 64, 4, 0xD8D8D8FFu, 0x505050FFu);
+    box(toggle, 64, 0, 64, 64, 4, 0x9A9A9AFFu, 0x505050FFu);
+    writePng(toggle, _folder / "switch.png");
+
+    sImage dial(64, 64);
+    box(dial, 0, 0, 64, 64, 0, 0x9FD3F5FFu, 0x9FD3F5FFu);
+    writePng(dial, _folder / "dial.png");
 }
 } // namespace
 
@@ -125,6 +180,7 @@ int main(int _argc, char** _argv)
         const std::filesystem::path folder = _argv[1];
         std::filesystem::create_directories(folder);
         writeAtlas(folder);
+        writeUiArt(folder);
 
         // A yellow sun with an orange rim, alone in its image.
         sImage sun(64, 64);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sample screen in a real X window (run under xvfb-run), driven through the real devices: the cursor
 # moved over the play button hovers it, a press and release with the left button clicks it, and a click
-# on the sound switch hides its tick. Screenshots taken after each step show the screen as the player
-# sees it then.
+# on the sound switch hides its tick. Screenshots taken after each step show the play button's hover and
+# pressed frames (the second and third cells of data/art/button.png) and the switch without its tick.
 source "$(dirname "$0")/common.sh" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
@@ -31,12 +31,12 @@ wait_for_line() {
 xdotool mousemove --window "$window" 512 300
 wait_for_line 'Screenshot "hover.jpg" taken'
 shot=$folder/hover.jpg
-check_pixels "0.5,0.39:3FA34D 0.39,0.547:F2C230" || fail "the hover screenshot does not show the sample screen"
+check_pixels "0.5,0.39:7CD67F 0.39,0.547:F2C230" || fail "the hover screenshot does not show the hover frame"
 
 xdotool mousedown 1
 wait_for_line 'Screenshot "pressed.jpg" taken'
 shot=$folder/pressed.jpg
-check_pixels "0.5,0.39:3FA34D" || fail "the pressed screenshot does not show the play button"
+check_pixels "0.5,0.39:1E6B2A" || fail "the pressed screenshot does not show the pressed frame"
 xdotool mouseup 1
 wait_for_line 'Button "Play" clicked'
 

@@ -20,7 +20,7 @@ namespace
 {
 std::string readFile(const std::filesystem::path& _path)
 {
-    std::ifstream file(_path);
+    std::ifstream file(_path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
@@ -56,7 +56,11 @@ void stepToADrawnFrame(TestSupport::cEngineHarness& _harness)
 TEST(SampleScreen, ThePlayButtonHoversPressesAndClicksThroughTheInputPath)
 {
     TestSupport::cEngineHarness harness;
-    harness.data("UI/Sample.xml", readFile(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/UI/Sample.xml"));
+    // The layout and the pictures it names, as the build made them.
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
+    for (const char* file : {"UI/Sample.xml", "art/panel.png", "art/ui.atlas", "art/ui.png", "art/button.png",
+                             "art/switch.png", "art/dial.png"})
+        harness.data(file, readFile(data / file));
     harness.start();
     auto* screen = new cSampleScreen("UI/Sample.xml");
     Engine::cAnimButton* play = screen->getPlay();

@@ -43,8 +43,7 @@ protected:
         m_harness->start();
         UiFakes::registerFakeTextures();
     }
-    // The hover pass of a frame without its drawing: textured controls reach the device only once
-    // the texture resources are built.
+    // The hover pass of a frame without its drawing: the fake textures have no device texture to draw.
     void moveTo(int _x, int _y)
     {
         m_harness->setCursor(_x, _y);

@@ -172,17 +172,23 @@ void cBorder::addPiece(std::vector<sSprite>& _sprites, const sRect& _source, con
     // is cut at the edge and shows the matching part of the texture.
     const Float tileWidth = _source.right - _source.left + 1.0f;
     const Float tileHeight = _source.bottom - _source.top + 1.0f;
-    const Float columns = (_target.right - _target.left) / tileWidth;
-    const Float rows = (_target.bottom - _target.top) / tileHeight;
+    // Whole and cut tiles: i = 0, 1, ... while i < the piece's width in tiles (likewise down).
+    const auto count = [](Float _extent, Float _tile)
+    {
+        const Double tiles = Double(_extent) / Double(_tile);
+        return tiles > 0.0 ? std::ceil(tiles) : 0.0; // also 0 for NaN
+    };
+    const Double columns = count(_target.right - _target.left, tileWidth);
+    const Double rows = count(_target.bottom - _target.top, tileHeight);
     // A tile count beyond what a screen can show is a broken layout, not a reason to allocate without end.
-    constexpr Float MAX_TILES = 65536.0f;
-    if (!(columns * rows <= MAX_TILES))
+    constexpr Double MAX_TILES = 65536.0;
+    if (columns * rows > MAX_TILES || columns > MAX_TILES || rows > MAX_TILES)
         throw cString("A tiled piece of a frame picture needs more than 65536 tiles");
-    for (Float i = 0.0f; i < columns; i += 1.0f)
-        for (Float j = 0.0f; j < rows; j += 1.0f)
+    for (UInt i = 0; i < UInt(columns); ++i)
+        for (UInt j = 0; j < UInt(rows); ++j)
         {
-            const Float x0 = _target.left + i * tileWidth;
-            const Float y0 = _target.top + j * tileHeight;
+            const Float x0 = _target.left + Float(i) * tileWidth;
+            const Float y0 = _target.top + Float(j) * tileHeight;
             const Float x1 = std::min(x0 + tileWidth, _target.right);
             const Float y1 = std::min(y0 + tileHeight, _target.bottom);
             addQuad(_sprites, {_source.left, _source.top, _source.left + (x1 - x0), _source.top + (y1 - y0)},

@@ -5,6 +5,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/Profile.h"
 #include "engine/files/XML.h"
+#include "tests/fuzz/ParseXml.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +18,7 @@ namespace
 /// does not parse.
 std::unique_ptr<Engine::cXML> parse(const Engine::Byte* _data, std::size_t _size)
 {
-    auto document = std::make_unique<Engine::cXML>();
-    Engine::String error;
-    try
-    {
-        if (!Engine::cXML::readFromMemory(error, document.get(), _data, _size))
-            return nullptr;
-    }
-    catch (const Engine::cString&)
-    {
-        return nullptr;
-    }
-    return document;
+    return FuzzSupport::parseXml(_data, _size);
 }
 
 std::unique_ptr<Engine::cXML> parse(const Engine::WString& _text)

@@ -118,6 +118,13 @@ TEST_F(BorderTest, ATiledPieceThatWouldNeedMoreTilesThanAScreenShowsIsRefused)
     border.setSize({1e6f, 1e6f}); // no picture: tiles of one unit
     border.m_tileMiddle = true;
     EXPECT_THROW(border.getSprites(), Engine::cString);
+
+    // A middle without height and of absurd width: no tile to draw, and no endless count to them.
+    border.setPicture(Engine::String("ui/frame.png"));
+    border.m_sliceTopLeft = {10, 10};
+    border.m_sliceBottomRight = {10, 10};
+    border.setSize({1e30f, 20});
+    EXPECT_THROW(border.getSprites(), Engine::cString);
 }
 
 TEST_F(BorderTest, BackgroundLayersAreFramesOnlyWhenSlicedByAWholeUnitAndWithoutAGrid)

@@ -4,6 +4,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceInfo.h"
+#include "engine/UI/PyroEffect.h"
 
 #include <algorithm>
 #include <array>
@@ -38,17 +39,35 @@ namespace UI
 void loadLayers(cView* _owner, iXML* _xml, UI::VIEW_SET* _made)
 {
     TRACE_BEGIN
-    iXML* group = nullptr;
-    if (!_xml->get("Background", group) || !group)
-        return;
-    iXML* node = nullptr;
-    for (UInt i = 0; group->get(i, node); ++i)
+    // Each child of a group makes one layer, loaded from that child.
+    const auto eachChild = [&](const char* _group, auto _make)
     {
-        cView* layer = makeBackgroundLayer(_owner, node);
-        layer->loadXML(node);
-        if (_made)
-            _made->insert(layer);
-    }
+        iXML* group = nullptr;
+        if (!_xml->get(_group, group) || !group)
+            return;
+        iXML* node = nullptr;
+        for (UInt i = 0; group->get(i, node); ++i)
+        {
+            cView* layer = _make(node);
+            if (_made)
+                _made->insert(layer);
+        }
+    };
+    eachChild("Background",
+              [&](iXML* _node)
+              {
+                  cView* layer = makeBackgroundLayer(_owner, _node);
+                  layer->loadXML(_node);
+                  return layer;
+              });
+    eachChild("BackPyro",
+              [&](iXML* _node)
+              {
+                  auto* effect = new cPyroEffect(_owner, "");
+                  effect->loadXML(_node);
+                  effect->start(0.0f, false, nullptr, nullptr);
+                  return effect;
+              });
     TRACE_END("void UI::loadLayers(cView* _owner, iXML* _xml, UI::VIEW_SET* _made)")
 }
 } // namespace UI

@@ -1,6 +1,7 @@
 #include "engine/UI/Border.h"
 
 #include "engine/UI/Back.h"
+#include "engine/UI/PyroEffect.h"
 #include "tests/unit/engine/UI/UiFakes.h"
 #include "tests/unit/support/EngineHarness.h"
 
@@ -39,6 +40,7 @@ protected:
     {
         m_harness = std::make_unique<TestSupport::cEngineHarness>();
         m_harness->data("ui/frame.png", "x");
+        m_harness->data("fx/empty.pyro", "pyro 1\n# no emitters\n");
         m_harness->data("Frames.xml", R"(<Frames>
             <Sliced Picture="ui/frame.png" position="100,100" size="100,60" sliceTopLeft="10,0"/>
             <Layers Visible="1">
@@ -49,6 +51,9 @@ protected:
                 </Background>
             </Layers>
             <Empty/>
+            <Effects>
+                <BackPyro><Sparkle position="100,100" pyro_file="fx/empty.pyro"/></BackPyro>
+            </Effects>
         </Frames>)");
         m_harness->start();
         UiFakes::registerFakeTextures();
@@ -145,5 +150,14 @@ TEST_F(BorderTest, BackgroundLayersAreFramesOnlyWhenSlicedByAWholeUnitAndWithout
     Engine::cBack empty;
     empty.loadXML(UiFakes::node("Frames.xml", "Empty"));
     EXPECT_TRUE(empty.getLayers().empty());
+
+    // A particle layer runs from its loading on, before its background is shown.
+    Engine::cBack effects;
+    effects.loadXML(UiFakes::node("Frames.xml", "Effects"));
+    ASSERT_EQ(effects.getLayers().size(), 1u);
+    auto* effect = dynamic_cast<Engine::cPyroEffect*>(*effects.getLayers().begin());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->isRunning());
+    EXPECT_FALSE(effects.isVisible());
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/d3d8/recording/RecordingDirect3D.h"
 
 #include "SkinnedVertex.h"
+#include "tests/unit/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -206,16 +207,8 @@ class SoftwareVertexProcessing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        D3DPRESENT_PARAMETERS parameters;
-        parameters.BackBufferWidth = 8;
-        parameters.BackBufferHeight = 8;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.Windowed = true;
-        IDirect3DDevice8* device = nullptr;
-        ASSERT_EQ(m_d3d.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                     &parameters, &device),
-                  D3D_OK);
-        m_device.reset(static_cast<cRecordingDevice*>(device));
+        m_device = TestSupport::makeRecordingDevice(m_d3d, 8, 8);
+        ASSERT_NE(m_device, nullptr);
     }
 
     template <class tVertex> void bind(const std::vector<tVertex>& _vertices, DWORD _fvf)

@@ -3,6 +3,7 @@
 #include "platform/d3d8/recording/RecordingDevice.h"
 #include "platform/d3d8/recording/RecordingDirect3D.h"
 #include "tests/unit/support/ImageFiles.h"
+#include "tests/unit/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,8 @@ class D3DXTexture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        D3DPRESENT_PARAMETERS parameters;
-        parameters.BackBufferWidth = 8;
-        parameters.BackBufferHeight = 8;
-        parameters.Windowed = true;
-        IDirect3DDevice8* device = nullptr;
-        ASSERT_EQ(m_d3d.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                     &parameters, &device),
-                  D3D_OK);
-        m_device.reset(device);
+        m_device = TestSupport::makeRecordingDevice(m_d3d, 8, 8);
+        ASSERT_NE(m_device, nullptr);
     }
 
     HRESULT create(const tBytes& _file, IDirect3DTexture8*& _texture, D3DXIMAGE_INFO* _info,

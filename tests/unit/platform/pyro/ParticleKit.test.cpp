@@ -6,6 +6,7 @@
 #include "platform/pyro/Graphics.h"
 #include "platform/pyro/Library.h"
 #include "platform/pyro/ParticleFile.h"
+#include "tests/unit/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +48,8 @@ class ParticleKit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        D3DPRESENT_PARAMETERS parameters;
-        parameters.BackBufferWidth = 64;
-        parameters.BackBufferHeight = 64;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.Windowed = true;
-        IDirect3DDevice8* device = nullptr;
-        ASSERT_EQ(m_d3d.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                     &parameters, &device),
-                  D3D_OK);
-        m_device.reset(device);
+        m_device = TestSupport::makeRecordingDevice(m_d3d, 64, 64);
+        ASSERT_NE(m_device, nullptr);
         m_graphics = std::make_unique<cParticleGraphics>(m_device.get(), m_library);
         m_library.init(m_graphics.get(), 0);
         m_library.setBitmapLoader(loadTestBitmap, freeTestBitmap);

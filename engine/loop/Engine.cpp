@@ -20,6 +20,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMixer.h"
+#include "engine/UI/Font.h"
 #include "platform/win/System.h"
 #include "platform/win/Window.h"
 
@@ -136,6 +137,7 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
     {
         new cFileManager("pack", m_dataFolder, context.file_filter);
         (new cResourceManager())->setResourceFactory(RT_SOUND, &cSound::make);
+        cFont::registerResourceType();
         new cResourceGroupRecorder();
         new cConstants("sys/constants.xml");
         new cSettings("sys/settings.xml");

@@ -50,6 +50,18 @@ Float cTextLayout::measure(const WString& _text) const
     return run(_text, nullptr, nullptr);
 }
 
+Float cTextLayout::widthOf(wchar_t _c, Bool& _counted) const
+{
+    _counted = false;
+    if (_c == 10 || _c == 13)
+        return 0.0f;
+    if (_c == 32 || _c == 160 || (_c == 9 && m_style.tabIsSpace))
+        return m_style.multiplier * m_style.spaceWidth * m_style.intersymbol;
+    _counted = true;
+    const cFont::COORD* glyph = m_font ? m_font->getCharCoord(_c) : nullptr;
+    return glyph ? m_imageWidth * glyph->advance * m_style.intersymbol * m_style.multiplier : 0.0f;
+}
+
 Float cTextLayout::run(const WString& _text, std::vector<sGlyphPlace>* _glyphs, Float* _height) const
 {
     const sTextStyle& s = m_style;
@@ -210,30 +222,46 @@ std::vector<WString> splitLines(const WString& _text)
 
 namespace
 {
-WString trimSpacesAndTabs(const WString& _text)
+
+struct sSpan
 {
-    const std::size_t first = _text.find_first_not_of(L" \t");
-    if (first == WString::npos)
-        return _text; // nothing but spaces and tabs stays as it is
-    const std::size_t last = _text.find_last_not_of(L" \t");
-    return _text.substr(first, last - first + 1);
+    std::size_t begin;
+    std::size_t end;
+    Bool empty() const { return begin == end; }
+};
+
+// The last space of _text inside [_within.begin, _before), or npos.
+std::size_t spaceBefore(const WString& _text, sSpan _within, std::size_t _before)
+{
+    if (_before <= _within.begin)
+        return WString::npos;
+    const std::size_t at = _text.rfind(L' ', _before - 1);
+    return at != WString::npos && at >= _within.begin ? at : WString::npos;
 }
 
-// The last space before _before, or npos.
-std::size_t spaceBefore(const WString& _text, std::size_t _before)
+sSpan trimSpacesAndTabs(const WString& _text, sSpan _span)
 {
-    return _before == 0 ? WString::npos : _text.rfind(L' ', _before - 1);
+    const auto isBlank = [&_text](std::size_t _at) { return _text[_at] == L' ' || _text[_at] == L'\t'; };
+    sSpan trimmed = _span;
+    while (!trimmed.empty() && isBlank(trimmed.begin))
+        ++trimmed.begin;
+    if (trimmed.empty())
+        return _span; // nothing but spaces and tabs stays as it is
+    while (isBlank(trimmed.end - 1))
+        --trimmed.end;
+    return trimmed;
 }
 
-// The longest head of _cur that fits, searched by halving steps; 0 when not even the empty head fits.
-std::size_t longestFittingHead(const WString& _cur, const std::function<Bool(const WString&)>& _fits)
+// The length of the longest head of _cur that fits, searched by halving steps; 0 when not even the
+// empty head fits.
+std::size_t longestFittingHead(sSpan _cur, const std::function<Bool(sSpan)>& _fits)
 {
-    const Long len = Long(_cur.size());
+    const Long len = Long(_cur.end - _cur.begin);
     Long step = len / 2;
     Long pos = 0;
     for (;;)
     {
-        if (_fits(_cur.substr(0, std::size_t(pos))))
+        if (_fits({_cur.begin, _cur.begin + std::size_t(pos)}))
         {
             if (step < 1)
                 return std::size_t(pos);
@@ -254,45 +282,78 @@ std::size_t longestFittingHead(const WString& _cur, const std::function<Bool(con
 
 void wrapLine(const WString& _piece, UInt _style, Float _width, const fMeasure& _measure, std::vector<WString>& _out)
 {
+    // Every candidate line is a part of the piece, so the lines are spans of it until the end.
     const Bool byCharacters = _style != 0;
-    const std::function<Bool(const WString&)> fits = [&](const WString& _line) { return _measure(_line) <= _width; };
-    WString cur = _piece;
-    _out.push_back(cur);
+    const std::function<Bool(sSpan)> fits = [&](sSpan _line) { return _measure(_line.begin, _line.end) <= _width; };
+    sSpan cur{0, _piece.size()};
+    sSpan line = cur;
+    std::vector<sSpan> lines;
     for (;;)
     {
-        if (fits(_out.back()))
-            return;
+        if (fits(line))
+        {
+            lines.push_back(line);
+            break;
+        }
         // Break at the last space that leaves a head that fits, else at the first space tried last. Word
         // wrap drops the space and takes no break at the very start (the line would be empty); the
         // character fallback carries the space over and trims it below.
-        WString carry;
+        sSpan carry{cur.end, cur.end};
         Bool fitted = false;
-        for (std::size_t n = cur.rfind(L' '); n != WString::npos && (byCharacters || n != 0); n = spaceBefore(cur, n))
+        for (std::size_t n = spaceBefore(_piece, cur, cur.end); n != WString::npos && (byCharacters || n != cur.begin);
+             n = spaceBefore(_piece, cur, n))
         {
-            carry = cur.substr(byCharacters ? n : n + 1);
-            _out.back() = cur.substr(0, n);
-            if ((fitted = fits(_out.back())))
+            carry = {byCharacters ? n : n + 1, cur.end};
+            line = {cur.begin, n};
+            if ((fitted = fits(line)))
                 break;
         }
         if (byCharacters)
         {
             if (!fitted)
             {
-                const std::size_t pos = longestFittingHead(cur, fits);
-                carry = cur.substr(pos);
-                _out.back() = cur.substr(0, pos);
+                const std::size_t head = cur.begin + longestFittingHead(cur, fits);
+                line = {cur.begin, head};
+                carry = {head, cur.end};
             }
             // Every line keeps at least one character, or a width that fits none would never end.
-            if (_out.back().empty() && !cur.empty())
+            if (line.empty() && !cur.empty())
             {
-                _out.back() = cur.substr(0, 1);
-                carry = cur.substr(1);
+                line = {cur.begin, cur.begin + 1};
+                carry = {cur.begin + 1, cur.end};
             }
         }
+        lines.push_back(line);
         if (carry.empty())
-            return;
-        cur = byCharacters ? trimSpacesAndTabs(carry) : carry;
-        _out.push_back(cur);
+            break;
+        cur = byCharacters ? trimSpacesAndTabs(_piece, carry) : carry;
+        line = cur;
     }
+    for (const sSpan& span : lines)
+        _out.emplace_back(_piece, span.begin, span.end - span.begin);
+}
+
+cTextMeasure::cTextMeasure(const cTextLayout& _layout, const WString& _text)
+    : m_letterGap(_layout.getStyle().letterDistance * _layout.getStyle().multiplier)
+{
+    m_widths.reserve(_text.size() + 1);
+    m_counted.reserve(_text.size() + 1);
+    m_widths.push_back(0.0);
+    m_counted.push_back(0);
+    for (const wchar_t c : _text)
+    {
+        Bool counted = false;
+        m_widths.push_back(m_widths.back() + _layout.widthOf(c, counted));
+        m_counted.push_back(m_counted.back() + (counted ? 1 : 0));
+    }
+}
+
+Float cTextMeasure::operator()(std::size_t _begin, std::size_t _end) const
+{
+    const UInt counted = m_counted[_end] - m_counted[_begin];
+    Double width = m_widths[_end] - m_widths[_begin];
+    if (counted > 0)
+        width += Double(counted - 1) * m_letterGap;
+    return Float(width);
 }
 } // namespace Engine

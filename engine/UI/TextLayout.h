@@ -81,6 +81,10 @@ public:
     /// starting there (any other value).
     static Float alignShift(Int _align, Float _width);
 
+    /// What one character adds to the width, after the multiplier, leaving out the letter distance;
+    /// _counted tells whether it was looked up in the font (and so takes a letter distance).
+    Float widthOf(wchar_t _c, Bool& _counted) const;
+
     /// Appends one quad per glyph of the current layout to _out (after reserving room for the text),
     /// straight or bent on the arc, aligned and turned as _placement says.
     void appendQuads(std::vector<sSprite>& _out, const sQuadPlacement& _placement) const;
@@ -112,8 +116,23 @@ WString rotateString(const WString& _text);
 /// piece after the last one counts only when it is not empty, so an empty text gives none.
 std::vector<WString> splitLines(const WString& _text);
 
-/// Measures a candidate line.
-using fMeasure = std::function<Float(const WString&)>;
+/// The width of every part of one text as the layout would measure it (to within rounding), each in
+/// constant time after one pass over the text.
+class cTextMeasure
+{
+public:
+    cTextMeasure(const cTextLayout& _layout, const WString& _text);
+    /// The width of the characters [_begin, _end).
+    Float operator()(std::size_t _begin, std::size_t _end) const;
+
+private:
+    std::vector<Double> m_widths; // before each character
+    std::vector<UInt> m_counted;  // looked-up characters before each character
+    Float m_letterGap;
+};
+
+/// Measures the characters [_begin, _end) of the piece being wrapped.
+using fMeasure = std::function<Float(std::size_t _begin, std::size_t _end)>;
 /// Wraps one piece into lines no wider than _width (as _measure counts), appending them to _out.
 /// Style 0 breaks at spaces, dropping the space at each break; a word wider than _width overflows
 /// on its own line. Any other style also breaks inside words where no space helps, trimming spaces

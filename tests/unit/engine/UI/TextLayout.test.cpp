@@ -175,7 +175,7 @@ TEST(TextLayout, TranslatesThroughTheStringTable)
 
 TEST(TextLayout, WrapsByWordsAndByCharacters)
 {
-    const fMeasure tenEach = [](const WString& _line) { return Float(_line.size()) * 10.0f; };
+    const fMeasure tenEach = [](std::size_t _begin, std::size_t _end) { return Float(_end - _begin) * 10.0f; };
     const struct
     {
         const wchar_t* piece;
@@ -207,4 +207,18 @@ TEST(TextLayout, WrapsByWordsAndByCharacters)
         EXPECT_EQ(lines, c.lines) << testing::PrintToString(WString(c.piece)) << " style " << c.style << " width "
                                   << c.width;
     }
+}
+
+TEST(TextLayout, MeasuresEveryPartOfATextAsTheLayoutWould)
+{
+    const auto font = abgFont();
+    cTextLayout layout;
+    layout.setFont(font.get(), 256.0f, 256.0f);
+    layout.setStyle({.spaceWidth = 7.0f, .letterDistance = 3.0f, .multiplier = 1.5f, .intersymbol = 0.9f});
+    const WString text = L"ab g\x20AC\n ba\xA0gg";
+    const cTextMeasure parts(layout, text);
+    for (std::size_t begin = 0; begin <= text.size(); ++begin)
+        for (std::size_t end = begin; end <= text.size(); ++end)
+            EXPECT_NEAR(parts(begin, end), layout.measure(text.substr(begin, end - begin)), 1e-4f)
+                << begin << " " << end;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace Engine;
@@ -152,5 +153,28 @@ TEST(Font, LoadsThroughTheResourceManagerByExtension)
     catch (const cString& _error)
     {
         EXPECT_EQ(_error.substr(0, _error.find('\n')), "File \"fonts/missing.fnt\" not found.");
+    }
+}
+
+TEST(Font, TheGeneratedSampleFontsCoverAsciiAndLatin1InCellsOfOneLineHeight)
+{
+    for (const char* name : {"main", "title"})
+    {
+        TestSupport::cDataFolder folder;
+        folder.startOn(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data", false);
+        const cFont font(String("fonts/") + name + ".fnt");
+        const cFont::COORD* a = font.getCharCoord(L'a');
+        ASSERT_NE(a, nullptr) << name;
+        for (wchar_t c = 0x20; c <= 0xFF; c = c == 0x7E ? 0xA0 : c + 1)
+        {
+            const cFont::COORD* glyph = font.getCharCoord(c);
+            ASSERT_NE(glyph, nullptr) << name << " " << int(c);
+            EXPECT_GT(glyph->advance, 0.0f) << name << " " << int(c);
+            EXPECT_TRUE(0.0f <= glyph->left && glyph->left < glyph->right && glyph->right <= 1.0f) << int(c);
+            EXPECT_TRUE(0.0f <= glyph->lower && glyph->lower < glyph->upper && glyph->upper <= 1.0f) << int(c);
+            EXPECT_FLOAT_EQ(glyph->upper - glyph->lower, a->upper - a->lower) << name << " " << int(c);
+        }
+        EXPECT_FALSE(font.isCharAvail(0x7F));
+        EXPECT_FALSE(font.isCharAvail(0x100));
     }
 }

@@ -52,16 +52,6 @@ void check(FT_Error _error, const char* _what)
         throw std::runtime_error(std::string(_what) + " failed (FreeType error " + std::to_string(_error) + ")");
 }
 
-void writePng(const std::string& _path, int _width, int _height, const std::vector<std::uint8_t>& _rgba)
-{
-    const std::vector<std::uint8_t> png =
-        ImageWriters::encodePng(_rgba.data(), unsigned(_width), unsigned(_height), ImageWriters::ePixelOrder::RGBA);
-    std::ofstream out(_path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + _path);
-}
-
 void putU32(std::string& _out, std::uint32_t _value)
 {
     for (int i = 0; i < 4; ++i)
@@ -179,7 +169,7 @@ void generate(const char* _face, int _pixelHeight, const std::string& _fntPath, 
                 rgba[(std::size_t(y) * std::size_t(pageWidth) + std::size_t(x)) * 4 + 3] =
                     glyph.coverage[std::size_t(row) * std::size_t(glyph.width) + std::size_t(column)];
             }
-    writePng(_pngPath, pageWidth, pageHeight, rgba);
+    ImageWriters::writePngFile(_pngPath, rgba.data(), unsigned(pageWidth), unsigned(pageHeight));
 
     std::string table;
     putU32(table, 0x666F6E74);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace ImageWriters
@@ -62,5 +63,14 @@ std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* _pixels, unsigned _widt
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+void writePngFile(const std::string& _path, const std::uint8_t* _pixels, unsigned _width, unsigned _height)
+{
+    const std::vector<std::uint8_t> png = encodePng(_pixels, _width, _height, ePixelOrder::RGBA);
+    std::ofstream out(_path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + _path);
 }
 } // namespace ImageWriters

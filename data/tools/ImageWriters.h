@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // PNG and JPEG encoding for the tools that make images: the art generator, the tests' fixtures and the
@@ -18,4 +19,6 @@ std::vector<std::uint8_t> encodePng(const std::uint8_t* _pixels, unsigned _width
 /// A baseline JPEG of the pixels (alpha dropped) at _quality (1 to 100).
 std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* _pixels, unsigned _width, unsigned _height,
                                      ePixelOrder _order, int _quality);
+/// Encodes RGBA pixels as a PNG into the file _path. Throws std::runtime_error naming the file.
+void writePngFile(const std::string& _path, const std::uint8_t* _pixels, unsigned _width, unsigned _height);
 } // namespace ImageWriters

@@ -167,7 +167,10 @@ bool readMNG(const void* _data, std::size_t _size, unsigned long& _width, unsign
         mng_setcb_errorproc(h, onError) != MNG_NOERROR)
         return fail("the decoder cannot be set up");
 
-    const mng_retcode result = mng_readdisplay(h);
+    mng_retcode result = mng_readdisplay(h);
+    // libmng hands a picture of several data chunks over in parts, asking for a timer between them.
+    for (unsigned parts = 0; result == MNG_NEEDTIMERWAIT && parts < MAX_REFRESHES; ++parts)
+        result = mng_display_resume(h);
     if (result != MNG_NOERROR && result != MNG_NEEDTIMERWAIT)
         return fail(decode.error.empty() ? "damaged data (libmng error " + std::to_string(result) + ")"
                                          : decode.error);

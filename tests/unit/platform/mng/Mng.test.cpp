@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace
 {
 using namespace Platform;
@@ -117,3 +119,45 @@ TEST(Mng, RefusesWhatItCannotDecodeWithAReason)
     }
 }
 } // namespace
+
+// The PNG with its one data chunk cut into chunks of at most _piece bytes, as encoders write large images.
+tBytes splitDataChunk(const tBytes& _png, std::size_t _piece)
+{
+    const auto u32 = [&_png](std::size_t _at)
+    {
+        return std::size_t(_png[_at]) << 24 | std::size_t(_png[_at + 1]) << 16 | std::size_t(_png[_at + 2]) << 8 |
+               _png[_at + 3];
+    };
+    const auto putChunk = [](tBytes& _out, const char* _type, const std::uint8_t* _data, std::size_t _size)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            _out.push_back(std::uint8_t(_size >> shift));
+        const std::size_t start = _out.size();
+        _out.insert(_out.end(), _type, _type + 4);
+        _out.insert(_out.end(), _data, _data + _size);
+        const uLong crc = crc32(0, _out.data() + start, uInt(_size + 4));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            _out.push_back(std::uint8_t(crc >> shift));
+    };
+    tBytes out(_png.begin(), _png.begin() + 8);
+    for (std::size_t at = 8; at + 12 <= _png.size();)
+    {
+        const std::size_t length = u32(at);
+        if (std::memcmp(&_png[at + 4], "IDAT", 4) == 0)
+            for (std::size_t done = 0; done < length; done += _piece)
+                putChunk(out, "IDAT", &_png[at + 8 + done], std::min(_piece, length - done));
+        else
+            out.insert(out.end(), _png.begin() + std::ptrdiff_t(at), _png.begin() + std::ptrdiff_t(at + 12 + length));
+        at += 12 + length;
+    }
+    return out;
+}
+
+// An image whose data fills several chunks arrives in parts: every row must come through.
+TEST(Mng, DecodesEveryRowOfAPngInSeveralDataChunks)
+{
+    sPixels pixels = sPixels::pattern(64, 64);
+    const sDecoded decoded = decode(splitDataChunk(makePng(pixels), 64), MNG_PIXELS_BGRA);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.bytes, pixels.bgra);
+}

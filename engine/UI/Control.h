@@ -94,7 +94,7 @@ public:
     Bool getMultiSprites() const { return m_multiSprites; }
     void setMultiSprites(Bool _value) { assign(m_multiSprites, _value); }
     const DXColor& getColor() const { return m_color; }
-    void setColor(const DXColor& _color) { assign(m_color, _color); }
+    virtual void setColor(const DXColor& _color) { assign(m_color, _color); }
     Bool isInDrawList() const { return m_inDrawList; }
     void setInDrawList(Bool _inDrawList) { m_inDrawList = _inDrawList; }
     const Vector2& getPosition() const { return m_position; }

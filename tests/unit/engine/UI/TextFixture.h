@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The engine with a bitmap font for the text tests: "fonts/t.fnt" has 'a' and 'b' advancing 0.05 of a
 // 256 x 256 image and 0.1 x 0.1 of it in size, 'g' twice as tall; "fonts/ascii.fnt" has '!' to '~'
@@ -17,9 +19,11 @@ class TextFixture : public ::testing::Test
 {
 protected:
     void start(const std::string& _layouts = "", const std::string& _gameConstants = "",
-               const std::string& _strings = "")
+               const std::string& _strings = "", Engine::UInt _frameMs = 16)
     {
-        m_harness = std::make_unique<TestSupport::cEngineHarness>();
+        TestSupport::cEngineHarness::sOptions options;
+        options.frame_ms = _frameMs;
+        m_harness = std::make_unique<TestSupport::cEngineHarness>(options);
         m_harness->data("fonts/t.fnt",
                         TestSupport::makeFontFile({{'a', 'b', 0}, {'g', 'g', 2}}, {{0.0f, 1.0f, 0.1f, 0.9f, 0.05f},
                                                                                    {0.1f, 1.0f, 0.2f, 0.9f, 0.05f},
@@ -27,6 +31,8 @@ protected:
         m_harness->data("fonts/ascii.fnt", TestSupport::makeAsciiFontFile());
         if (!_layouts.empty())
             m_harness->data("layouts.xml", "<layouts>" + _layouts + "</layouts>");
+        for (const auto& [name, content] : m_files)
+            m_harness->data(name, content);
         if (!_gameConstants.empty())
             m_harness->data("sys/constants.xml", "<constants><game window_title='Sunstones' app_directory='Sunstones' "
                                                  "DumpStrings='0' " +
@@ -44,6 +50,7 @@ protected:
     Engine::iXML* layout(const std::string& _name) { return UiFakes::node("layouts.xml", _name); }
 
     std::unique_ptr<TestSupport::cEngineHarness> m_harness;
+    std::vector<std::pair<std::string, std::string>> m_files; // more data files, written at start
 };
 
 inline Engine::Float centreX(const Engine::sSprite& _quad)

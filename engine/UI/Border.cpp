@@ -4,7 +4,9 @@
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceInfo.h"
+#include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/PyroEffect.h"
+#include "engine/UI/TextLine.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +61,20 @@ void loadLayers(cView* _owner, iXML* _xml, UI::VIEW_SET* _made)
                   cView* layer = makeBackgroundLayer(_owner, _node);
                   layer->loadXML(_node);
                   return layer;
+              });
+    eachChild("BackText",
+              [&](iXML* _node)
+              {
+                  cView* line = new cTextLine(_owner);
+                  line->loadXML(_node);
+                  return line;
+              });
+    eachChild("BackMultitext",
+              [&](iXML* _node)
+              {
+                  cView* text = new cMultilineText(_owner);
+                  text->loadXML(_node);
+                  return text;
               });
     eachChild("BackPyro",
               [&](iXML* _node)

@@ -1,5 +1,6 @@
 #include "engine/UI/TextLine.h"
 
+#include "engine/UI/Back.h"
 #include "engine/UI/Letter.h"
 #include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/Registry.h"
@@ -197,4 +198,20 @@ TEST_F(MultilineTextTest, WrapsToItsWidthAndPassesAlphaAndTranslation)
     chars.getLines()[0]->setAlpha(0.25f);
     chars.setAlpha(chars.getAlpha());
     EXPECT_FLOAT_EQ(chars.getLines()[0]->getAlpha(), chars.getAlpha());
+}
+
+TEST_F(MultilineTextTest, BackgroundsMakeTextLayers)
+{
+    start("<Screen><BackText><a Font='fonts/t.fnt' Texture='fonts/t.png' String='ab'/><b String='x'/></BackText>"
+          "<BackMultitext><m Font='fonts/t.fnt' Texture='fonts/t.png' String='a/nb'/></BackMultitext></Screen>");
+    cBack back;
+    back.loadXML(layout("Screen"));
+    std::vector<std::string> kinds;
+    for (cView* layer : back.getLayers())
+        kinds.push_back(dynamic_cast<cMultilineText*>(layer) ? "multiline"
+                                                             : (dynamic_cast<cTextLine*>(layer) ? "line" : "?"));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line", "multiline"}));
+    const auto* multiline = dynamic_cast<cMultilineText*>(*back.getLayers().rbegin());
+    ASSERT_NE(multiline, nullptr);
+    EXPECT_EQ(multiline->getLines().size(), 2u);
 }

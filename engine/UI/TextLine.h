@@ -68,6 +68,8 @@ public:
     cTextMeasure measureParts(const WString& _text) const;
 
 protected:
+    /// The width as the last layout left it, without laying out again.
+    Float getLaidOutWidth() const { return m_width; }
     void makeSprite(sSprite& _sprite, UInt _frame, Float _alpha) override;
     void makeSprites(std::vector<sSprite>& _sprites, UInt _frame, Float _alpha) override;
 

@@ -1,6 +1,9 @@
 #include "engine/UI/TextBox.h"
 
 #include "engine/UI/Font.h"
+#include "engine/input/Input.h"
+#include "engine/UI/Letter.h"
+#include "tests/unit/engine/UI/TextFixture.h"
 #include "tests/unit/support/FontFile.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +55,87 @@ TEST(TextBoxTyping, AppendsErasesIgnoresAndRefusesByWidth)
     };
     for (const auto& c : cases)
         EXPECT_EQ(typeCharacter(c.text, c.ch, c.room), c.result) << c.what;
+}
+
+namespace
+{
+int s_changes = 0;
+} // namespace
+
+class TextBoxTest : public TextFixture
+{
+protected:
+    void SetUp() override
+    {
+        s_changes = 0;
+        // The ascii font: every glyph, the underscore too, advances 10 on a 256-pixel image.
+        start("<Box position='100,50' Font='fonts/ascii.fnt' Texture='fonts/ascii.png' SpaceWidth='10' "
+              "MaxLength='45' BlinkingPeriod='0.25'/>",
+              "", "", 100);
+        m_harness->stepFrames(1); // frames of 0.1 s
+        m_box = std::make_unique<cTextBox>();
+        m_box->loadXML(layout("Box"));
+        m_box->setChangedCallback([](cView*) { ++s_changes; });
+    }
+    void TearDown() override { m_box.reset(); }
+
+    void type(const WString& _keys)
+    {
+        for (wchar_t key : _keys)
+            cTextBox::onChar(key, m_box.get());
+    }
+
+    std::unique_ptr<cTextBox> m_box;
+};
+
+TEST_F(TextBoxTest, TypedCharactersFitBelowTheMaximumWidthMeasuredAtTheLastLayout)
+{
+    ASSERT_NE(m_box->getCaret(), nullptr);
+    EXPECT_FALSE(m_box->isLocalized());
+    type(L"ab");
+    EXPECT_EQ(m_box->getText(), L"ab"); // 10 + 0 + 10 < 45, both against the width before either
+    EXPECT_FLOAT_EQ(m_box->getWidth(), 20.0f);
+    type(L"c"); // 10 + 20 + 10 < 45
+    m_box->getWidth();
+    type(L"d"); // 10 + 30 + 10 reaches 45
+    EXPECT_EQ(m_box->getText(), L"abc");
+    EXPECT_EQ(s_changes, 4);
+
+    // The caret follows the centred text's right end: 100 + 30 / 2 + 10 / 2.
+    EXPECT_FLOAT_EQ(m_box->getCaret()->getPosition().x, 120.0f);
+    EXPECT_FLOAT_EQ(m_box->getCaret()->getSize().x, 8.0f);
+
+    type(L"\r\n\b\b\b\b");
+    EXPECT_EQ(m_box->getText(), L"");
+    EXPECT_EQ(s_changes, 10); // line feeds and backspace on nothing still report
+
+    m_box->setConfirmCharCallback([](wchar_t* _ch) { return *_ch != L'x'; });
+    type(L"x");
+    EXPECT_EQ(s_changes, 10); // refused by the filter: no change reported
+    m_box->getWidth();        // laid out again: the room is back
+    type(L"y");
+    EXPECT_EQ(m_box->getText(), L"y");
+}
+
+TEST_F(TextBoxTest, TakesKeysOnlyWhileEnabledAndBlinksItsCaret)
+{
+    m_box->show();
+    m_box->enable();
+    cInput::getInstance()->insertChar(L'q');
+    cInput::getInstance()->process();
+    EXPECT_EQ(m_box->getText(), L"q");
+
+    std::vector<Bool> shown;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        m_box->process();
+        shown.push_back(m_box->getCaret()->isVisible());
+    }
+    EXPECT_EQ(shown, (std::vector<Bool>{true, true, false, false, false, true})); // the timer restarts at each toggle
+
+    m_box->disable();
+    cInput::getInstance()->insertChar(L'r');
+    cInput::getInstance()->process();
+    EXPECT_EQ(m_box->getText(), L"q");
+    m_box->hide();
 }

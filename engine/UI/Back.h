@@ -18,6 +18,10 @@ public:
     /// Every layer loadBack made; the tree owns them.
     const UI::VIEW_SET& getLayers() const { return m_layers; }
 
+protected:
+    /// Records a layer made outside loadBack, such as a screen's own texts.
+    void addLayer(cView* _layer) { m_layers.insert(_layer); }
+
 private:
     UI::VIEW_SET m_layers;
 };

@@ -1,0 +1,116 @@
+#include "engine/UI/NewProfile.h"
+
+#include "engine/files/Profile.h"
+#include "engine/UI/TextBox.h"
+#include "engine/UI/TextButton.h"
+#include "tests/unit/engine/UI/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Engine;
+
+namespace
+{
+const char* const NEW_USER = "<NewUser><Texts><Prompt position='400,250' Font='fonts/ascii.fnt' "
+                             "Texture='fonts/ascii.png' String='Name:'/></Texts>"
+                             "<NameEdit position='400,300' Font='fonts/ascii.fnt' Texture='fonts/ascii.png' "
+                             "MaxLength='200' Visible='1' Enable='1'/>"
+                             "<OkButton position='400,360' size='120,40' Visible='1' Enable='0'/></NewUser>";
+int s_userOk = 0;
+} // namespace
+
+class NewProfileTest : public TextFixture
+{
+protected:
+    void SetUp() override
+    {
+        s_userOk = 0;
+        m_files.push_back({"UI/NewUser.xml", NEW_USER});
+        start("", "profiles='profiles'");
+        m_dialog = new cNewProfile();
+        m_dialog->m_userOkCallback = [] { ++s_userOk; };
+        m_dialog->show();
+        m_dialog->enable();
+    }
+    void TearDown() override
+    {
+        if (cView::isValid(m_dialog))
+            delete m_dialog;
+        delete cProfile::getInstance();
+    }
+
+    void type(const WString& _keys)
+    {
+        for (wchar_t key : _keys)
+        {
+            cTextBox::onChar(key, m_dialog->getNameEdit());
+            m_dialog->getNameEdit()->getWidth(); // a frame's layout between keys
+        }
+    }
+
+    std::vector<WString> profileNames() const
+    {
+        NAME_LIST names;
+        if (cProfile* profile = cProfile::getInstance())
+            profile->getNames(names);
+        return {names.begin(), names.end()};
+    }
+
+    cNewProfile* m_dialog = nullptr;
+};
+
+TEST_F(NewProfileTest, TheFilterAndTheNameKeepTheOkButtonInStep)
+{
+    EXPECT_EQ(m_dialog->getLayers().size(), 1u); // the prompt
+    EXPECT_FALSE(m_dialog->getOkButton()->isEnabled());
+    type(L".,@_");
+    EXPECT_TRUE(cNewProfile::isNameEmpty());
+    EXPECT_FALSE(m_dialog->getOkButton()->isEnabled());
+    type(L"Jo 2-b");
+    EXPECT_EQ(cNewProfile::getName(), L"Jo2-b"); // the test font draws no space: refused
+    EXPECT_TRUE(m_dialog->getOkButton()->isEnabled());
+    type(L"\b\b\b\b\b\b");
+    EXPECT_FALSE(m_dialog->getOkButton()->isEnabled());
+    type(L"K");
+    EXPECT_TRUE(m_dialog->getOkButton()->isEnabled());
+
+    for (wchar_t refused : {wchar_t(0x2116), wchar_t(0xA9), wchar_t(0x94), L'~'})
+        EXPECT_FALSE(cNewProfile::OnConfirmChar(&refused)) << int(refused);
+    for (wchar_t accepted : {L'\b', L'z', L'7', L'-'})
+        EXPECT_TRUE(cNewProfile::OnConfirmChar(&accepted)) << int(accepted);
+    wchar_t undrawable = 0xE9; // the test font has '!' to '~' only
+    EXPECT_FALSE(cNewProfile::OnConfirmChar(&undrawable));
+
+    EXPECT_THROW(cNewProfile second, const char*);
+}
+
+TEST_F(NewProfileTest, ConfirmingOpensTheProfileOfTheNameOnce)
+{
+    m_harness->control(28);
+    m_dialog->getOkButton()->getOnClick()(m_dialog->getOkButton());
+    EXPECT_EQ(s_userOk, 0); // an empty name confirms nothing
+    EXPECT_EQ(cProfile::getInstance(), nullptr);
+
+    type(L"Ann");
+    m_harness->control(28); // Enter
+    EXPECT_EQ(s_userOk, 1);
+    ASSERT_NE(cProfile::getInstance(), nullptr);
+    EXPECT_EQ(profileNames(), (std::vector<WString>{L"Ann"}));
+    EXPECT_EQ(m_dialog->getFadeState(), cView::eFade::Discarding);
+    m_harness->control(28); // the dialog went out of the frame's keys
+    EXPECT_EQ(s_userOk, 1);
+
+    // The same name again reopens that profile: still one entry.
+    delete m_dialog;
+    m_dialog = new cNewProfile();
+    m_dialog->m_userOkCallback = [] { ++s_userOk; };
+    m_dialog->show();
+    m_dialog->enable();
+    type(L"Ann");
+    m_dialog->getOkButton()->getOnClick()(m_dialog->getOkButton());
+    EXPECT_EQ(s_userOk, 2);
+    EXPECT_EQ(profileNames(), (std::vector<WString>{L"Ann"}));
+}

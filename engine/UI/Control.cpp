@@ -108,7 +108,11 @@ cControl::cControl(const cControl& _source)
       m_inverceY(_source.m_inverceY), m_doubleAnimRender(_source.m_doubleAnimRender),
       m_multiSprites(_source.m_multiSprites), m_color(_source.m_color),
       m_elementRendering(_source.m_elementRendering), m_primitiveType(_source.m_primitiveType),
-      m_deep(_source.m_deep)
+      m_deep(_source.m_deep), m_scale(_source.m_scale), m_yaw(_source.m_yaw), m_pitch(_source.m_pitch),
+      m_lightingEnable(_source.m_lightingEnable), m_lightTable(_source.m_lightTable),
+      m_ambientColor(_source.m_ambientColor), m_specularColor(_source.m_specularColor),
+      m_emissiveColor(_source.m_emissiveColor), m_power(_source.m_power), m_isAniblend(_source.m_isAniblend),
+      m_animBlendTime(_source.m_animBlendTime)
 {
 }
 
@@ -161,6 +165,8 @@ void cControl::parentTransparenty()
 
 void cControl::process()
 {
+    if (m_isAniblend)
+        stepAnimBlend();
     if (m_animPosition > anim_length && !anim_loop)
         onAnimationEnd();
     else if (m_animPosition < 0.0f && anim_inverce && !anim_loop)
@@ -194,6 +200,7 @@ void cControl::loadXML(iXML* _xml)
     readAttribute(_xml, L"InverceY", m_inverceY);
     readAttribute(_xml, L"DoubleAnimRender", m_doubleAnimRender);
     readAttribute(_xml, L"MultiSprites", m_multiSprites);
+    loadUnitXML(_xml);
     cState::loadXML(_xml);
     m_dirty = true;
     TRACE_END("void cControl::loadXML(iXML* _xml)")

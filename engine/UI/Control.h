@@ -95,6 +95,39 @@ public:
     void setMultiSprites(Bool _value) { assign(m_multiSprites, _value); }
     const DXColor& getColor() const { return m_color; }
     virtual void setColor(const DXColor& _color) { assign(m_color, _color); }
+    /// The mesh placement drawn instead of everything else when the control's state has a mesh; none
+    /// for a control without one.
+    virtual const sUnit* getUnit();
+    /// A new mesh cancels a running cross-fade.
+    void setMesh(iResource* _mesh) override;
+    /// On a shown control with blending on, the unit cross-fades from the old animation's pose.
+    void setAnimation(iResource* _animation) override;
+
+    Bool getIsAniblend() const { return m_isAniblend; }
+    void setIsAniblend(Bool _value) { m_isAniblend = _value; }
+    Float getBlendCountdown() const { return m_blendCountdown; }
+    void setBlendCountdown(Float _value) { m_blendCountdown = _value; }
+    Float getAnimBlendTime() const { return m_animBlendTime; }
+    void setAnimBlendTime(Float _value) { m_animBlendTime = _value; }
+    const Vector3& getScale() const { return m_scale; }
+    void setScale(const Vector3& _scale) { assign(m_scale, _scale); }
+    /// Radians; the layout gives degrees.
+    Float getYaw() const { return m_yaw; }
+    void setYaw(Float _radians) { assign(m_yaw, _radians); }
+    Float getPitch() const { return m_pitch; }
+    void setPitch(Float _radians) { assign(m_pitch, _radians); }
+    Bool getLightingEnable() const { return m_lightingEnable; }
+    void setLightingEnable(Bool _value) { assign(m_lightingEnable, _value); }
+    Int getLightTable() const { return m_lightTable; }
+    void setLightTable(Int _value) { assign(m_lightTable, _value); }
+    const DXColor& getAmbientColor() const { return m_ambientColor; }
+    void setAmbientColor(const DXColor& _color) { assign(m_ambientColor, _color); }
+    const DXColor& getSpecularColor() const { return m_specularColor; }
+    void setSpecularColor(const DXColor& _color) { assign(m_specularColor, _color); }
+    const DXColor& getEmissiveColor() const { return m_emissiveColor; }
+    void setEmissiveColor(const DXColor& _color) { assign(m_emissiveColor, _color); }
+    Float getPower() const { return m_power; }
+    void setPower(Float _power) { assign(m_power, _power); }
     Bool isInDrawList() const { return m_inDrawList; }
     void setInDrawList(Bool _inDrawList) { m_inDrawList = _inDrawList; }
     const Vector2& getPosition() const { return m_position; }
@@ -123,9 +156,6 @@ public:
     const sSprite& getSecondSprite();
     const std::vector<sSprite>& getSprites();
     const sElement& getElement();
-    /// The mesh placement drawn instead of everything else when the control's state has a mesh; none
-    /// for a control without one.
-    virtual const sUnit* getUnit() { return nullptr; }
 
     void addPendingCallback(fPendingCallback _callback);
     void runPendingCallbacks();
@@ -143,6 +173,12 @@ protected:
     virtual void makeSprite(sSprite& _sprite, UInt _frame, Float _alpha);
     virtual void makeSprites(std::vector<sSprite>& _sprites, UInt _frame, Float _alpha);
     virtual void makeElement(sElement&, UInt, Float) {}
+    /// Fills the mesh placement from the state's mesh and animation, the placement and the colours.
+    virtual void makeUnit(sUnit& _unit);
+    /// One frame of the animation cross-fade.
+    void stepAnimBlend();
+    /// Reads the mesh keys of a layout node.
+    void loadUnitXML(iXML* _xml);
 
     /// Wraps or clamps the animation position into [0, anim_length].
     void normalizeAnimPosition();
@@ -191,5 +227,21 @@ private:
     Bool m_elementRendering = false;
     UInt m_primitiveType = 0;
     Float m_deep = 0.0f; // greater depths are drawn later, on top
+
+    // The mesh placement.
+    Vector3 m_scale{1.0f, 1.0f, 1.0f};
+    Float m_yaw = 0.0f; // radians
+    Float m_pitch = 0.0f;
+    Bool m_lightingEnable = false;
+    Int m_lightTable = 0;
+    DXColor m_ambientColor{1.0f, 1.0f, 1.0f, 1.0f};
+    DXColor m_specularColor{1.0f, 1.0f, 1.0f, 1.0f};
+    DXColor m_emissiveColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Float m_power = 0.0f;
+    Bool m_isAniblend = false;
+    Float m_animBlendTime = 0.15f; // seconds
+    Float m_blendCountdown = 0.0f;
+    sUnit m_unit;
+    std::vector<UInt> m_keyCursors; // one per track of the animation; the unit points at it
 };
 } // namespace Engine

@@ -1,8 +1,19 @@
 #include "engine/UI/MeshUnit.h"
 
+#include "engine/graphics/Mesh.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Control.h"
+#include "tests/unit/engine/UI/UiFakes.h"
+#include "tests/unit/support/EngineHarness.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace Engine;
 
@@ -60,4 +71,93 @@ TEST(MeshUnit, TheBlendWeightFallsLinearlyOverTheBlendTime)
 
     countdown = 0.0f; // no blend time: no blend, and no division by zero
     EXPECT_EQ(stepAnimBlend(countdown, 0.01f, 0.0f), 0.0f);
+}
+
+namespace
+{
+// The engine with the sample models copied into its data folder.
+class MeshControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* model : {"cube.mesh", "bar.mesh", "bar.anim"})
+        {
+            std::ifstream in(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/models" / model, std::ios::binary);
+            m_harness.data(std::string("models/") + model,
+                           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+        m_harness.data("layouts.xml", "<l><Turned yaw='90' pitch='-45' scale='2,2,2'/></l>");
+        m_harness.start();
+        m_harness.stepFrames(1); // frames of 16 ms from now on
+    }
+
+    iResource* resource(const char* _path)
+    {
+        iResource* r = String(_path).ends_with(".anim") ? cResourceManager::getInstance()->getAnimation(_path)
+                                                        : cResourceManager::getInstance()->getMesh(_path);
+        m_held.push_back(r);
+        return r;
+    }
+    void TearDown() override
+    {
+        for (iResource* r : m_held)
+            r->release();
+    }
+
+    TestSupport::cEngineHarness m_harness;
+    std::vector<iResource*> m_held;
+};
+} // namespace
+
+TEST_F(MeshControlTest, AControlWithAMeshIsDrawnAsItsUnit)
+{
+    cControl control;
+    EXPECT_EQ(control.getUnit(), nullptr);
+    control.setMesh(resource("models/cube.mesh"));
+    control.setPosition({100, 50});
+    control.setDeep(2);
+    const sUnit* unit = control.getUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(static_cast<iResource*>(unit->mesh), control.getMesh());
+    expectMatrix(unit->world, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 100, 50, 2, 1});
+
+    cControl turned;
+    turned.loadXML(UiFakes::node("layouts.xml", "Turned"));
+    EXPECT_NEAR(turned.getYaw(), HALF_PI, 1e-5f);
+    EXPECT_NEAR(turned.getPitch(), -HALF_PI / 2.0f, 1e-5f);
+    EXPECT_EQ(turned.getScale(), Vector3(2, 2, 2));
+}
+
+TEST_F(MeshControlTest, ANewAnimationCrossFadesOnAShownControlOnly)
+{
+    cControl control;
+    control.setIsAniblend(true);
+    control.setMesh(resource("models/bar.mesh"));
+    control.setAnimation(resource("models/bar.anim"));
+    control.show();
+    control.setAnimation(resource("models/bar.anim"));
+    EXPECT_FLOAT_EQ(control.getBlendCountdown(), 0.15f);
+    ASSERT_NE(control.getUnit(), nullptr);
+    EXPECT_EQ(control.getUnit()->blend_weight, 1.0f);
+    EXPECT_FALSE(control.getUnit()->previous_bones.empty());
+
+    std::vector<Float> weights;
+    for (int frame = 0; frame < 11; ++frame)
+    {
+        control.process();
+        weights.push_back(control.getUnit()->blend_weight);
+    }
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        EXPECT_NEAR(weights[i], std::max(0.0f, 1.0f - 0.016f * Float(i + 1) / 0.15f), 1e-4f) << i;
+
+    control.setAnimation(resource("models/bar.anim"));
+    control.setMesh(resource("models/cube.mesh")); // a new mesh cancels the blend
+    EXPECT_EQ(control.getBlendCountdown(), 0.0f);
+    EXPECT_EQ(control.getUnit()->blend_weight, 0.0f);
+
+    control.hide(); // a hidden control switches at once
+    control.setMesh(resource("models/bar.mesh"));
+    control.setAnimation(resource("models/bar.anim"));
+    EXPECT_EQ(control.getUnit()->blend_weight, 0.0f);
 }

@@ -13,6 +13,7 @@
 #include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
+#include "engine/UI/YesNo.h"
 #include "src/main/SampleScreen.h"
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ std::string s_screenshotName;
 std::string s_soundPath;
 std::unique_ptr<Engine::cPyroEffect> s_effect;
 cSampleScreen* s_screen = nullptr;
+Engine::cYesNo* s_question = nullptr;
 const std::string s_hoverShot = "hover.jpg";
 const std::string s_pressedShot = "pressed.jpg";
 const std::string s_switchShot = "switch.jpg";
@@ -165,6 +167,13 @@ void installTestHooks()
         s_screen = new cSampleScreen(layout);
         watchSampleScreen(s_screen);
     }
+    if (const char* layout = std::getenv("SUNSTONES_TEST_YESNO"); layout && *layout)
+    {
+        s_question = new Engine::cYesNo(nullptr, layout);
+        s_question->hide();
+        s_question->enable();
+        s_question->show();
+    }
 }
 
 void removeTestHooks()
@@ -174,4 +183,7 @@ void removeTestHooks()
     if (Engine::cView::isValid(s_screen))
         delete s_screen;
     s_screen = nullptr;
+    if (Engine::cView::isValid(s_question))
+        delete s_question;
+    s_question = nullptr;
 }

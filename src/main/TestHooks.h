@@ -13,6 +13,7 @@
 /// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (src/main/SampleScreen.h); a fifth
 /// of a second after its play button is first hovered, and after it is pressed, screenshots "hover.jpg"
 /// and "pressed.jpg" are taken, and after its switch toggles, "switch.jpg" (each logged as above).
+/// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.
 void installTestHooks();
 /// Takes down what installTestHooks made; call before the engine goes.
 void removeTestHooks();

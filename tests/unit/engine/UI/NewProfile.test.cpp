@@ -2,12 +2,18 @@
 
 #include "engine/files/Profile.h"
 #include "engine/UI/TextBox.h"
+#include "engine/UI/Letter.h"
+#include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/TextButton.h"
+#include "engine/UI/YesNo.h"
 #include "tests/unit/engine/UI/TextFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 using namespace Engine;
@@ -113,4 +119,31 @@ TEST_F(NewProfileTest, ConfirmingOpensTheProfileOfTheNameOnce)
     m_dialog->getOkButton()->getOnClick()(m_dialog->getOkButton());
     EXPECT_EQ(s_userOk, 2);
     EXPECT_EQ(profileNames(), (std::vector<WString>{L"Ann"}));
+}
+
+// The sample data's own dialog layouts, with its fonts and art.
+TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
+{
+    TestSupport::cEngineHarness harness;
+    for (const char* file :
+         {"sys/constants.xml", "fonts/main.fnt", "fonts/main.png", "fonts/title.fnt", "fonts/title.png", "UI/YesNo.xml",
+          "UI/YesNoExit.xml", "UI/NewUser.xml", "UI/Art/panel.png", "UI/Art/button.png"})
+    {
+        std::ifstream in(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data" / file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    harness.start();
+    for (const char* layout : {"UI/YesNo.xml", "UI/YesNoExit.xml"})
+    {
+        cYesNo panel(nullptr, layout);
+        ASSERT_EQ(panel.getMessage()->getLines().size(), 1u) << layout;
+        EXPECT_GT(panel.getMessage()->getLines()[0]->getWidth(), 100.0f) << layout;
+        EXPECT_EQ(panel.getYesButton()->getText()->getText(), L"Yes");
+        EXPECT_EQ(panel.getNoButton()->getText()->getText(), L"No");
+    }
+    cNewProfile dialog;
+    EXPECT_EQ(dialog.getLayers().size(), 3u); // the panel, the title and the prompt
+    EXPECT_NE(dialog.getNameEdit()->getCaret(), nullptr);
+    EXPECT_FALSE(dialog.getOkButton()->isEnabled());
 }

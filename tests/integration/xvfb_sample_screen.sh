@@ -7,10 +7,6 @@ source "$(dirname "$0")/common.sh" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 export SUNSTONES_TEST_SCREEN=UI/Sample.xml
-# Textures drawn in an X window leave two blocks of 56 bytes in Mesa's X driver, which is unloaded at exit
-# (so no suppression can name it); any textured X run shows them. integration.sample_screen checks the same
-# screen for leaks of ours, offscreen.
-export ASAN_OPTIONS=detect_leaks=0
 folder=$XDG_DATA_HOME/$(constant app_directory)
 
 start_game

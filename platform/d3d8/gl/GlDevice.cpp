@@ -6,11 +6,33 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace Platform::gl
 {
+namespace
+{
+// The GL library loads its hardware or software driver (".../dri/<name>_dri.so") for the first context
+// and unloads it when the display closes at exit. What the driver keeps for the whole run (state it
+// built for the first drawing) then shows as leaks of an unknown module that no suppression can name;
+// kept loaded to the end, it stays reachable.
+void keepDriversLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* _info, size_t, void*) {
+            if (_info->dlpi_name && std::strstr(_info->dlpi_name, "/dri/"))
+                dlopen(_info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
+
 std::unique_ptr<cGlDevice> cGlDevice::create(SDL_Window* _window, const D3DPRESENT_PARAMETERS& _parameters)
 {
     // Depth, stencil and multisampling belong to the window's surface, chosen when the window was made.
@@ -20,6 +42,7 @@ std::unique_ptr<cGlDevice> cGlDevice::create(SDL_Window* _window, const D3DPRESE
     SDL_GLContext context = SDL_GL_CreateContext(_window);
     if (context == nullptr)
         return nullptr;
+    keepDriversLoaded();
     int stencil_bits = 0;
     if (_parameters.EnableAutoDepthStencil && SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil_bits) == 0 &&
         stencil_bits < 8)

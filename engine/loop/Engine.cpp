@@ -129,7 +129,10 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
         std::exit(0);
     }
 
-    m_dataFolder = toWide(folderPart(executable)) + toWide(context.data_folder ? context.data_folder : "");
+    // A relative data folder name is taken from the executable's folder; an absolute path stands as it is.
+    const String dataFolder = context.data_folder ? context.data_folder : "";
+    m_dataFolder = toWide(!dataFolder.empty() && dataFolder.front() == '/' ? dataFolder
+                                                                            : folderPart(executable) + dataFolder);
 
     // A failure part-way deletes what was built, so that nothing is left registered.
     Bool createdWindow = false;

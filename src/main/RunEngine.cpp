@@ -43,6 +43,8 @@ int runEngine(int _argc, char** _argv)
         // The scope above has traced it, its name last; this one reports instead of throwing on, and the
         // engine is left as it is.
         Engine::showErrorAndQuit(Engine::getErrorCallStack());
+        // A failed run must not look like a normal end to whoever started the program.
+        return 1;
     }
     return 0;
 }

@@ -57,14 +57,14 @@ wait_for_file() {
     fail "no $1 after $2 seconds"
 }
 
-# wait_for_exit PID SECONDS: fails unless the process ends in time with code 0.
+# wait_for_exit PID SECONDS [CODE]: fails unless the process ends in time with CODE (default 0).
 wait_for_exit() {
-    local i
+    local i expected=${3:-0}
     for ((i = 0; i < $2 * 10; ++i)); do
         if ! kill -0 "$1" 2>/dev/null; then
             local code=0
             wait "$1" || code=$?
-            [[ $code == 0 ]] || fail "exit code $code"
+            [[ $code == "$expected" ]] || fail "exit code $code, expected $expected"
             return 0
         fi
         sleep 0.1

@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # A start that fails (here: a data folder without the required SocialNetwork.xml) reports the call
 # stack in error.log and on stderr, innermost first and the main body's "Kestrune" once last, and
-# still ends with code 0.
+# ends with code 1. The data folder is named both ways: relative to the executable's folder, and
+# by its absolute path.
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
 
+# The report on stderr ends with the main body's label, once.
+ends_with_label() {
+    local last before
+    last=$(tail -1 stderr.txt | tr -d '\r')
+    before=$(tail -2 stderr.txt | head -1 | tr -d '\r')
+    [[ $last == Kestrune && $before != Kestrune ]] ||
+        fail "the report does not end with the main body's label, once: $(tail -3 stderr.txt)"
+}
+
 mkdir -p broken
 cp -r "$data/sys" broken/
-# The data folder is named relative to the executable's folder.
-folder=$(python3 -c 'import os, sys; print(os.path.relpath(sys.argv[1], os.path.dirname(os.path.realpath(sys.argv[2]))))' \
+relative=$(python3 -c 'import os, sys; print(os.path.relpath(sys.argv[1], os.path.dirname(os.path.realpath(sys.argv[2]))))' \
     "$work/broken" "$game")
-start_game -data "$folder" 2>stderr.txt
-wait_for_exit "$game_pid" 60
-[[ -f error.log ]] || fail "no error.log"
-grep -q 'socialnetwork.xml' error.log || fail "error.log does not name the missing file"
-last=$(tail -1 stderr.txt | tr -d '\r')
-before=$(tail -2 stderr.txt | head -1 | tr -d '\r')
-[[ $last == Kestrune && $before != Kestrune ]] ||
-    fail "the report does not end with the main body's label, once: $(tail -3 stderr.txt)"
+for folder in "$relative" "$work/broken"; do
+    rm -f error.log
+    start_game -data "$folder" 2>stderr.txt
+    wait_for_exit "$game_pid" 60 1
+    [[ -f error.log ]] || fail "no error.log for -data $folder"
+    grep -q 'socialnetwork.xml' error.log || fail "error.log does not name the missing file (-data $folder)"
+    ends_with_label
+done
 echo "PASS"

@@ -79,7 +79,9 @@ void cEngineHarness::start()
 
     // The engine looks for its data next to the executable: name the temporary folder from there.
     const std::filesystem::path executable = Platform::getExecutablePath();
-    m_dataFolderName = std::filesystem::relative(m_dataFolder, executable.parent_path()).string();
+    m_dataFolderName = m_options.absolute_data_folder
+                           ? m_dataFolder.string()
+                           : std::filesystem::relative(m_dataFolder, executable.parent_path()).string();
 
     Engine::sContext context;
     context.h_instance = Platform::GetModuleHandle(nullptr);

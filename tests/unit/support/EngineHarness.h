@@ -41,6 +41,7 @@ public:
         Engine::Bool (*init_callback)(void*) = nullptr;
         Engine::Bool (*release_callback)(void*) = nullptr;
         void* callback_data = nullptr;
+        Engine::Bool absolute_data_folder = false; // name the data folder by its absolute path
     };
 
     cEngineHarness();

@@ -3,6 +3,7 @@
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
+#include "engine/files/FileManager.h"
 #include "engine/files/Settings.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,8 @@
 #include "tests/unit/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace Platform;
 using Engine::cLogic;
@@ -100,6 +103,22 @@ TEST(Engine, CreatesEveryServiceAndTheWindowAndRemovesThemAgain)
     EXPECT_EQ(Engine::cEngine::getInstance(), nullptr);
     EXPECT_EQ(cLogic::getInstance(), nullptr);
     EXPECT_EQ(Engine::cConstants::getInstance(), nullptr);
+}
+
+TEST(Engine, TheDataFolderIsRelativeToTheExecutableOrAbsoluteAsGiven)
+{
+    for (const bool absolute : {false, true})
+    {
+        SCOPED_TRACE(absolute ? "absolute" : "relative");
+        cEngineHarness::sOptions options;
+        options.absolute_data_folder = absolute;
+        cEngineHarness harness(options);
+        harness.data("Probe.xml", "<Probe/>");
+        harness.start();
+        EXPECT_EQ(std::filesystem::weakly_canonical(std::filesystem::path(harness.engine().getDataFolder())),
+                  std::filesystem::weakly_canonical(harness.dataFolder()));
+        EXPECT_TRUE(Engine::cFileManager::getInstance()->isExist("probe.xml"));
+    }
 }
 
 TEST(Engine, ASecondEngineThrowsObjectAlreadyExist)

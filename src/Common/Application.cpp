@@ -2,42 +2,236 @@
 
 #include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
+#include "engine/files/XML.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/loop/Logic.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Scavenger.h"
+#include "src/Comics/ComicsModule.h"
+#include "src/Common/AchievementManager.h"
+#include "src/Common/Module.h"
+#include "src/Logo/LogoModule.h"
+#include "src/MainMenu/MenuModule.h"
+#include "src/Shop/ShopModule.h"
+#include "src/Tutorial/Tutorials.h"
+
+using namespace Engine;
+
+namespace
+{
+// Both fades take half a second.
+constexpr Float LOADER_FADE_TIME = 0.5f;
+
+cView* s_currentView = nullptr;
+
+Bool isActive(const cView* _view)
+{
+    return _view && _view->isEnabled() && _view->isShown();
+}
+} // namespace
 
 cApplication::cApplication()
+    : m_loaderFade(new cFadeEffect(0.0f)), m_fadeIn{1.0f, LOADER_FADE_TIME, &cApplication::onFadeOnFinish, nullptr},
+      m_fadeOut{0.0f, LOADER_FADE_TIME, &cApplication::onFadeOffFinish, nullptr}
 {
     TRACE_BEGIN
-    if (Engine::cLogic* logic = Engine::cLogic::getInstance())
+    // The loader covers the whole screen unless its layout places it.
+    if (cGraphics* graphics = cGraphics::getInstance())
     {
-        logic->setExitHandler(&cApplication::onAppFinish);
+        const Vector2 screen(static_cast<Float>(graphics->getWidth()), static_cast<Float>(graphics->getHeight()));
+        m_loaderFade->setSize(screen);
+        m_loaderFade->setPosition(Vector2(screen.x / 2.0f, screen.y / 2.0f));
+    }
+    try
+    {
+        loadXML(cResourceManager::getInstance()->getXML("Application.xml"));
+    }
+    catch (...)
+    {
+        delete m_loaderFade; // nothing else owns it yet
+        throw;
+    }
+    if (cLogic* logic = cLogic::getInstance())
+    {
         logic->setPauseHandler(&cApplication::onAppPaused);
+        logic->setExitHandler(&cApplication::onAppFinish);
     }
     TRACE_END("cApplication::cApplication()")
 }
 
 cApplication::~cApplication() noexcept(false)
 {
-    if (Engine::cLogic* logic = Engine::cLogic::getInstance())
+    TRACE_BEGIN
+    if (cLogic* logic = cLogic::getInstance())
     {
         logic->setExitHandler(nullptr);
         logic->setPauseHandler(nullptr);
     }
+    discard(m_loaderFade, "Application.cpp ~cApplication");
+    s_currentView = nullptr;
+    TRACE_END_UNLESS_UNWINDING("cApplication::~cApplication()")
 }
 
-void cApplication::postProcess(void*) {}
-
-Engine::Bool cApplication::onAppFinish()
+void cApplication::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
-    Engine::cLogic::getInstance()->exit();
+    iXML* loader = nullptr;
+    if (_xml->get("LoaderScreen", loader))
+        m_loaderFade->loadXML(loader);
+    TRACE_END("void cApplication::loadXML(iXML* _xml)")
+}
+
+void cApplication::startModule(cModule* _module)
+{
+    TRACE_BEGIN
+    if (cShopModule* shop = cShopModule::getInstance())
+        shop->setReady(false);
+    if (_module->NeedPreload)
+    {
+        if (m_currentModule)
+            m_currentModule->setStatus(MODULE_RUN_FINISHED);
+        m_fadeIn.data = _module;
+        fadeOn(m_fadeIn);
+    }
+    else
+        startModuleForce(_module);
+    TRACE_END("void cApplication::startModule(cModule* _module)")
+}
+
+void cApplication::startModuleForce(cModule* _module)
+{
+    TRACE_BEGIN
+    if (m_currentModule)
+        m_currentModule->setStatus(MODULE_HIBERNATING);
+    m_currentModule = _module;
+    _module->setStatus(MODULE_LOADING);
+    TRACE_END("void cApplication::startModuleForce(cModule* _module)")
+}
+
+void cApplication::onModuleLoaded(cModule* _module)
+{
+    TRACE_BEGIN
+    if (_module != m_currentModule)
+        return;
+    if (_module->NeedPreload && m_loaderFade->getCurrentAlpha() > 0.0f)
+    {
+        m_fadeOut.data = _module;
+        fadeOn(m_fadeOut);
+    }
+    else if (_module->getStatus() == MODULE_PREPARED)
+        _module->setStatus(MODULE_RUNNING);
+    TRACE_END("void cApplication::onModuleLoaded(cModule* _module)")
+}
+
+void cApplication::fadeOn(cFadeEffect::sParams _params)
+{
+    m_loaderFade->fadeTo(_params);
+}
+
+void cApplication::onFadeOnFinish(void* _module)
+{
+    TRACE_BEGIN
+    getInstance()->startModuleForce(static_cast<cModule*>(_module));
+    TRACE_END("void cApplication::onFadeOnFinish(void* _module)")
+}
+
+void cApplication::onFadeOffFinish(void* _module)
+{
+    TRACE_BEGIN
+    cModule* module = static_cast<cModule*>(_module);
+    if (module && module->getStatus() == MODULE_PREPARED)
+        module->setStatus(MODULE_RUNNING);
+    TRACE_END("void cApplication::onFadeOffFinish(void* _module)")
+}
+
+void cApplication::postProcess(void*)
+{
+    TRACE_BEGIN
+    cLogic* logic = cLogic::getInstance();
+    if (logic && !logic->isMinimized() && !logic->isPaused() && getInstance())
+        processManagers();
+    TRACE_END("void cApplication::postProcess(void* _unused)")
+}
+
+void cApplication::processManagers()
+{
+    TRACE_BEGIN
+    if (cAchievementManager* achievements = cAchievementManager::getInstance())
+        achievements->checkAchievements();
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->process();
+    TRACE_END("void cApplication::processManagers()")
+}
+
+cView* cApplication::getCurrentView()
+{
+    TRACE_BEGIN
+    cView* const candidates[] = {cLogoModule::getInstance(), cMenuModule::getInstance(), cShopModule::getInstance(),
+                                 cComicsModule::getInstance()};
+    for (cView* candidate : candidates)
+    {
+        if (isActive(candidate))
+        {
+            s_currentView = candidate;
+            break;
+        }
+    }
+    return s_currentView;
+    TRACE_END("cView* cApplication::getCurrentView()")
+}
+
+cView* cApplication::getLastCurrentView()
+{
+    return s_currentView;
+}
+
+Bool cApplication::onAppFinish()
+{
+    TRACE_BEGIN
+    cApplication* application = getInstance();
+    if (!application || application->m_exitPanel)
+        return true;
+    application->m_exitPanel = true;
+    application->m_viewWasEnabled = false;
+    s_currentView = nullptr;
+    if (cView* view = getCurrentView())
+    {
+        application->m_viewWasEnabled = view->isEnabled();
+        view->disable();
+    }
+    // The yes/no panel ("UI/YesNoExit.xml") comes with the text widgets; until it exists the close
+    // request is taken as confirmed.
+    onExitOk(nullptr);
     return true;
     TRACE_END("Engine::Bool cApplication::onAppFinish()")
+}
+
+void cApplication::onExitOk(cView* _panel)
+{
+    TRACE_BEGIN
+    if (_panel)
+        _panel->discardTransparently();
+    cLogic::getInstance()->exit();
+    TRACE_END("void cApplication::onExitOk(cView* _panel)")
+}
+
+void cApplication::onExitCancel(cView* _panel)
+{
+    TRACE_BEGIN
+    if (_panel)
+        _panel->discardTransparently();
+    cApplication* application = getInstance();
+    cView* view = getLastCurrentView();
+    if (application->m_viewWasEnabled && view)
+        view->enable();
+    application->m_exitPanel = false;
+    TRACE_END("void cApplication::onExitCancel(cView* _panel)")
 }
 
 void cApplication::onAppPaused()
 {
     TRACE_BEGIN
-    if (Engine::cSettings* settings = Engine::cSettings::getInstance())
+    if (cSettings* settings = cSettings::getInstance())
         settings->save();
     TRACE_END("void cApplication::onAppPaused()")
 }

@@ -1,22 +1,66 @@
 #pragma once
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
+#include "src/Effects/FadeEffect.h"
+
+namespace Engine
+{
+class iXML;
+class cView;
+} // namespace Engine
+class cModule;
 
 /// The game's application object, made first by the start-up callback and deleted last by the
-/// shut-down callback: it answers the engine's close request and pause, and runs the game-wide
-/// per-frame work as the engine's idle hook.
+/// shut-down callback. It switches between modules, behind a full-screen loader fade when the new
+/// module asks for one; runs the game-wide per-frame work as the engine's idle hook; and answers the
+/// engine's close request and pause.
 class cApplication : public Engine::cSingleton<cApplication>
 {
 public:
-    /// Registers the exit and pause handlers with the logic.
+    /// Reads "Application.xml" and registers the exit and pause handlers with the logic.
     cApplication();
     ~cApplication() noexcept(false) override;
 
-    /// The engine's idle hook, after every frame step; the argument is not used.
+    virtual cModule* getCurrentModule() { return m_currentModule; }
+
+    void loadXML(Engine::iXML* _xml);
+
+    /// Switches to a module: through the loader fade when it needs preloading, else at once.
+    void startModule(cModule* _module);
+    /// Switches at once: the current module hibernates and the new one starts loading.
+    void startModuleForce(cModule* _module);
+    /// A module reached its prepared status: it runs at once, or once the loader has faded out.
+    void onModuleLoaded(cModule* _module);
+    void fadeOn(cFadeEffect::sParams _params);
+    static void onFadeOnFinish(void* _module);
+    static void onFadeOffFinish(void* _module);
+
+    /// The engine's idle hook; the argument is not used.
     static void postProcess(void* _unused);
-    /// The close request. The exit confirmation comes with the game's panels; until then the close
-    /// quits at once.
+    static void processManagers();
+
+    /// The first enabled and shown of the front screens; remembered, and given again when none is.
+    static Engine::cView* getCurrentView();
+    static Engine::cView* getLastCurrentView();
+
+    /// The close request: asks before quitting. Further requests are ignored while the panel is open.
     static Engine::Bool onAppFinish();
-    /// The logic became paused: the settings are saved so that nothing is lost if the game is killed.
+    static void onExitOk(Engine::cView* _panel);
+    static void onExitCancel(Engine::cView* _panel);
+    /// The logic became paused: what must not be lost is saved.
     static void onAppPaused();
+
+    Engine::Bool isExitPanelOpen() const { return m_exitPanel; }
+    void setExitPanelOpen(Engine::Bool _open) { m_exitPanel = _open; }
+    Engine::Bool wasViewEnabled() const { return m_viewWasEnabled; }
+    void setViewWasEnabled(Engine::Bool _enabled) { m_viewWasEnabled = _enabled; }
+    cFadeEffect* getLoaderFade() const { return m_loaderFade; }
+
+private:
+    cModule* m_currentModule = nullptr;
+    Engine::Bool m_exitPanel = false;
+    Engine::Bool m_viewWasEnabled = false;
+    cFadeEffect* m_loaderFade;
+    cFadeEffect::sParams m_fadeIn;
+    cFadeEffect::sParams m_fadeOut;
 };

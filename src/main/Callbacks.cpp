@@ -2,7 +2,18 @@
 
 #include "engine/base/Trace.h"
 #include "engine/loop/Engine.h"
+#include "engine/UI/Scavenger.h"
+#include "src/Comics/ComicsModule.h"
+#include "src/Common/AchievementManager.h"
 #include "src/Common/Application.h"
+#include "src/Common/Balance.h"
+#include "src/Common/Preloader.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/GameModule.h"
+#include "src/Logo/LogoModule.h"
+#include "src/MainMenu/MenuModule.h"
+#include "src/Shop/ShopModule.h"
+#include "src/Tutorial/Tutorials.h"
 
 Engine::Bool initializeAll(void*)
 {
@@ -10,6 +21,16 @@ Engine::Bool initializeAll(void*)
     new cApplication();
     Engine::cEngine::getInstance()->idle_callback = &cApplication::postProcess;
     Engine::cEngine::getInstance()->idle_data = nullptr;
+    new cEffectsManager();
+    new cAchievementManager();
+    new cBalance();
+    new cTutorials(nullptr);
+    new cLogoModule();
+    new cMenuModule();
+    new cShopModule();
+    new cGameModule();
+    new cComicsModule();
+    cApplication::getInstance()->startModule(cLogoModule::getInstance());
     return true;
     TRACE_END("Engine::Bool initializeAll(void*)")
 }
@@ -19,7 +40,19 @@ Engine::Bool releaseAll(void*)
     TRACE_BEGIN
     if (Engine::cEngine* engine = Engine::cEngine::getInstance())
         engine->idle_callback = nullptr;
+    delete cLogoModule::getInstance();
+    delete cMenuModule::getInstance();
+    delete cShopModule::getInstance();
+    delete cGameModule::getInstance();
+    delete cComicsModule::getInstance();
+    delete cEffectsManager::getInstance();
+    delete cAchievementManager::getInstance();
+    delete cBalance::getInstance();
+    delete cTutorials::getInstance();
+    delete cPreloader::getInstance();
     delete cApplication::getInstance();
+    // What the deletions queued goes now: no frame follows.
+    Engine::cScavenger::freeAll();
     return true;
     TRACE_END("Engine::Bool releaseAll(void*)")
 }

@@ -1,10 +1,21 @@
 #include "src/main/Callbacks.h"
 
+#include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
 #include "engine/loop/Logic.h"
 #include "platform/win/Window.h"
+#include "src/Comics/ComicsModule.h"
+#include "src/Common/AchievementManager.h"
 #include "src/Common/Application.h"
-#include "tests/unit/support/EngineHarness.h"
+#include "src/Common/Balance.h"
+#include "src/Common/Preloader.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/GameModule.h"
+#include "src/Logo/LogoModule.h"
+#include "src/MainMenu/MenuModule.h"
+#include "src/Shop/ShopModule.h"
+#include "src/Tutorial/Tutorials.h"
+#include "tests/unit/src/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +25,57 @@ using TestSupport::cEngineHarness;
 
 namespace
 {
-cEngineHarness::sOptions gameCallbacks()
+bool everythingIs(bool _alive)
 {
-    cEngineHarness::sOptions options;
-    options.init_callback = &initializeAll;
-    options.release_callback = &releaseAll;
-    return options;
+    const bool all[] = {
+        cApplication::getInstance() != nullptr,   cEffectsManager::getInstance() != nullptr,
+        cAchievementManager::getInstance() != nullptr, cBalance::getInstance() != nullptr,
+        cTutorials::getInstance() != nullptr,     cLogoModule::getInstance() != nullptr,
+        cMenuModule::getInstance() != nullptr,    cShopModule::getInstance() != nullptr,
+        cGameModule::getInstance() != nullptr,    cComicsModule::getInstance() != nullptr,
+    };
+    for (bool alive : all)
+        if (alive != _alive)
+            return false;
+    return true;
 }
 
-TEST(Callbacks, TheApplicationLivesFromStartUpToShutDown)
+TEST(Callbacks, StartUpBuildsTheGameAndTheLogoHandsOverToTheMenu)
 {
-    cEngineHarness harness(gameCallbacks());
+    cEngineHarness harness(TestSupport::gameOptions(50));
+    TestSupport::writeGameData(harness);
     harness.start();
-    ASSERT_NE(cApplication::getInstance(), nullptr);
+    EXPECT_TRUE(everythingIs(true));
     EXPECT_EQ(harness.engine().idle_callback, &cApplication::postProcess);
-    harness.stepFrames(2);
+    EXPECT_EQ(cApplication::getInstance()->getCurrentModule(), cLogoModule::getInstance());
 
-    // Closing the window goes to the application, which (with no confirmation panel yet) quits.
+    // Two logos of 1.4 s each, the loader fades and the menu's start: well within 5 s.
+    harness.stepFrames(100);
+    EXPECT_EQ(cApplication::getInstance()->getCurrentModule(), cMenuModule::getInstance());
+    EXPECT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_RUNNING);
+    EXPECT_EQ(cLogoModule::getInstance()->getStatus(), MODULE_HIBERNATING);
+    EXPECT_NE(cPreloader::getInstance(), nullptr); // made by the logo module, kept
+
     harness.post(Platform::WM_CLOSE);
     harness.stepFrames(1);
     EXPECT_TRUE(harness.hasQuit());
-    EXPECT_EQ(cApplication::getInstance(), nullptr);
+    EXPECT_TRUE(everythingIs(false));
+    EXPECT_EQ(cPreloader::getInstance(), nullptr);
+}
+
+TEST(Callbacks, AMissingApplicationFileFailsTheStartUp)
+{
+    cEngineHarness harness(TestSupport::gameOptions());
+    TestSupport::writeGameData(harness);
+    std::filesystem::remove(harness.dataFolder() / "Application.xml");
+    EXPECT_THROW(harness.start(), Engine::cString);
+    EXPECT_NE(Engine::getErrorCallStack().find("Engine::Bool initializeAll(void*)"), std::string::npos);
 }
 
 TEST(Callbacks, PausingTheGameSavesTheSettings)
 {
-    cEngineHarness harness(gameCallbacks());
+    cEngineHarness harness(TestSupport::gameOptions());
+    TestSupport::writeGameData(harness);
     harness.start();
     Engine::cSettings::getInstance()->setPropertyT("graphics", "width", Engine::Int(640));
     harness.post(Platform::WM_ACTIVATE, Platform::WA_INACTIVE);

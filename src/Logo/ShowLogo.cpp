@@ -1,0 +1,200 @@
+#include "src/Logo/ShowLogo.h"
+
+#include "engine/base/Parse.h"
+#include "engine/base/Timer.h"
+#include "engine/base/Trace.h"
+#include "engine/files/Constants.h"
+#include "engine/files/FileManager.h"
+#include "engine/files/XML.h"
+#include "engine/input/Input.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Scavenger.h"
+#include "src/Common/Application.h"
+#include "src/Effects/AlphaRecursive.h"
+#include "src/MainMenu/MenuModule.h"
+
+using namespace Engine;
+
+namespace
+{
+// Starts true and is never reset: the first input skips, the next one does not, and so on.
+Bool s_skipToggle = true;
+} // namespace
+
+void cLogoInfo::loadXML(iXML* _xml)
+{
+    TRACE_BEGIN
+    cControl::loadXML(_xml);
+    fromWString((*_xml)[L"FadeUpTime"], FadeUpTime);
+    fromWString((*_xml)[L"FadeDownTime"], FadeDownTime);
+    fromWString((*_xml)[L"ShowTime"], ShowTime);
+    TRACE_END("void cLogoInfo::loadXML(iXML* _xml)")
+}
+
+cShowLogo::cShowLogo()
+{
+    TRACE_BEGIN
+    if (cConstants* constants = cConstants::getInstance())
+        constants->getPropertyT("game", "AlowedSkipPreloadInLogo", m_allowSkipPreload);
+    loadXML(cResourceManager::getInstance()->getXML("Logo/ShowLogo.xml"));
+    if (!m_logos.empty())
+        startLogo(0);
+    else
+        exit();
+    TRACE_END("cShowLogo::cShowLogo()")
+}
+
+cShowLogo::~cShowLogo() noexcept(false)
+{
+    m_preload.clear();
+    m_logos.clear();
+}
+
+void cShowLogo::loadXML(iXML* _xml)
+{
+    TRACE_BEGIN
+    cView::loadXML(_xml);
+    iXML* list = nullptr;
+    if (!_xml->get("List", list))
+        return;
+    m_logos.clear();
+    iXML* item = nullptr;
+    for (UInt i = 0; list->get(i, item); ++i)
+    {
+        String picture;
+        fromWString((*item)[L"Picture"], picture);
+        if (!cFileManager::getInstance()->isExist(picture))
+            continue;
+        cLogoInfo* logo = new cLogoInfo(this);
+        logo->loadXML(item);
+        logo->hide();
+        m_logos.push_back(logo);
+    }
+    TRACE_END("void cShowLogo::loadXML(iXML* _xml)")
+}
+
+void cShowLogo::enabled()
+{
+    TRACE_BEGIN
+    cView::enabled();
+    if (cInput* input = cInput::getInstance())
+    {
+        input->bind(CONTROL_ANY, &cShowLogo::onAnyKey, this);
+        input->bind(CONTROL_MOUSE_PRESSED, &cShowLogo::onAnyKey, this);
+    }
+    TRACE_END("void cShowLogo::enabled()")
+}
+
+void cShowLogo::disabled()
+{
+    TRACE_BEGIN
+    cView::disabled();
+    if (cInput* input = cInput::getInstance())
+    {
+        input->unbind(CONTROL_ANY, {&cShowLogo::onAnyKey, this});
+        input->unbind(CONTROL_MOUSE_PRESSED, {&cShowLogo::onAnyKey, this});
+    }
+    TRACE_END("void cShowLogo::disabled()")
+}
+
+void cShowLogo::startLogo(Int _index)
+{
+    TRACE_BEGIN
+    if (_index < 0 || _index >= static_cast<Int>(m_logos.size()))
+    {
+        exit();
+        return;
+    }
+    for (cLogoInfo* logo : m_logos)
+        if (cView::isValid(logo))
+            logo->hide();
+    m_time = 0.0f;
+    m_current = _index;
+    m_phase = PHASE_FADE_UP;
+    cLogoInfo* logo = m_logos[static_cast<std::size_t>(_index)];
+    logo->show();
+    setAlphaRecursive(logo, 0.0f);
+    TRACE_END("void cShowLogo::startLogo(Int _index)")
+}
+
+void cShowLogo::switchLogo()
+{
+    TRACE_BEGIN
+    if (m_current + 1 == static_cast<Int>(m_logos.size()))
+        exit();
+    else
+        startLogo(m_current + 1);
+    TRACE_END("void cShowLogo::switchLogo()")
+}
+
+void cShowLogo::exit()
+{
+    TRACE_BEGIN
+    disable();
+    discard(this, "ShowLogo.cpp exit");
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    TRACE_END("void cShowLogo::exit()")
+}
+
+void cShowLogo::process()
+{
+    TRACE_BEGIN
+    if (m_current < 0 || m_current >= static_cast<Int>(m_logos.size()))
+        return;
+    m_time += cTimer::getInstance()->getFrameTime();
+    cLogoInfo* logo = m_logos[static_cast<std::size_t>(m_current)];
+    switch (m_phase)
+    {
+    case PHASE_FADE_UP:
+        if (m_time > logo->FadeUpTime)
+            m_time = logo->FadeUpTime;
+        // A fade of no time ends at once, fully shown.
+        setAlphaRecursive(logo, logo->FadeUpTime > 0.0f ? m_time / logo->FadeUpTime : 1.0f);
+        if (m_time == logo->FadeUpTime)
+        {
+            m_phase = PHASE_SHOW;
+            m_time = 0.0f;
+        }
+        break;
+    case PHASE_SHOW:
+        while (!m_preload.empty())
+        {
+            cResourceManager* resources = cResourceManager::getInstance();
+            const String path = m_preload.front();
+            m_preload.pop_front();
+            if (!resources->isLoaded(path))
+            {
+                resources->getResourceByExt(path);
+                break;
+            }
+        }
+        if (m_time > logo->ShowTime)
+        {
+            m_phase = PHASE_FADE_DOWN;
+            m_time = 0.0f;
+        }
+        break;
+    case PHASE_FADE_DOWN:
+        if (m_time > logo->FadeDownTime)
+            m_time = logo->FadeDownTime;
+        setAlphaRecursive(logo, logo->FadeDownTime > 0.0f ? 1.0f - m_time / logo->FadeDownTime : 0.0f);
+        if (m_time == logo->FadeDownTime)
+            switchLogo();
+        break;
+    case PHASE_IDLE:
+        break;
+    }
+    TRACE_END("void cShowLogo::process()")
+}
+
+void cShowLogo::onAnyKey(cView* _self)
+{
+    TRACE_BEGIN
+    cShowLogo* self = static_cast<cShowLogo*>(_self);
+    if (!self->m_preload.empty() && !self->m_allowSkipPreload)
+        return;
+    s_skipToggle = !s_skipToggle;
+    if (!s_skipToggle)
+        self->switchLogo();
+    TRACE_END("void cShowLogo::onAnyKey(cView* _self)")
+}

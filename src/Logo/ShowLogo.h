@@ -1,0 +1,69 @@
+#pragma once
+#include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
+#include "engine/UI/Control.h"
+#include "engine/UI/View.h"
+
+#include <list>
+#include <vector>
+
+/// One splash picture of the logo sequence, with its fade-in, show and fade-out times in seconds.
+class cLogoInfo : public Engine::cControl
+{
+public:
+    explicit cLogoInfo(Engine::cView* _parent) : Engine::cControl(_parent) {}
+
+    void loadXML(Engine::iXML* _xml) override;
+
+    Engine::Float FadeUpTime = 0.2f;
+    Engine::Float FadeDownTime = 0.2f;
+    Engine::Float ShowTime = 1.0f;
+};
+
+/// Runs the splash pictures of "Logo/ShowLogo.xml" one after the other, each fading in, staying and
+/// fading out; any key or a click skips ahead. After the last one it starts the menu module.
+class cShowLogo : public Engine::cView, public Engine::cSingleton<cShowLogo>
+{
+public:
+    using Engine::cSingleton<cShowLogo>::getInstance;
+
+    enum eLogoPhase : Engine::Int
+    {
+        PHASE_FADE_UP = 0,
+        PHASE_SHOW = 1,
+        PHASE_FADE_DOWN = 2,
+        PHASE_IDLE = 3,
+    };
+
+    /// Reads the layout and starts the first logo (or ends at once when there is none).
+    cShowLogo();
+    ~cShowLogo() noexcept(false) override;
+
+    void process() override;
+    void loadXML(Engine::iXML* _xml) override;
+    void enabled() override;
+    void disabled() override;
+
+    void startLogo(Engine::Int _index);
+    void switchLogo();
+    /// Stops taking input, goes away at the end of the frame and starts the menu module.
+    void exit();
+    /// Any key or mouse button: skips to the next logo on every other call.
+    static void onAnyKey(Engine::cView* _self);
+
+    Engine::Int getCurrent() const { return m_current; }
+    eLogoPhase getPhase() const { return m_phase; }
+    Engine::Float getTime() const { return m_time; }
+    const std::vector<cLogoInfo*>& getLogos() const { return m_logos; }
+    /// Resource paths loaded one per frame while a logo shows; input may not skip them unless allowed.
+    std::list<Engine::String>& getPreload() { return m_preload; }
+    void setAllowSkipPreload(Engine::Bool _allow) { m_allowSkipPreload = _allow; }
+
+private:
+    Engine::Int m_current = -1;
+    eLogoPhase m_phase = PHASE_IDLE;
+    std::vector<cLogoInfo*> m_logos; // children of this view
+    Engine::Float m_time = 0.0f;
+    std::list<Engine::String> m_preload;
+    Engine::Bool m_allowSkipPreload = true;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/base/Singleton.h"
+
+namespace Engine
+{
+class cView;
+}
+
+/// Shows the tutorial tips as new elements come into play. No tip is defined yet.
+class cTutorials : public Engine::cSingleton<cTutorials>
+{
+public:
+    /// The view is not used.
+    explicit cTutorials(Engine::cView* _unused) { (void)_unused; }
+    ~cTutorials() noexcept(false) override = default;
+
+    /// The per-frame step.
+    void process() {}
+};

@@ -1,0 +1,49 @@
+#include "tests/unit/src/GameData.h"
+
+#include "src/main/Callbacks.h"
+
+#include <string>
+
+namespace TestSupport
+{
+cEngineHarness::sOptions frameOptions(Engine::UInt _frameMs)
+{
+    cEngineHarness::sOptions options;
+    options.frame_ms = _frameMs;
+    return options;
+}
+
+cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs)
+{
+    cEngineHarness::sOptions options = frameOptions(_frameMs);
+    options.init_callback = &initializeAll;
+    options.release_callback = &releaseAll;
+    return options;
+}
+
+void writeGameData(const cEngineHarness& _harness)
+{
+    _harness.data("Application.xml", "<Application><LoaderScreen/></Application>");
+    _harness.data("Preloader.xml", R"(<Preloader Visible="0" LidRadius="20"/>)");
+    _harness.data("Balance.xml", "<Balance/>");
+    _harness.data("Effects/Effects.xml", R"(<Effects><Spark Visible="1" Enable="1"/></Effects>)");
+    _harness.data("Logo/A.tga", "a");
+    _harness.data("Logo/B.tga", "b");
+    _harness.data("Logo/ShowLogo.xml", R"(<ShowLogo Visible="0" Enable="1"><List>
+        <Logo Picture="Logo/A.tga" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
+        <Logo Picture="Logo/B.tga" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
+    </List></ShowLogo>)");
+    _harness.data("Modules/LogoModule.xml", R"(<LogoModule NeedPreload="0"/>)");
+    for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
+        _harness.data(std::string("Modules/") + name + ".xml",
+                      std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");
+}
+
+void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds)
+{
+    _harness.data("sys/constants.xml", R"(<constants>
+        <game window_title="Sunstones" app_directory="Sunstones"/>
+        <graphics ShowSysCursor="1" only_windowed="0" back_color="FF1E2A48"/>
+        <Time MinFps=")" + std::to_string(1.0f / _seconds) + R"(" MaxFps="60"/></constants>)");
+}
+} // namespace TestSupport

@@ -1,0 +1,130 @@
+#include "src/Logo/ShowLogo.h"
+
+#include "engine/input/Input.h"
+#include "engine/UI/Control.h"
+#include "src/Common/Application.h"
+#include "src/MainMenu/MenuModule.h"
+#include "tests/unit/src/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using TestSupport::cEngineHarness;
+
+namespace
+{
+/// The logo sequence alone, with the application and the menu module it hands over to. Frames are an
+/// eighth of a second; each logo fades up in 0.25 s, shows for 1 s and fades down in 0.25 s.
+class ShowLogoTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::writeGameData(harness);
+        TestSupport::allowFramesOf(harness, 0.125f);
+        harness.data("Logo/ShowLogo.xml", R"(<ShowLogo Visible="0" Enable="1"><List>
+            <Logo Picture="Logo/A.tga" FadeUpTime="0.25" ShowTime="1.0" FadeDownTime="0.25"/>
+            <Logo Picture="Logo/Missing.tga"/>
+            <Logo Picture="Logo/B.tga" FadeUpTime="0.25" ShowTime="1.0" FadeDownTime="0.25"/>
+        </List></ShowLogo>)");
+        harness.start();
+        application = new cApplication();
+        menu = new cMenuModule();
+        logo = new cShowLogo();
+        logo->show();
+    }
+    void TearDown() override
+    {
+        delete menu;
+        delete application;
+    }
+    float alpha(int _index) const { return logo->getLogos()[static_cast<std::size_t>(_index)]->getColor().a; }
+
+    cEngineHarness harness{TestSupport::frameOptions(125)};
+    cApplication* application = nullptr;
+    cMenuModule* menu = nullptr;
+    cShowLogo* logo = nullptr;
+};
+
+TEST_F(ShowLogoTest, EachLogoFadesUpShowsAndFadesDownThenTheMenuStarts)
+{
+    ASSERT_EQ(logo->getLogos().size(), 2u); // the missing picture is left out
+    EXPECT_EQ(logo->getCurrent(), 0);
+    EXPECT_EQ(alpha(0), 0.0f);
+
+    harness.stepFrames(1);
+    EXPECT_EQ(alpha(0), 0.5f);
+    harness.stepFrames(1);
+    EXPECT_EQ(alpha(0), 1.0f);
+    EXPECT_EQ(logo->getPhase(), cShowLogo::PHASE_SHOW);
+    // Fade-down starts in the first frame whose show time exceeds 1 s: the ninth.
+    harness.stepFrames(8);
+    EXPECT_EQ(logo->getPhase(), cShowLogo::PHASE_SHOW);
+    harness.stepFrames(1);
+    EXPECT_EQ(logo->getPhase(), cShowLogo::PHASE_FADE_DOWN);
+    EXPECT_EQ(alpha(0), 1.0f);
+    harness.stepFrames(1);
+    EXPECT_EQ(alpha(0), 0.5f);
+    harness.stepFrames(1);
+    EXPECT_EQ(logo->getCurrent(), 1);
+    EXPECT_FALSE(logo->getLogos()[0]->isVisible());
+    EXPECT_TRUE(logo->getLogos()[1]->isVisible());
+    EXPECT_EQ(alpha(1), 0.0f);
+
+    harness.stepFrames(13);
+    EXPECT_FALSE(Engine::cView::isValid(logo)); // gone at the end of that frame
+    EXPECT_TRUE(application->getLoaderFade()->isShown()); // the menu preloads: the loader fades in
+}
+
+// Keys and buttons go through the input devices: a key press raises its own code and 1100, its
+// release 1100 again; a left press raises 520 and 1100, its release 1100.
+constexpr Engine::UInt SPACE_PRESSED = Engine::CONTROL_KEY_PRESSED + 57, SPACE_RELEASED = 57;
+
+// The skip toggle lives for the whole process: the next two tests expect to give the run's first input
+// (CTest runs every test in a process of its own).
+TEST_F(ShowLogoTest, AKeySkipsOnItsPressOnly)
+{
+    harness.control(SPACE_PRESSED); // skips logo 0
+    EXPECT_EQ(logo->getCurrent(), 1);
+    EXPECT_EQ(alpha(1), 0.0f);
+    EXPECT_FALSE(logo->getLogos()[0]->isVisible());
+    harness.control(SPACE_RELEASED); // nothing
+    EXPECT_EQ(logo->getCurrent(), 1);
+
+    // A press during the last logo ends the sequence and starts the menu; the view takes no more input.
+    harness.control(Engine::CONTROL_MOUSE_PRESSED);
+    EXPECT_FALSE(logo->isEnabled());
+    EXPECT_TRUE(application->getLoaderFade()->isShown());
+    harness.control(Engine::CONTROL_MOUSE_RELEASED);
+    harness.control(SPACE_PRESSED);
+    harness.stepFrames(1);
+    EXPECT_FALSE(Engine::cView::isValid(logo));
+}
+
+TEST_F(ShowLogoTest, AClickSkipsOnItsPressAndOnItsRelease)
+{
+    harness.control(Engine::CONTROL_MOUSE_PRESSED);
+    EXPECT_EQ(logo->getCurrent(), 1);
+    EXPECT_TRUE(logo->isEnabled());
+    harness.control(Engine::CONTROL_MOUSE_RELEASED); // past the last logo
+    EXPECT_FALSE(logo->isEnabled());
+    EXPECT_TRUE(application->getLoaderFade()->isShown());
+}
+
+TEST_F(ShowLogoTest, InputWaitsForThePreloadQueueUnlessSkippingItIsAllowed)
+{
+    logo->getPreload().push_back("Logo/ShowLogo.xml");
+    logo->setAllowSkipPreload(false);
+    harness.control(SPACE_PRESSED);
+    harness.control(SPACE_RELEASED);
+    EXPECT_EQ(logo->getCurrent(), 0);
+    // The queue is served one resource a frame while the logo shows.
+    harness.stepFrames(3);
+    EXPECT_TRUE(logo->getPreload().empty());
+    // One of a key's press and release skips, whichever way the toggle stands.
+    harness.control(SPACE_PRESSED);
+    harness.control(SPACE_RELEASED);
+    EXPECT_EQ(logo->getCurrent(), 1);
+}
+} // namespace

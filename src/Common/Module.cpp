@@ -1,5 +1,6 @@
 #include "src/Common/Module.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Trace.h"
 #include "engine/files/FileManager.h"
@@ -31,7 +32,7 @@ String readPath(iXML* _node)
 }
 } // namespace
 
-cModule::cModule(const String& _xmlName)
+cModule::cModule(const String& _xmlName) : m_name(_xmlName)
 {
     TRACE_BEGIN
     if (!_xmlName.empty() && cFileManager::getInstance()->isExist(_xmlName))
@@ -269,6 +270,7 @@ void cModule::startRunning()
     setLoadingFlag(false);
     if (ClearUnused)
         cResourceManager::getInstance()->freeUselessResources();
+    logToSyslog("Module \"" + m_name + "\" running");
     TRACE_END("void cModule::startRunning()")
 }
 

@@ -58,6 +58,8 @@ public:
     Engine::Bool ShowPreload = false;
     Engine::Bool ClearUnused = true;
 
+    /// The module file's name, which also names the module in the log.
+    const Engine::String& getName() const { return m_name; }
     Engine::UInt getStep() const { return m_step; }
     Engine::UInt getTotal() const { return m_total; }
     const std::list<Engine::String>& getConfiguredResources() const { return m_configured; }
@@ -74,6 +76,7 @@ private:
     void releaseResources();
     void reportProgress(Engine::Float _fraction) const;
 
+    Engine::String m_name;
     std::list<Engine::String> m_queue;
     std::list<Engine::String>::iterator m_cursor = m_queue.end();
     std::list<Engine::String> m_configured;

@@ -1,6 +1,7 @@
 #include "engine/loop/Engine.h"
 
 #include "engine/base/ErrorReport.h"
+#include "engine/base/StartupTrace.h"
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
@@ -150,7 +151,9 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
             createdWindow = true;
             context.h_wnd = m_window;
         }
+        markStartup("window");
         new cGraphics(m_window);
+        markStartup("device");
         registerModelResources(*cResourceManager::getInstance());
         registerTextureResources();
         new cInput(m_instance, m_window);
@@ -161,6 +164,7 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
         new cLogic();
         new cStringManager();
         new cGameSocialNetworkController();
+        markStartup("engine");
     }
     catch (...)
     {

@@ -1,5 +1,6 @@
 #include "src/Common/Application.h"
 
+#include "engine/base/StartupTrace.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
 #include "engine/files/XML.h"
@@ -11,6 +12,7 @@
 #include "src/Common/AchievementManager.h"
 #include "src/Common/Module.h"
 #include "src/Logo/LogoModule.h"
+#include "src/Logo/ShowLogo.h"
 #include "src/MainMenu/MenuModule.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
@@ -147,6 +149,10 @@ void cApplication::onFadeOffFinish(void* _module)
 void cApplication::postProcess(void*)
 {
     TRACE_BEGIN
+    // The frame step that ran just before has drawn its frame.
+    markStartup("first frame");
+    if (const cShowLogo* logo = cShowLogo::getInstance(); logo && logo->isShown())
+        markStartup("first logo frame");
     cLogic* logic = cLogic::getInstance();
     if (logic && !logic->isMinimized() && !logic->isPaused() && getInstance())
         processManagers();

@@ -1,5 +1,6 @@
 #include "src/main/Callbacks.h"
 
+#include "engine/base/StartupTrace.h"
 #include "engine/base/Trace.h"
 #include "engine/loop/Engine.h"
 #include "engine/UI/Scavenger.h"
@@ -31,6 +32,7 @@ Engine::Bool initializeAll(void*)
     new cGameModule();
     new cComicsModule();
     cApplication::getInstance()->startModule(cLogoModule::getInstance());
+    Engine::markStartup("data");
     return true;
     TRACE_END("Engine::Bool initializeAll(void*)")
 }

@@ -1,6 +1,7 @@
 #include "src/main/RunEngine.h"
 
 #include "engine/base/ErrorReport.h"
+#include "engine/base/StartupTrace.h"
 #include "engine/base/Trace.h"
 #include "engine/loop/Engine.h"
 #include "engine/UI/ParticleSwitch.h"
@@ -16,6 +17,7 @@ int runEngine(int _argc, char** _argv)
     try
     {
         TRACE_BEGIN
+        Engine::markStartup("main");
         commandLine = parseCommandLine(std::vector<Engine::String>(_argv + (_argc > 0 ? 1 : 0), _argv + _argc));
         Engine::setParticlesEnabled(commandLine.particles);
 

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Start-up benchmark: the game's first drawn logo frame beside a floor program's first frame.
+
+The floor (bench-startup-floor) opens an SDL2 + OpenGL window of the game's size, clears it and swaps:
+what the system itself costs. Both run under Xvfb, alternating, and the medians are compared. The game's
+"startup <stage> <ms>" lines (SUNSTONES_STARTUP_TRACE) show where its time goes. Then each of the floor,
+the logo screen and the menu screen runs for 10 s to report its CPU use and peak memory (VmHWM).
+
+    bench/startup.py --game build-bench/src/sunstones --floor build-bench/bench/bench-startup-floor
+
+Without a display it runs itself under `xvfb-run -a`. See docs/performance.md.
+"""
+import argparse
+import os
+import pathlib
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SCREEN = "1280x1024x24"
+
+
+def launch(command, work, env_extra=None):
+    env = dict(os.environ)
+    env.update({"SUNSTONES_STARTUP_TRACE": "1", "XDG_DATA_HOME": str(work / "xdg"), "SUNSTONES_NO_DIALOG": "1",
+                "ASAN_OPTIONS": "detect_leaks=0"})
+    env.update(env_extra or {})
+    started = time.monotonic() * 1000.0
+    process = subprocess.Popen(command, cwd=work, env=env, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               text=True)
+    return process, started
+
+
+def read_stages(process, started, last, timeout=60.0):
+    """The stages the program reports, in ms since its launch, up to and including `last`."""
+    stages = {}
+    deadline = time.monotonic() + timeout
+    for line in process.stderr:
+        match = re.match(r"startup (.+) ([0-9.]+)$", line.strip())
+        if match:
+            stages[match.group(1)] = float(match.group(2)) - started
+            if match.group(1) == last:
+                return stages
+        if time.monotonic() > deadline:
+            break
+    raise RuntimeError(f"{process.args[0]} did not report '{last}' (got {sorted(stages)})")
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)  # the window's close request
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def proc_cpu_ticks(pid):
+    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def proc_hwm_kib(pid):
+    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1])
+    return 0
+
+
+def data_variant(data, work, logo_list):
+    """A copy of the data folder whose logo sequence is replaced by `logo_list` (the inner XML of List)."""
+    copy = work / "data"
+    shutil.copytree(data, copy, symlinks=True, ignore=shutil.ignore_patterns("tools"))
+    (copy / "Logo" / "ShowLogo.xml").write_text(
+        f'<ShowLogo Visible="0" Enable="1"><List>{logo_list}</List></ShowLogo>\n')
+    return copy
+
+
+def measure_steady(command, work, last, settle, seconds):
+    process, started = launch(command, work)
+    try:
+        read_stages(process, started, last)
+        time.sleep(settle)
+        hz = os.sysconf("SC_CLK_TCK")
+        before = proc_cpu_ticks(process.pid)
+        time.sleep(seconds)
+        after = proc_cpu_ticks(process.pid)
+        return 100.0 * (after - before) / hz / seconds, proc_hwm_kib(process.pid)
+    finally:
+        stop(process)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--game", default=str(ROOT / "build-bench/src/sunstones"))
+    parser.add_argument("--floor", default=str(ROOT / "build-bench/bench/bench-startup-floor"))
+    parser.add_argument("--data", default=str(ROOT / "data"))
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each screen")
+    args = parser.parse_args()
+
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable, *sys.argv])
+
+    game = [os.path.abspath(args.game), "-data", os.path.abspath(args.data)]
+    floor = [os.path.abspath(args.floor), "1024", "768"]
+    floor_runs, game_runs = [], []
+    for run in range(args.runs):
+        # Alternate the order so that neither always profits from a warm cache.
+        order = [("floor", floor), ("game", game)] if run % 2 == 0 else [("game", game), ("floor", floor)]
+        for name, command in order:
+            with tempfile.TemporaryDirectory() as folder:
+                process, started = launch(command, pathlib.Path(folder))
+                try:
+                    stages = read_stages(process, started, "first frame" if name == "floor" else "first logo frame")
+                finally:
+                    stop(process)
+            (floor_runs if name == "floor" else game_runs).append(stages)
+
+    def median(runs, stage, since=None):
+        return statistics.median(r[stage] - (r[since] if since else 0.0) for r in runs)
+
+    floor_ms = median(floor_runs, "first frame")
+    game_ms = median(game_runs, "first logo frame")
+    print(f"Start-up, medians of {args.runs} alternating runs under Xvfb (ms since launch):")
+    print(f"  floor, first frame:          {floor_ms:8.1f}")
+    print(f"  game, first logo frame:      {game_ms:8.1f}   ({game_ms / floor_ms:.2f} x the floor)")
+    print("Where the time goes (medians, ms):")
+    rows = [
+        ("launch to main", "main", None, "main", None),
+        ("main to window", "window", "main", "window", "main"),
+        ("window to device", "device", "window", "device", "window"),
+        ("device to engine ready", "engine", "device", None, None),
+        ("data loading (start-up callback)", "data", "engine", None, None),
+        ("to the first frame", "first frame", "data", "first frame", "device"),
+        ("first frame to first logo frame", "first logo frame", "first frame", None, None),
+    ]
+    print(f"  {'':36} {'game':>8} {'floor':>8}")
+    for label, stage, since, floor_stage, floor_since in rows:
+        floor_text = f"{median(floor_runs, floor_stage, floor_since):8.1f}" if floor_stage else f"{'':>8}"
+        print(f"  {label:36} {median(game_runs, stage, since):8.1f} {floor_text}")
+
+    print(f"CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM):")
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        cpu, hwm = measure_steady(floor, work, "first frame", 1.0, args.seconds)
+        print(f"  floor   {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        data = data_variant(args.data, work, '<Logo Picture="Logo/Title.tga" FadeUpTime="0.4" ShowTime="600" '
+                                             'FadeDownTime="0.4"/>')
+        cpu, hwm = measure_steady([game[0], "-data", str(data)], work, "first logo frame", 1.0, args.seconds)
+        print(f"  logo    {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        data = data_variant(args.data, work, "")  # no logo: the menu starts at once
+        cpu, hwm = measure_steady([game[0], "-data", str(data)], work, "first frame", 3.0, args.seconds)
+        print(f"  menu    {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
+
+
+if __name__ == "__main__":
+    main()

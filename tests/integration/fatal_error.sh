@@ -2,7 +2,8 @@
 # A start that fails (here: a data folder without the required SocialNetwork.xml) reports the call
 # stack in error.log and on stderr, innermost first and the main body's "Kestrune" once last, and
 # ends with code 1. The data folder is named both ways: relative to the executable's folder, and
-# by its absolute path.
+# by its absolute path. A start-up callback that fails (no Application.xml) passes through the
+# engine's run as well, and nothing is saved.
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
 
@@ -27,4 +28,16 @@ for folder in "$relative" "$work/broken"; do
     grep -q 'socialnetwork.xml' error.log || fail "error.log does not name the missing file (-data $folder)"
     ends_with_label
 done
+
+cp -r "$data" nostart
+rm -f nostart/Application.xml
+rm -f error.log
+export XDG_DATA_HOME=$work/xdg-nostart # the failed engine starts above saved their settings on the way out
+start_game -data "$work/nostart" 2>stderr.txt
+wait_for_exit "$game_pid" 60 1
+for text in 'application.xml' 'initializeAll' 'engine->process()'; do
+    grep -qF "$text" error.log || fail "error.log does not name $text"
+done
+ends_with_label
+[[ ! -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "a failed run saved the settings"
 echo "PASS"

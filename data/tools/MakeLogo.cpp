@@ -72,8 +72,14 @@ void drawText(sImage& _image, const std::string& _text, int _cell, int _top)
                     {
                         // Gold that warms towards the bottom of each letter, with a dark outline.
                         const float t = float(gy * _cell + y) / float(7 * _cell);
-                        const bool edge = x == 0 || y == 0 || x == _cell - 1 || y == _cell - 1;
-                        const float shade = edge ? 0.8f : 1.0f;
+                        // Only the letter's own outline is darker, not the cells inside it.
+                        auto empty = [&](int _gx, int _gy) {
+                            return _gx < 0 || _gy < 0 || _gx >= 5 || _gy >= 7 || rows[_gy * 5 + _gx] != '#';
+                        };
+                        const int rim = std::max(1, _cell / 5);
+                        const bool edge = (x < rim && empty(gx - 1, gy)) || (x >= _cell - rim && empty(gx + 1, gy)) ||
+                                          (y < rim && empty(gx, gy - 1)) || (y >= _cell - rim && empty(gx, gy + 1));
+                        const float shade = edge ? 0.7f : 1.0f;
                         _image.blend(x0 + x, y0 + y, 1.0f * shade, (0.86f - 0.3f * t) * shade, (0.35f - 0.25f * t) * shade,
                                      1.0f);
                     }

@@ -10,6 +10,7 @@
 #include "engine/UI/Scavenger.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
+#include "src/Common/GameSounds.h"
 #include "src/Common/Module.h"
 #include "src/Logo/LogoModule.h"
 #include "src/Logo/ShowLogo.h"
@@ -162,6 +163,8 @@ void cApplication::postProcess(void*)
 void cApplication::processManagers()
 {
     TRACE_BEGIN
+    if (cGameSounds* sounds = cGameSounds::getInstance())
+        sounds->process();
     if (cAchievementManager* achievements = cAchievementManager::getInstance())
         achievements->checkAchievements();
     if (cTutorials* tutorials = cTutorials::getInstance())

@@ -8,6 +8,7 @@
 #include "src/Common/AchievementManager.h"
 #include "src/Common/Application.h"
 #include "src/Common/Balance.h"
+#include "src/Common/GameSounds.h"
 #include "src/Common/Preloader.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/GameModule.h"
@@ -22,6 +23,7 @@ Engine::Bool initializeAll(void*)
     new cApplication();
     Engine::cEngine::getInstance()->idle_callback = &cApplication::postProcess;
     Engine::cEngine::getInstance()->idle_data = nullptr;
+    (new cGameSounds())->playMusic();
     new cEffectsManager();
     new cAchievementManager();
     new cBalance();
@@ -47,6 +49,11 @@ Engine::Bool releaseAll(void*)
     delete cShopModule::getInstance();
     delete cGameModule::getInstance();
     delete cComicsModule::getInstance();
+    if (cGameSounds* sounds = cGameSounds::getInstance())
+    {
+        sounds->stopMusic();
+        delete sounds;
+    }
     delete cEffectsManager::getInstance();
     delete cAchievementManager::getInstance();
     delete cBalance::getInstance();

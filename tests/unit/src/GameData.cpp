@@ -26,6 +26,7 @@ void writeGameData(const cEngineHarness& _harness)
     _harness.data("Application.xml", "<Application><LoaderScreen/></Application>");
     _harness.data("Preloader.xml", R"(<Preloader Visible="0" LidRadius="20"/>)");
     _harness.data("Balance.xml", "<Balance/>");
+    _harness.data("Sounds/GameSounds.xml", "<GameSounds><MainTheme>Sounds/Theme.wav</MainTheme></GameSounds>");
     _harness.data("Effects/Effects.xml", R"(<Effects><Spark Visible="1" Enable="1"/></Effects>)");
     _harness.data("Logo/A.tga", "a");
     _harness.data("Logo/B.tga", "b");

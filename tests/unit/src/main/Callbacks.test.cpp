@@ -3,11 +3,13 @@
 #include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
 #include "engine/loop/Logic.h"
+#include "engine/sound/SoundMixer.h"
 #include "platform/win/Window.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/Application.h"
 #include "src/Common/Balance.h"
+#include "src/Common/GameSounds.h"
 #include "src/Common/Preloader.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/GameModule.h"
@@ -33,6 +35,7 @@ bool everythingIs(bool _alive)
         cTutorials::getInstance() != nullptr,     cLogoModule::getInstance() != nullptr,
         cMenuModule::getInstance() != nullptr,    cShopModule::getInstance() != nullptr,
         cGameModule::getInstance() != nullptr,    cComicsModule::getInstance() != nullptr,
+        cGameSounds::getInstance() != nullptr,
     };
     for (bool alive : all)
         if (alive != _alive)
@@ -42,10 +45,13 @@ bool everythingIs(bool _alive)
 
 TEST(Callbacks, StartUpBuildsTheGameAndTheLogoHandsOverToTheMenu)
 {
-    cEngineHarness harness(TestSupport::gameOptions(50));
+    cEngineHarness::sOptions options = TestSupport::gameOptions(50);
+    options.sound = true;
+    cEngineHarness harness(options);
     TestSupport::writeGameData(harness);
     harness.start();
     EXPECT_TRUE(everythingIs(true));
+    EXPECT_EQ(Engine::cSoundMixer::getInstance()->getMusicName(), "Sounds/Theme.wav"); // the music started
     EXPECT_EQ(harness.engine().idle_callback, &cApplication::postProcess);
     EXPECT_EQ(cApplication::getInstance()->getCurrentModule(), cLogoModule::getInstance());
 

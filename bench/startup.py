@@ -49,7 +49,10 @@ def read_stages(process, started, last, timeout=60.0):
                 return stages
         if time.monotonic() > deadline:
             break
-    raise RuntimeError(f"{process.args[0]} did not report '{last}' (got {sorted(stages)})")
+    ended = process.poll()
+    hint = " (it ended: is another instance of it running? A second start only raises the first)" \
+        if ended is not None else ""
+    raise RuntimeError(f"{process.args[0]} did not report '{last}' (got {sorted(stages)}){hint}")
 
 
 def stop(process):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game in a real X window (run under xvfb-run): it draws the back colour, the logo module runs and
-# hands over to the menu module, a second start while it runs ends at once with code 0, and closing the
-# window as a window manager does ends it with code 0 and the settings saved.
+# The game in a real X window (run under xvfb-run), on the sample data with logos that would stay for
+# ten minutes: the logo module runs (logged) and the window draws the back colour, a second start ends
+# at once with code 0, a click sent with xdotool skips the logos so that the menu module runs, and closing
+# the window as a window manager does ends the game with code 0 and the settings saved.
 source "$(dirname "$0")/common.sh" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
@@ -17,8 +18,12 @@ wait_for_line() {
     fail "no '$1' in syslog.log after $2 seconds"
 }
 
+cp -r "$data" long
+sed -i 's/ShowTime="[^"]*"/ShowTime="600"/g' long/Logo/ShowLogo.xml
+grep -q 'ShowTime="600"' long/Logo/ShowLogo.xml || fail "the sample logo sequence has no ShowTime to lengthen"
+
 take_screenshot
-start_game
+start_game -data "$work/long"
 first=$game_pid
 wait_for_line 'Module "Modules/LogoModule.xml" running' 30
 check_screenshot
@@ -26,12 +31,17 @@ window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
 [[ -n $window ]] || fail "no window titled $(constant window_title)"
 
 unset SUNSTONES_TEST_SCREENSHOT
-start_game
+start_game -data "$work/long"
 wait_for_exit "$game_pid" 20
 game_pid=$first
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+grep -qF 'Module "Modules/MenuModule.xml" running' syslog.log && fail "the menu ran before the logos were skipped"
+xdotool windowfocus --sync "$window" || true
+xdotool mousemove --window "$window" 100 100
+xdotool click 1 # the press skips the first logo, the release the second
+wait_for_line 'Module "Modules/MenuModule.xml" running' 10
+
 python3 "$here/close_window.py" "$window"
 wait_for_exit "$game_pid" 30
 [[ -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "the settings were not saved at the end"

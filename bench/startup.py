@@ -157,7 +157,7 @@ def main():
         print(f"  floor   {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
-        data = data_variant(args.data, work, '<Logo Picture="Logo/Title.tga" FadeUpTime="0.4" ShowTime="600" '
+        data = data_variant(args.data, work, '<Logo Picture="Logo/Title.png" FadeUpTime="0.4" ShowTime="600" '
                                              'FadeDownTime="0.4"/>')
         cpu, hwm = measure_steady([game[0], "-data", str(data)], work, "first logo frame", 1.0, args.seconds)
         print(f"  logo    {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")

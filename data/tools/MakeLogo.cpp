@@ -1,6 +1,8 @@
-// Draws the splash pictures of the logo sequence as 32-bit TGA images (uncompressed, top-left origin):
+// Draws the splash pictures of the logo sequence as PNG images with alpha:
 // the game's name in block letters over a dusk gradient with a rising sun, and a sun emblem.
 // Usage: make-logo OUTPUT_FOLDER
+#include "data/tools/ImageWriters.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -109,21 +111,14 @@ void drawSun(sImage& _image, float _cx, float _cy, float _radius, int _rays)
         }
 }
 
-bool writeTga(const sImage& _image, const std::string& _path)
+bool writePng(const sImage& _image, const std::string& _path)
 {
+    const std::vector<std::uint8_t> png = ImageWriters::encodePng(_image.bgra.data(), unsigned(_image.width),
+                                                                  unsigned(_image.height), ImageWriters::ePixelOrder::BGRA);
     std::FILE* file = std::fopen(_path.c_str(), "wb");
     if (!file)
         return false;
-    std::uint8_t header[18] = {};
-    header[2] = 2; // uncompressed true colour
-    header[12] = std::uint8_t(_image.width & 0xFF);
-    header[13] = std::uint8_t(_image.width >> 8);
-    header[14] = std::uint8_t(_image.height & 0xFF);
-    header[15] = std::uint8_t(_image.height >> 8);
-    header[16] = 32;
-    header[17] = 0x28; // 8 alpha bits, rows from the top
-    const bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                    std::fwrite(_image.bgra.data(), 1, _image.bgra.size(), file) == _image.bgra.size();
+    const bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     return std::fclose(file) == 0 && ok;
 }
 } // namespace
@@ -154,7 +149,7 @@ int main(int _argc, char** _argv)
     sImage emblem(256, 256);
     drawSun(emblem, 128.0f, 128.0f, 52.0f, 12);
 
-    if (!writeTga(title, folder + "/Title.tga") || !writeTga(emblem, folder + "/Emblem.tga"))
+    if (!writePng(title, folder + "/Title.png") || !writePng(emblem, folder + "/Emblem.png"))
     {
         std::fprintf(stderr, "make-logo: cannot write into %s\n", folder.c_str());
         return 1;

@@ -6,6 +6,7 @@
 #include "engine/UI/View.h"
 
 #include <map>
+#include <type_traits>
 
 namespace Engine
 {
@@ -58,7 +59,12 @@ template <class T> void cEffectsManager::prepareEffect(Engine::String _id)
     Engine::cView*& prototype = m_prototypes[_id];
     if (prototype)
         return;
-    T* effect = new T(m_root);
+    // The particle effect also takes the name of a file to load itself from: none here.
+    T* effect;
+    if constexpr (std::is_constructible_v<T, Engine::cView*>)
+        effect = new T(m_root);
+    else
+        effect = new T(m_root, Engine::String());
     if (loadEffectXML(_id, effect))
     {
         effect->enable();

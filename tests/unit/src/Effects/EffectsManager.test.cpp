@@ -1,12 +1,27 @@
 #include "src/Effects/EffectsManager.h"
 
+#include "engine/files/XML.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/UI/Control.h"
+#include "engine/UI/PyroEffect.h"
 #include "tests/unit/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace
 {
+std::string readFile(const std::filesystem::path& _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 class EffectsManagerTest : public testing::Test
 {
 protected:
@@ -66,5 +81,37 @@ TEST_F(EffectsManagerTest, DisabledItMakesNothing)
     EXPECT_EQ(manager->createEffect<Engine::cControl>("Spark"), nullptr);
     manager->prepareEffect<Engine::cControl>("Spark");
     EXPECT_NE(manager->createEffect<Engine::cControl>("Spark"), nullptr);
+}
+} // namespace
+
+namespace
+{
+// The sample effects: every prototype of data/Effects/Effects.xml is a particle effect whose file loads.
+TEST(SampleEffects, EveryPrototypeIsAParticleEffectThatLoads)
+{
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
+    TestSupport::cEngineHarness harness;
+    harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
+    for (const auto& entry : std::filesystem::directory_iterator(data / "Particles"))
+        harness.data("Particles/" + entry.path().filename().string(), readFile(entry.path()));
+    harness.start();
+    auto* manager = new cEffectsManager();
+    Engine::iXML* document = Engine::cResourceManager::getInstance()->getXML("Effects/Effects.xml");
+    Engine::iXML* element = nullptr;
+    Engine::String id;
+    ASSERT_GT(document->getChildCount(), 0u);
+    for (Engine::UInt i = 0; document->get(i, element, &id); ++i)
+    {
+        SCOPED_TRACE(id);
+        Engine::cPyroEffect* effect = manager->createEffect<Engine::cPyroEffect>(id);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FALSE(effect->getPyroFile().empty());
+        EXPECT_NE(effect->getEmitter(), nullptr);
+        effect->show();
+        effect->start(0.0f, true, nullptr, nullptr);
+    }
+    harness.stepFrames(3);
+    delete manager;
+    harness.stepFrames(1);
 }
 } // namespace

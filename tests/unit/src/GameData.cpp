@@ -1,11 +1,21 @@
 #include "tests/unit/src/GameData.h"
 
+#include "data/tools/ImageWriters.h"
 #include "src/main/Callbacks.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace TestSupport
 {
+std::string smallPicture()
+{
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 0xFF);
+    const std::vector<std::uint8_t> png = ImageWriters::encodePng(pixels.data(), 4, 4, ImageWriters::ePixelOrder::RGBA);
+    return std::string(png.begin(), png.end());
+}
+
 cEngineHarness::sOptions frameOptions(Engine::UInt _frameMs)
 {
     cEngineHarness::sOptions options;
@@ -28,11 +38,11 @@ void writeGameData(const cEngineHarness& _harness)
     _harness.data("Balance.xml", "<Balance/>");
     _harness.data("Sounds/GameSounds.xml", "<GameSounds><MainTheme>Sounds/Theme.wav</MainTheme></GameSounds>");
     _harness.data("Effects/Effects.xml", R"(<Effects><Spark Visible="1" Enable="1"/></Effects>)");
-    _harness.data("Logo/A.tga", "a");
-    _harness.data("Logo/B.tga", "b");
+    _harness.data("Logo/A.png", smallPicture());
+    _harness.data("Logo/B.png", smallPicture());
     _harness.data("Logo/ShowLogo.xml", R"(<ShowLogo Visible="0" Enable="1"><List>
-        <Logo Picture="Logo/A.tga" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
-        <Logo Picture="Logo/B.tga" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
+        <Logo Picture="Logo/A.png" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
+        <Logo Picture="Logo/B.png" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
     </List></ShowLogo>)");
     _harness.data("Modules/LogoModule.xml", R"(<LogoModule NeedPreload="0"/>)");
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})

@@ -1,8 +1,12 @@
 #pragma once
 #include "tests/unit/support/EngineHarness.h"
 
+#include <string>
+
 namespace TestSupport
 {
+/// A white PNG picture of 4 x 4 pixels.
+std::string smallPicture();
 /// Options with frames of _frameMs and no callbacks.
 cEngineHarness::sOptions frameOptions(Engine::UInt _frameMs);
 /// Options that run the game's own start-up and shut-down callbacks.

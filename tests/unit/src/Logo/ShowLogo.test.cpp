@@ -24,9 +24,9 @@ protected:
         TestSupport::writeGameData(harness);
         TestSupport::allowFramesOf(harness, 0.125f);
         harness.data("Logo/ShowLogo.xml", R"(<ShowLogo Visible="0" Enable="1"><List>
-            <Logo Picture="Logo/A.tga" FadeUpTime="0.25" ShowTime="1.0" FadeDownTime="0.25"/>
-            <Logo Picture="Logo/Missing.tga"/>
-            <Logo Picture="Logo/B.tga" FadeUpTime="0.25" ShowTime="1.0" FadeDownTime="0.25"/>
+            <Logo Picture="Logo/A.png" FadeUpTime="0.25" ShowTime="1.0" FadeDownTime="0.25"/>
+            <Logo Picture="Logo/Missing.png"/>
+            <Logo Picture="Logo/B.png" FadeUpTime="0.25" ShowTime="1.0" FadeDownTime="0.25"/>
         </List></ShowLogo>)");
         harness.start();
         application = new cApplication();

@@ -7,6 +7,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/loop/Logic.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/UI/Back.h"
 #include "engine/UI/Scavenger.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
@@ -35,7 +36,7 @@ Bool isActive(const cView* _view)
 
 cApplication::cApplication()
     : m_loaderFade(new cFadeEffect(0.0f)), m_fadeIn{1.0f, LOADER_FADE_TIME, &cApplication::onFadeOnFinish, nullptr},
-      m_fadeOut{0.0f, LOADER_FADE_TIME, &cApplication::onFadeOffFinish, nullptr}
+      m_fadeOut{0.0f, LOADER_FADE_TIME, &cApplication::onFadeOffFinish, nullptr}, m_wideScreen(new cBack(nullptr))
 {
     TRACE_BEGIN
     // The loader covers the whole screen unless its layout places it.
@@ -51,7 +52,9 @@ cApplication::cApplication()
     }
     catch (...)
     {
-        delete m_loaderFade; // nothing else owns it yet
+        // Nothing else owns them yet.
+        delete m_wideScreen;
+        delete m_loaderFade;
         throw;
     }
     if (cLogic* logic = cLogic::getInstance())
@@ -70,6 +73,7 @@ cApplication::~cApplication() noexcept(false)
         logic->setExitHandler(nullptr);
         logic->setPauseHandler(nullptr);
     }
+    discard(m_wideScreen, "Application.cpp ~cApplication");
     discard(m_loaderFade, "Application.cpp ~cApplication");
     s_currentView = nullptr;
     TRACE_END_UNLESS_UNWINDING("cApplication::~cApplication()")
@@ -81,6 +85,9 @@ void cApplication::loadXML(iXML* _xml)
     iXML* loader = nullptr;
     if (_xml->get("LoaderScreen", loader))
         m_loaderFade->loadXML(loader);
+    iXML* wide = nullptr;
+    if (_xml->get("WideScreen", wide))
+        m_wideScreen->loadXML(wide);
     TRACE_END("void cApplication::loadXML(iXML* _xml)")
 }
 

@@ -7,6 +7,7 @@ namespace Engine
 {
 class iXML;
 class cView;
+class cBack;
 } // namespace Engine
 class cModule;
 
@@ -55,6 +56,7 @@ public:
     Engine::Bool wasViewEnabled() const { return m_viewWasEnabled; }
     void setViewWasEnabled(Engine::Bool _enabled) { m_viewWasEnabled = _enabled; }
     cFadeEffect* getLoaderFade() const { return m_loaderFade; }
+    Engine::cBack* getWideScreen() const { return m_wideScreen; }
 
 private:
     cModule* m_currentModule = nullptr;
@@ -63,4 +65,5 @@ private:
     cFadeEffect* m_loaderFade;
     cFadeEffect::sParams m_fadeIn;
     cFadeEffect::sParams m_fadeOut;
+    Engine::cBack* m_wideScreen; // the background of screens wider than the layouts
 };

@@ -4,6 +4,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/UI/Progress.h"
 
 using namespace Engine;
 
@@ -12,9 +13,10 @@ namespace
 constexpr Float TWO_PI = 6.2831855f;
 }
 
-cPreloader::cPreloader() : cControl(nullptr)
+cPreloader::cPreloader() : cBack(nullptr), m_bar(nullptr)
 {
     TRACE_BEGIN
+    m_bar = new cProgressFloat(this);
     loadXML(cResourceManager::getInstance()->getXML("Preloader.xml"));
     TRACE_END("cPreloader::cPreloader()")
 }
@@ -24,22 +26,34 @@ cPreloader::~cPreloader() noexcept(false) = default;
 void cPreloader::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
-    cControl::loadXML(_xml);
+    cBack::loadXML(_xml);
+    iXML* progress = nullptr;
+    if (m_bar && _xml->get("Progress", progress))
+        m_bar->loadXML(progress);
     fromWString((*_xml)[L"LidRadius"], m_lidRadius);
-    // The progress bar with its lid comes with the progress controls; until then no lid size is known.
-    m_lidRadius = lidRadius(m_lidRadius, nullptr);
+    const cPicture* lid = m_bar ? m_bar->getLid() : nullptr;
+    m_lidRadius = lidRadius(m_lidRadius, lid ? &lid->getSize() : nullptr);
     m_lidCircumference = m_lidRadius * TWO_PI;
     TRACE_END("void cPreloader::loadXML(iXML* _xml)")
 }
 
 void cPreloader::setMaximum(const Float& _maximum)
 {
-    m_maximum = _maximum;
+    TRACE_BEGIN
+    m_bar->maximum = _maximum;
+    m_bar->progressChanged();
+    TRACE_END("void cPreloader::setMaximum(const Float& _maximum)")
 }
 
 void cPreloader::setCurrent(const Float& _value)
 {
+    TRACE_BEGIN
     m_current = _value;
+    m_bar->current = _value;
+    m_bar->progressChanged();
+    if (cPicture* lid = m_bar->getLid())
+        lid->setAngle(lidAngle(_value, m_bar->getSize().x, m_lidCircumference, static_cast<Int>(m_bar->getSide())));
+    TRACE_END("void cPreloader::setCurrent(const Float& _value)")
 }
 
 Float cPreloader::lidRadius(Float _given, const Vector2* _lidSize)

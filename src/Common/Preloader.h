@@ -2,11 +2,16 @@
 #include "engine/base/Math.h"
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
-#include "engine/UI/Control.h"
+#include "engine/UI/Back.h"
+
+namespace Engine
+{
+class cProgressFloat;
+}
 
 /// The loading screen: a background with one progress bar whose end piece, the lid, rolls like a
 /// wheel as the bar fills. Modules show it and feed it their progress while they load and build.
-class cPreloader : public Engine::cControl, public Engine::cSingleton<cPreloader>
+class cPreloader : public Engine::cBack, public Engine::cSingleton<cPreloader>
 {
 public:
     using Engine::cSingleton<cPreloader>::getInstance;
@@ -21,6 +26,7 @@ public:
     /// Shows a progress fraction (0 to 1) and turns the lid by the distance the bar grew.
     virtual void setCurrent(const Engine::Float& _value);
 
+    Engine::cProgressFloat* getBar() const { return m_bar; }
     Engine::Float getCurrent() const { return m_current; }
     Engine::Float getLidRadius() const { return m_lidRadius; }
     Engine::Float getLidCircumference() const { return m_lidCircumference; }
@@ -33,8 +39,8 @@ public:
                                   Engine::Int _side);
 
 private:
+    Engine::cProgressFloat* m_bar; // a child: the tree deletes it
     Engine::Float m_lidRadius = 0.0f;
     Engine::Float m_lidCircumference = 1.0f;
-    Engine::Float m_maximum = 1.0f;
     Engine::Float m_current = 0.0f;
 };

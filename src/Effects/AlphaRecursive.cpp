@@ -9,9 +9,5 @@ void setAlphaRecursive(cView* _view, const Float& _alpha)
     for (cView* child : _view->getChildren())
         setAlphaRecursive(child, _alpha);
     if (cControl* control = dynamic_cast<cControl*>(_view))
-    {
-        DXColor color = control->getColor();
-        color.a = _alpha;
-        control->setColor(color);
-    }
+        control->setAlpha(_alpha);
 }

@@ -7,7 +7,7 @@
 
 using namespace Engine;
 
-cFadeEffect::cFadeEffect(Float _alpha) : cControl(nullptr)
+cFadeEffect::cFadeEffect(Float _alpha) : cPicture(nullptr)
 {
     TRACE_BEGIN
     // Black over the whole screen until the layout says otherwise.
@@ -24,7 +24,7 @@ cFadeEffect::cFadeEffect(Float _alpha) : cControl(nullptr)
         show();
         enable();
     }
-    applyAlpha();
+    setAlpha(m_current);
     TRACE_END("cFadeEffect::cFadeEffect(Float _alpha)")
 }
 
@@ -48,7 +48,7 @@ void cFadeEffect::fadeTo(sParams _params)
 void cFadeEffect::process()
 {
     TRACE_BEGIN
-    cControl::process();
+    cPicture::process();
     if (m_finished)
         return;
     if (m_speed == 0.0f)
@@ -67,7 +67,7 @@ void cFadeEffect::process()
             hide();
             disable();
         }
-        applyAlpha();
+        setAlpha(m_current);
         return;
     }
     m_current += m_speed * cTimer::getInstance()->getFrameTime();
@@ -76,13 +76,6 @@ void cFadeEffect::process()
         m_speed = 0.0f;
         m_current = m_target;
     }
-    applyAlpha();
+    setAlpha(m_current);
     TRACE_END("void cFadeEffect::process()")
-}
-
-void cFadeEffect::applyAlpha()
-{
-    DXColor color = getColor();
-    color.a = m_current;
-    setColor(color);
 }

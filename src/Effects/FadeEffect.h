@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/base/Types.h"
-#include "engine/UI/Control.h"
+#include "engine/UI/Picture.h"
 
 /// A full-screen picture whose alpha moves towards a target at a constant rate and that reports the
 /// end of the move once. Its users construct it directly, with no parent.
-class cFadeEffect : public Engine::cControl
+class cFadeEffect : public Engine::cPicture
 {
 public:
     struct sParams
@@ -27,8 +27,6 @@ public:
     Engine::Bool isFinished() const { return m_finished; }
 
 private:
-    void applyAlpha();
-
     Engine::Float m_speed = 0.0f; // alpha per second, negative when fading down
     Engine::Float m_current = 0.0f;
     Engine::Float m_target = 0.0f;

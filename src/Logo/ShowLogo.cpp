@@ -24,7 +24,7 @@ Bool s_skipToggle = true;
 void cLogoInfo::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
-    cControl::loadXML(_xml);
+    cBorder::loadXML(_xml);
     fromWString((*_xml)[L"FadeUpTime"], FadeUpTime);
     fromWString((*_xml)[L"FadeDownTime"], FadeDownTime);
     fromWString((*_xml)[L"ShowTime"], ShowTime);

@@ -1,17 +1,17 @@
 #pragma once
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
-#include "engine/UI/Control.h"
+#include "engine/UI/Border.h"
 #include "engine/UI/View.h"
 
 #include <list>
 #include <vector>
 
 /// One splash picture of the logo sequence, with its fade-in, show and fade-out times in seconds.
-class cLogoInfo : public Engine::cControl
+class cLogoInfo : public Engine::cBorder
 {
 public:
-    explicit cLogoInfo(Engine::cView* _parent) : Engine::cControl(_parent) {}
+    explicit cLogoInfo(Engine::cView* _parent) : Engine::cBorder(_parent) {}
 
     void loadXML(Engine::iXML* _xml) override;
 

@@ -82,10 +82,20 @@ take_screenshot() {
     shot=$XDG_DATA_HOME/$(constant app_directory)/shot.jpg
 }
 
+# without_game_screens: the game runs on a copy of the data with no logo sequence and modules that start
+# without the loader fade, for tests of screens the test hooks put up (nothing of the game's covers them).
+without_game_screens() {
+    cp -rL "$data" "$work/quiet"
+    sed -i '/<Logo /d' "$work/quiet/Logo/ShowLogo.xml"
+    sed -i 's/NeedPreload="1"/NeedPreload="0"/' "$work/quiet/Modules/"*.xml
+    ln -sfn "$work/quiet" "$work/bin/Data"
+}
+
 # check_screenshot [SAMPLES]: SAMPLES lists the fractions "x,y x,y ..." of the picture that must show
-# the back colour; by default the centre and points near the four corners.
+# the back colour; by default points near the four corners and the middles of the top and bottom edges
+# (the logo sequence shows its pictures in the centre).
 check_screenshot() {
-    local samples=${1:-"0.5,0.5 0.1,0.1 0.9,0.1 0.1,0.9 0.9,0.9"}
+    local samples=${1:-"0.1,0.1 0.5,0.1 0.9,0.1 0.1,0.9 0.5,0.9 0.9,0.9"}
     wait_for_file "$shot" 60
     sleep 0.5 # the line follows the file
     grep -q 'Screenshot "shot.jpg" taken' syslog.log || fail "syslog.log does not name the screenshot"

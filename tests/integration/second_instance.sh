@@ -5,7 +5,7 @@ source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
 # The offscreen driver's GL surface keeps the size the window was made with (640 x 480) when the
 # graphics device resizes the window, so only that part, the lower left, holds the frame.
-offscreen_samples="0.05,0.4 0.3,0.7 0.6,0.95 0.5,0.5"
+offscreen_samples="0.05,0.4 0.3,0.7 0.6,0.95 0.5,0.9"
 
 take_screenshot
 start_game

@@ -1,5 +1,6 @@
 #include "src/Common/Preloader.h"
 
+#include "engine/UI/Progress.h"
 #include "tests/unit/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +38,24 @@ TEST(Preloader, TheLidRadiusIsGivenOrTakenFromTheLidsLargerSide)
     EXPECT_EQ(cPreloader::lidRadius(0.0f, nullptr), 0.0f);
 }
 
-TEST(Preloader, ReadsItsLayoutAndIsOneOfAKind)
+TEST(Preloader, ReadsItsLayoutTurnsTheLidAndIsOneOfAKind)
 {
     TestSupport::cEngineHarness harness;
-    harness.data("Preloader.xml", R"(<Preloader Visible="0" LidRadius="20"/>)");
+    harness.data("Preloader.xml", R"(<Preloader Visible="0" LidRadius="20">
+        <Progress size="300,20" position="400,300" Side="1" ProgressMaxValue="1"><Lid size="40,30"/></Progress>
+    </Preloader>)");
     harness.start();
     cPreloader preloader;
     EXPECT_EQ(cPreloader::getInstance(), &preloader);
     EXPECT_EQ(preloader.getLidRadius(), 20.0f);
     EXPECT_FLOAT_EQ(preloader.getLidCircumference(), 125.66371f);
-    preloader.setCurrent(0.25f);
-    EXPECT_EQ(preloader.getCurrent(), 0.25f);
+    preloader.setCurrent(0.5f);
+    EXPECT_EQ(preloader.getBar()->current, 0.5f);
+    ASSERT_NE(preloader.getBar()->getLid(), nullptr);
+    EXPECT_NEAR(preloader.getBar()->getLid()->getAngle(), -429.7183f, 0.01f); // side 1 turns the other way
+    preloader.setCurrent(0.0f);
+    EXPECT_EQ(preloader.getBar()->getLid()->getAngle(), 0.0f);
+
     try
     {
         cPreloader second;
@@ -57,5 +65,13 @@ TEST(Preloader, ReadsItsLayoutAndIsOneOfAKind)
     {
         EXPECT_STREQ(_text, "Object already exist.");
     }
+}
+TEST(Preloader, WithoutARadiusTheLidsLargerSideIsIt)
+{
+    TestSupport::cEngineHarness harness;
+    harness.data("Preloader.xml", R"(<Preloader><Progress size="300,20"><Lid size="40,30"/></Progress></Preloader>)");
+    harness.start();
+    cPreloader preloader;
+    EXPECT_EQ(preloader.getLidRadius(), 40.0f);
 }
 } // namespace

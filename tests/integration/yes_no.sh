@@ -2,6 +2,7 @@
 # The yes/no panel of data/UI/YesNo.xml on real OpenGL without a display: the framed panel, its question
 # and the two text buttons are drawn, and the glyphs lie where the layout puts the texts.
 source "$(dirname "$0")/common.sh" "$@"
+without_game_screens
 export SDL_VIDEODRIVER=offscreen
 export SUNSTONES_TEST_YESNO=UI/YesNo.xml
 

@@ -3,6 +3,7 @@
 #include "platform/win/detail/UserActions.h"
 #include "platform/win/detail/Utf8.h"
 #include "platform/win/detail/WindowSystem.h"
+#include "platform/win/MessageQueue.h"
 
 #include <algorithm>
 
@@ -186,16 +187,10 @@ void translateSdlEvent(const SDL_Event& _event)
         translateWindowEvent(_event.window);
         break;
     case SDL_QUIT:
-    {
-        // A signal may come before the window shows: then any window of ours is asked.
-        auto& system = cWindowSystem::get();
-        sWindowRecord* window = system.firstVisibleWindow();
-        if (!window && !system.windows().empty())
-            window = system.windows().front();
-        if (window)
-            onUserAction(*window, eUserAction::Close);
+        // A signal (SIGTERM, SIGINT, the session logging out) is the system ending the program, not the
+        // player closing the window: no question is asked, the program quits as the game's own quit does.
+        PostQuitMessage(0);
         break;
-    }
     case SDL_KEYDOWN:
         translateKey(_event.key);
         break;

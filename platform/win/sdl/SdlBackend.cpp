@@ -46,7 +46,7 @@ bool initSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    // Closing the window asks the program (WM_CLOSE); only a signal's SDL_QUIT should stand for that too.
+    // Closing the window asks the program (WM_CLOSE); SDL_QUIT then comes only from a signal, which quits.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {

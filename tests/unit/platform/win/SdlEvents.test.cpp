@@ -193,9 +193,13 @@ TEST_F(SdlEvents, WindowEventsBecomeTheSystemMessages)
 {
     const std::vector<sReceived> close{{m_window, WM_CLOSE, 0, 0}};
     EXPECT_EQ(messagesOf(windowEvent(SDL_WINDOWEVENT_CLOSE)), close);
+    // What SDL makes of SIGINT and SIGTERM: the system ends the program, so no close request asks first.
     SDL_Event quit{};
-    quit.type = SDL_QUIT; // what SDL makes of SIGINT and SIGTERM
-    EXPECT_EQ(messagesOf(quit), close);
+    quit.type = SDL_QUIT;
+    receivedMessages().clear();
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_TRUE(TestSupport::dispatchAll());
+    EXPECT_TRUE(receivedMessages().empty());
 
     // The focus may or may not have come with showing the window, depending on the driver.
     messagesOf(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));

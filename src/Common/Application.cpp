@@ -1,5 +1,6 @@
 #include "src/Common/Application.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/StartupTrace.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
@@ -9,6 +10,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Back.h"
 #include "engine/UI/Scavenger.h"
+#include "engine/UI/YesNo.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/GameSounds.h"
@@ -73,6 +75,9 @@ cApplication::~cApplication() noexcept(false)
         logic->setExitHandler(nullptr);
         logic->setPauseHandler(nullptr);
     }
+    // A panel still open or still fading out when the program ends goes with the application.
+    if (cView::isValid(m_exitQuestion))
+        discard(m_exitQuestion, "Application.cpp ~cApplication");
     discard(m_wideScreen, "Application.cpp ~cApplication");
     discard(m_loaderFade, "Application.cpp ~cApplication");
     s_currentView = nullptr;
@@ -215,9 +220,14 @@ Bool cApplication::onAppFinish()
         application->m_viewWasEnabled = view->isEnabled();
         view->disable();
     }
-    // The yes/no panel ("UI/YesNoExit.xml") comes with the text widgets; until it exists the close
-    // request is taken as confirmed.
-    onExitOk(nullptr);
+    auto* panel = new cYesNo(nullptr, "UI/YesNoExit.xml");
+    application->m_exitQuestion = panel;
+    panel->setOnYes(&cApplication::onExitOk);
+    panel->setOnNo(&cApplication::onExitCancel);
+    panel->hide();
+    panel->enable();
+    panel->showTransparently();
+    logToSyslog("Exit question asked");
     return true;
     TRACE_END("Engine::Bool cApplication::onAppFinish()")
 }
@@ -225,6 +235,7 @@ Bool cApplication::onAppFinish()
 void cApplication::onExitOk(cView* _panel)
 {
     TRACE_BEGIN
+    logToSyslog("Exit question answered yes");
     if (_panel)
         _panel->discardTransparently();
     cLogic::getInstance()->exit();
@@ -241,6 +252,7 @@ void cApplication::onExitCancel(cView* _panel)
     if (application->m_viewWasEnabled && view)
         view->enable();
     application->m_exitPanel = false;
+    logToSyslog("Exit question answered no");
     TRACE_END("void cApplication::onExitCancel(cView* _panel)")
 }
 

@@ -52,6 +52,8 @@ public:
     static void onAppPaused();
 
     Engine::Bool isExitPanelOpen() const { return m_exitPanel; }
+    /// The last exit panel opened; it may be gone already (`cView::isValid`).
+    Engine::cView* getExitQuestion() const { return m_exitQuestion; }
     void setExitPanelOpen(Engine::Bool _open) { m_exitPanel = _open; }
     Engine::Bool wasViewEnabled() const { return m_viewWasEnabled; }
     void setViewWasEnabled(Engine::Bool _enabled) { m_viewWasEnabled = _enabled; }
@@ -62,6 +64,7 @@ private:
     cModule* m_currentModule = nullptr;
     Engine::Bool m_exitPanel = false;
     Engine::Bool m_viewWasEnabled = false;
+    Engine::cView* m_exitQuestion = nullptr; // the last exit panel opened; a root view, so not owned by a parent
     cFadeEffect* m_loaderFade;
     cFadeEffect::sParams m_fadeIn;
     cFadeEffect::sParams m_fadeOut;

@@ -5,6 +5,7 @@ set -euo pipefail
 
 game=$1
 data=$2
+integration=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -70,6 +71,39 @@ wait_for_exit() {
         sleep 0.1
     done
     fail "still running after $2 seconds"
+}
+
+# wait_for_line TEXT [SECONDS]: until syslog.log holds TEXT (10 seconds by default).
+wait_for_line() {
+    local i
+    for ((i = 0; i < ${2:-10} * 10; ++i)); do
+        grep -qF "$1" syslog.log 2>/dev/null && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
+        sleep 0.1
+    done
+    fail "no '$1' in syslog.log after ${2:-10} seconds"
+}
+
+# close_window WINDOW [confirm]: asks the window to close as a window manager's close button does and
+# waits for the exit question; with "confirm", answers it "yes" with Enter. A SIGTERM quits without asking.
+close_window() {
+    local asked i
+    asked=$(questions_asked)
+    python3 "$integration/close_window.py" "$1"
+    for ((i = 0; i < 100; ++i)); do
+        (($(questions_asked) > asked)) && break
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended without asking"
+        sleep 0.1
+    done
+    (($(questions_asked) > asked)) || fail "closing the window asked nothing"
+    if [[ ${2:-} == confirm ]]; then
+        xdotool key Return
+    fi
+}
+questions_asked() {
+    local count
+    count=$(grep -cF 'Exit question asked' syslog.log 2>/dev/null) || true
+    echo "${count:-0}"
 }
 
 constant() { # constant NAME: a value of sys/constants.xml

@@ -2,21 +2,10 @@
 # The game in a real X window (run under xvfb-run), on the sample data with logos that would stay for
 # ten minutes: the logo module runs (logged) and the window draws the back colour, a second start ends
 # at once with code 0, a click sent with xdotool skips the logos so that the menu module runs, and closing
-# the window as a window manager does ends the game with code 0 and the settings saved.
+# the window as a window manager does asks first: "no" keeps the game running, "yes" ends it with code 0
+# and the settings saved.
 source "$(dirname "$0")/common.sh" "$@"
-here=$(cd "$(dirname "$0")" && pwd)
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
-
-# wait_for_line TEXT SECONDS: until syslog.log holds TEXT.
-wait_for_line() {
-    local i
-    for ((i = 0; i < $2 * 10; ++i)); do
-        grep -qF "$1" syslog.log 2>/dev/null && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
-        sleep 0.1
-    done
-    fail "no '$1' in syslog.log after $2 seconds"
-}
 
 cp -r "$data" long
 sed -i 's/ShowTime="[^"]*"/ShowTime="600"/g' long/Logo/ShowLogo.xml
@@ -52,7 +41,12 @@ xdotool mousemove --window "$window" 100 100
 xdotool click 1 # the press skips the first logo, the release the second
 wait_for_line 'Module "Modules/MenuModule.xml" running' 10
 
-python3 "$here/close_window.py" "$window"
+# Closing asks first: "no" (Escape) keeps the game running, "yes" (Enter) ends it.
+close_window "$window"
+xdotool key Escape
+wait_for_line 'Exit question answered no'
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on \"no\""
+close_window "$window" confirm
 wait_for_exit "$game_pid" 30
 [[ -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "the settings were not saved at the end"
 echo "PASS"

@@ -3,7 +3,6 @@
 # the handlers bound to their control codes, with the scan codes the game binds (Escape released 1, Space
 # pressed 313, left button pressed 520).
 source "$(dirname "$0")/common.sh" "$@"
-here=$(cd "$(dirname "$0")" && pwd)
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 export SUNSTONES_TEST_INPUT=1
 
@@ -23,6 +22,6 @@ for code in 1 313 520; do
     done
     grep -q "Control $code\$" syslog.log || fail "control $code never reached its handler"
 done
-python3 "$here/close_window.py" "$window"
+close_window "$window" confirm
 wait_for_exit "$game_pid" 30
 echo "PASS"

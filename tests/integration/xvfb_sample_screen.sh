@@ -5,7 +5,6 @@
 # pressed frames (the second and third cells of data/art/button.png) and the switch without its tick.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
-here=$(cd "$(dirname "$0")" && pwd)
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 export SUNSTONES_TEST_SCREEN=UI/Sample.xml
 folder=$XDG_DATA_HOME/$(constant app_directory)
@@ -21,14 +20,6 @@ done
 xdotool windowfocus --sync "$window" || true
 
 # wait_for_line TEXT: syslog.log gets a line with the text within 10 seconds.
-wait_for_line() {
-    for ((i = 0; i < 100; ++i)); do
-        grep -qF "$1" syslog.log 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "syslog.log never said: $1"
-}
-
 xdotool mousemove --window "$window" 512 300
 wait_for_line 'Screenshot "hover.jpg" taken'
 shot=$folder/hover.jpg
@@ -50,6 +41,6 @@ wait_for_line 'Screenshot "switch.jpg" taken'
 shot=$folder/switch.jpg
 check_pixels "0.39,0.547:D8D8D8" || fail "the switch still shows its tick"
 
-python3 "$here/close_window.py" "$window"
+close_window "$window" confirm
 wait_for_exit "$game_pid" 30
 echo "PASS"

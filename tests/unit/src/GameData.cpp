@@ -45,6 +45,12 @@ void writeGameData(const cEngineHarness& _harness)
         <Logo Picture="Logo/B.png" FadeUpTime="0.2" ShowTime="1.0" FadeDownTime="0.2"/>
     </List></ShowLogo>)");
     _harness.data("Modules/LogoModule.xml", R"(<LogoModule NeedPreload="0"/>)");
+    // The exit question, without pictures or fonts.
+    _harness.data("UI/YesNoExit.xml", R"(<YesNo position="512,384" size="300,200">
+        <Text position="512,360" size="280,100" String="Quit?"/>
+        <YesButton position="460,430" size="100,40" Visible="1" Enable="1"><Text String="Yes" Visible="1" Enable="1"/></YesButton>
+        <NoButton position="564,430" size="100,40" Visible="1" Enable="1"><Text String="No" Visible="1" Enable="1"/></NoButton>
+    </YesNo>)");
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");

@@ -1,6 +1,8 @@
 #include "src/Common/Application.h"
 
 #include "engine/loop/Logic.h"
+#include "engine/UI/TextButton.h"
+#include "engine/UI/YesNo.h"
 #include "platform/win/Window.h"
 #include "src/Common/Module.h"
 #include "src/Logo/LogoModule.h"
@@ -120,20 +122,57 @@ TEST_F(ApplicationTest, TheCurrentViewIsTheFirstActiveFrontScreen)
     EXPECT_EQ(cApplication::getLastCurrentView(), cLogoModule::getInstance());
 }
 
-TEST_F(ApplicationTest, CancellingTheExitGivesBackWhatThePanelTookAway)
+TEST_F(ApplicationTest, ClosingTheWindowAsksAndOnlyYesQuits)
 {
     cLogoModule* logo = cLogoModule::getInstance();
     stepUntil(logo, MODULE_RUNNING);
-    // What the close request does before it opens the panel.
-    application->setExitPanelOpen(true);
-    Engine::cView* view = cApplication::getCurrentView();
-    application->setViewWasEnabled(view->isEnabled());
-    view->disable();
+    ASSERT_TRUE(logo->isEnabled());
 
-    cApplication::onExitCancel(nullptr);
-    EXPECT_TRUE(logo->isEnabled());
-    EXPECT_FALSE(application->isExitPanelOpen());
+    // The close request opens the question over a disabled screen; nothing quits.
+    harness.post(Platform::WM_CLOSE);
+    harness.stepFrames(1);
+    auto* panel = dynamic_cast<Engine::cYesNo*>(application->getExitQuestion());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isShown());
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_EQ(panel->getParent(), nullptr);
+    EXPECT_TRUE(application->isExitPanelOpen());
+    EXPECT_FALSE(logo->isEnabled());
     EXPECT_FALSE(harness.hasQuit());
+
+    // A second close request while it is open opens no second panel.
+    harness.post(Platform::WM_CLOSE);
+    harness.stepFrames(1);
+    EXPECT_EQ(application->getExitQuestion(), panel);
+    EXPECT_FALSE(harness.hasQuit());
+
+    // "No" (Escape): the panel fades away, the screen is enabled again, the game goes on.
+    harness.control(1);
+    EXPECT_FALSE(application->isExitPanelOpen());
+    EXPECT_TRUE(logo->isEnabled());
+    EXPECT_EQ(harness.stepFrames(20), 20u);
+    EXPECT_FALSE(Engine::cView::isValid(panel));
+    EXPECT_FALSE(harness.hasQuit());
+
+    // A screen that was disabled before the question stays disabled after "no".
+    logo->disable();
+    harness.post(Platform::WM_CLOSE);
+    harness.stepFrames(1);
+    Engine::cYesNo* second = dynamic_cast<Engine::cYesNo*>(application->getExitQuestion());
+    ASSERT_NE(second, nullptr);
+    second->getNoButton()->getOnClick()(second->getNoButton());
+    EXPECT_FALSE(logo->isEnabled());
+    logo->enable();
+
+    // Asked again, "yes" (the yes button) quits.
+    harness.post(Platform::WM_CLOSE);
+    harness.stepFrames(1);
+    Engine::cYesNo* third = dynamic_cast<Engine::cYesNo*>(application->getExitQuestion());
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->isEnabled());
+    third->getYesButton()->getOnClick()(third->getYesButton());
+    EXPECT_EQ(harness.stepFrames(1), 0u);
+    EXPECT_TRUE(harness.hasQuit());
 }
 
 TEST_F(ApplicationTest, TheManagersRunOnlyWhileTheGameIsNeitherPausedNorMinimised)

@@ -62,7 +62,11 @@ TEST(Callbacks, StartUpBuildsTheGameAndTheLogoHandsOverToTheMenu)
     EXPECT_EQ(cLogoModule::getInstance()->getStatus(), MODULE_HIBERNATING);
     EXPECT_NE(cPreloader::getInstance(), nullptr); // made by the logo module, kept
 
+    // Closing the window asks first; Enter answers yes.
     harness.post(Platform::WM_CLOSE);
+    harness.stepFrames(1);
+    EXPECT_FALSE(harness.hasQuit());
+    harness.control(28);
     harness.stepFrames(1);
     EXPECT_TRUE(harness.hasQuit());
     EXPECT_TRUE(everythingIs(false));

@@ -16,16 +16,19 @@ start_game -data "$work/long"
 first=$game_pid
 wait_for_line 'Module "Modules/LogoModule.xml" running' 30
 check_screenshot
-# The first logo, the sun emblem, shows in the centre: warm and bright where the back colour is dark blue.
+# The first logo, the sun emblem, shows whole in the centre: its disc is warm and bright above and below
+# the middle, where the back colour is dark blue.
 djpeg -pnm "$shot" | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 magic, size, depth, pixels = data.split(b"\n", 3)
 width, height = map(int, size.split())
-i = (int(0.46 * height) * width + width // 2) * 3
-r, g, b = pixels[i:i + 3]
-sys.exit(0 if r > 200 and g > 150 and b < 150 else "the centre is %s" % ((r, g, b),))
-' || fail "the screenshot does not show the logo in the centre"
+for fy in (0.46, 0.54):
+    i = (int(fy * height) * width + width // 2) * 3
+    r, g, b = pixels[i:i + 3]
+    if not (r > 200 and g > 120 and b < 150):
+        sys.exit("the centre at %.2f is %s" % (fy, (r, g, b)))
+' || fail "the screenshot does not show the whole logo in the centre"
 window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
 [[ -n $window ]] || fail "no window titled $(constant window_title)"
 

@@ -101,7 +101,7 @@ void drawSun(sImage& _image, float _cx, float _cy, float _radius, int _rays)
             _image.blend(x, y, 1.0f, 0.7f, 0.2f, glow * glow * 0.6f);
             if (_rays > 0 && d > _radius * 1.15f && d < _radius * 1.9f)
             {
-                const float angle = std::atan2(dy, dx) * float(_rays) / 2.0f;
+                const float angle = std::atan2(dy, dx) * float(_rays); // a ray wherever the cosine peaks
                 const float ray = std::pow(std::max(0.0f, std::cos(angle)), 8.0f);
                 _image.blend(x, y, 1.0f, 0.8f, 0.3f, ray * (1.0f - (d - _radius * 1.15f) / (_radius * 0.75f)));
             }

@@ -1,35 +1,17 @@
 #include "engine/UI/Font.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
 #include "engine/resources/ResourceManager.h"
 
-#include <cstring>
 #include <memory>
 
 namespace Engine
 {
 namespace
 {
-UInt readU32(const Byte* _at)
-{
-    return UInt(_at[0]) | UInt(_at[1]) << 8 | UInt(_at[2]) << 16 | UInt(_at[3]) << 24;
-}
-
-UInt16 readU16(const Byte* _at)
-{
-    return UInt16(_at[0] | _at[1] << 8);
-}
-
-Float readFloat(const Byte* _at)
-{
-    const UInt bits = readU32(_at);
-    Float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 constexpr std::size_t RANGE_BYTES = 6;
 constexpr std::size_t GLYPH_BYTES = 20;
 } // namespace
@@ -55,7 +37,7 @@ cFont::cFont(const String& _path, const void* _source, std::size_t _size) : iRes
 void cFont::parse(const Byte* _data, std::size_t _size)
 {
     const String& path = getName();
-    if (_size < 4 || readU32(_data) != MAGIC)
+    if (_size < 4 || readLE32(_data) != MAGIC)
         throw cString("Specified resourse (" + path + ") is not font.");
     const auto malformed = [&path](const String& _what)
     { return cString("Font file (" + path + ") is malformed: " + _what + "."); };
@@ -64,7 +46,7 @@ void cFont::parse(const Byte* _data, std::size_t _size)
     std::size_t at = 4;
     if (_size - at < 4)
         throw malformed("the range count is missing");
-    const UInt rangeCount = readU32(_data + at);
+    const UInt rangeCount = readLE32(_data + at);
     at += 4;
     if ((_size - at) / RANGE_BYTES < rangeCount)
         throw malformed("the range table runs past the end of the file");
@@ -73,7 +55,7 @@ void cFont::parse(const Byte* _data, std::size_t _size)
 
     if (_size - at < 4)
         throw malformed("the glyph count is missing");
-    const UInt glyphCount = readU32(_data + at);
+    const UInt glyphCount = readLE32(_data + at);
     at += 4;
     if ((_size - at) / GLYPH_BYTES < glyphCount)
         throw malformed("the glyph table runs past the end of the file");
@@ -82,14 +64,14 @@ void cFont::parse(const Byte* _data, std::size_t _size)
     for (UInt i = 0; i < glyphCount; ++i)
     {
         const Byte* glyph = _data + at + std::size_t(i) * GLYPH_BYTES;
-        m_glyphs[i] = {readFloat(glyph), readFloat(glyph + 4), readFloat(glyph + 8), readFloat(glyph + 12),
-                       readFloat(glyph + 16)};
+        m_glyphs[i] = {readLEFloat(glyph), readLEFloat(glyph + 4), readLEFloat(glyph + 8), readLEFloat(glyph + 12),
+                       readLEFloat(glyph + 16)};
     }
 
     for (UInt i = 0; i < rangeCount; ++i)
     {
         const Byte* entry = ranges + std::size_t(i) * RANGE_BYTES;
-        const sRange range{readU16(entry), readU16(entry + 2), readU16(entry + 4)};
+        const sRange range{readLE16(entry), readLE16(entry + 2), readLE16(entry + 4)};
         if (range.first > range.last)
             throw malformed("range " + std::to_string(i) + " starts after its end");
         // A later entry with the same last code replaces the earlier, so only that one must fit.

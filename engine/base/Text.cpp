@@ -1,5 +1,6 @@
 #include "engine/base/Text.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Trace.h"
 
 #include <cwchar>
@@ -84,17 +85,12 @@ template <class tEmit> void encodeUtf16(const WString& _text, tEmit _emit)
     }
 }
 
-UInt readCount(const Byte* _data)
-{
-    return UInt(_data[0]) | UInt(_data[1]) << 8 | UInt(_data[2]) << 16 | UInt(_data[3]) << 24;
-}
-
 // The count of a length-prefixed string, checked against the bytes left after it.
 UInt readCheckedCount(const Byte* _data, std::size_t _size, std::size_t _unitSize)
 {
     if (_size < 4)
         throw cString("Pascal string: the count needs 4 bytes, " + std::to_string(_size) + " left");
-    const UInt count = readCount(_data);
+    const UInt count = readLE32(_data);
     if (_unitSize == 2 && count > MAX_PASCAL_UNITS)
         throw cString("Pascal string: " + std::to_string(count) + " wide units is above the limit of " +
                       std::to_string(MAX_PASCAL_UNITS));

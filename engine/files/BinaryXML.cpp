@@ -1,5 +1,6 @@
 #include "engine/files/BinaryXML.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
@@ -69,9 +70,9 @@ private:
     UInt length(const char* _what)
     {
         need(4, _what);
-        const Byte* p = m_data + m_position;
+        const UInt value = readLE32(m_data + m_position);
         m_position += 4;
-        return UInt(p[0]) | UInt(p[1]) << 8 | UInt(p[2]) << 16 | UInt(p[3]) << 24;
+        return value;
     }
 
     void need(ULong _bytes, const char* _what) const

@@ -1,16 +1,15 @@
 #include "engine/graphics/ModelFile.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
 
-#include <cstring>
 
 namespace Engine
 {
 UInt readU32(const char* _at)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(_at);
-    return UInt{bytes[0]} | UInt{bytes[1]} << 8 | UInt{bytes[2]} << 16 | UInt{bytes[3]} << 24;
+    return readLE32(reinterpret_cast<const Byte*>(_at));
 }
 
 void cModelReader::require(std::uint64_t _bytes) const
@@ -35,9 +34,9 @@ UInt cModelReader::readU32()
 
 Float cModelReader::readFloat()
 {
-    const UInt bits = readU32();
-    Float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
+    require(4);
+    const Float value = readLEFloat(reinterpret_cast<const Byte*>(m_source + m_position));
+    m_position += 4;
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/graphics/PvrDecoder.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Trace.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ struct sColour
 {
     Int r = 0, g = 0, b = 0, a = 0;
 };
-
-UInt read32(const Byte* _at)
-{
-    return UInt(_at[0]) | (UInt(_at[1]) << 8) | (UInt(_at[2]) << 16) | (UInt(_at[3]) << 24);
-}
 
 Bool isPowerOfTwo(ULong _value)
 {
@@ -102,9 +98,9 @@ public:
             {
                 const Byte* block = _blocks + std::size_t{blockIndex(x, y, _columns, _rows)} * 8;
                 const std::size_t at = std::size_t{y} * _columns + x;
-                unpackColours(read32(block + 4), m_colour_a[at], m_colour_b[at]);
-                m_mode[at] = read32(block + 4) & 1;
-                unpackIndices(read32(block), m_mode[at], x, y);
+                unpackColours(readLE32(block + 4), m_colour_a[at], m_colour_b[at]);
+                m_mode[at] = readLE32(block + 4) & 1;
+                unpackIndices(readLE32(block), m_mode[at], x, y);
             }
     }
 
@@ -200,11 +196,11 @@ Bool decodePVRTC(const Byte* _file, ULong _file_size, ULong& _width, ULong& _hei
     if (_file_size < PVR_HEADER_SIZE)
         throw cString("PVR texture: the header needs " + std::to_string(PVR_HEADER_SIZE) + " bytes, the file has " +
                       std::to_string(_file_size));
-    const UInt type = read32(_file + 16) & 0xFF;
+    const UInt type = readLE32(_file + 16) & 0xFF;
     if (type != PVRTC_2BPP && type != PVRTC_4BPP)
         return false;
-    const ULong height = read32(_file + 4);
-    const ULong width = read32(_file + 8);
+    const ULong height = readLE32(_file + 4);
+    const ULong width = readLE32(_file + 8);
     if (!isPowerOfTwo(width) || !isPowerOfTwo(height) || width > LARGEST_SIDE || height > LARGEST_SIDE)
         throw cString("PVR texture: size " + std::to_string(width) + " x " + std::to_string(height) +
                       " is not a power of two from 1 to " + std::to_string(LARGEST_SIDE));

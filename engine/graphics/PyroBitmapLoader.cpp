@@ -1,5 +1,6 @@
 #include "engine/graphics/PyroBitmapLoader.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Log.h"
 
 #include "platform/mng/Mng.h"
@@ -71,10 +72,10 @@ Bool readHeader(cByteStream& _in, sTgaHeader& _header)
     _header.id_length = b[0];
     _header.map_type = b[1];
     _header.image_type = b[2];
-    _header.map_length = UInt16(b[5] | b[6] << 8);
+    _header.map_length = readLE16(b + 5);
     _header.map_entry_size = b[7];
-    _header.width = std::int16_t(UInt16(b[12] | b[13] << 8));
-    _header.height = std::int16_t(UInt16(b[14] | b[15] << 8));
+    _header.width = std::int16_t(readLE16(b + 12));
+    _header.height = std::int16_t(readLE16(b + 14));
     _header.depth = b[16];
     _header.descriptor = b[17];
     const Byte d = _header.depth;
@@ -84,7 +85,7 @@ Bool readHeader(cByteStream& _in, sTgaHeader& _header)
 /// Red, green, blue, alpha of a 16-bit value with five bits per channel (bit 15 ignored).
 void from16(const Byte* _in, Byte* _out)
 {
-    const UInt value = UInt(_in[0] | _in[1] << 8);
+    const UInt value = readLE16(_in);
     _out[0] = Byte(((value >> 10) & 0x1F) << 3);
     _out[1] = Byte(((value >> 5) & 0x1F) << 3);
     _out[2] = Byte((value & 0x1F) << 3);

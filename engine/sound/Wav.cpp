@@ -1,5 +1,6 @@
 #include "engine/sound/Wav.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Text.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
@@ -15,16 +16,6 @@ namespace
 constexpr UInt MIN_FORMAT_SIZE = 16;
 constexpr UInt MAX_FORMAT_SIZE = 1024;
 constexpr UInt FORMAT_PCM = 1;
-
-UInt little16(const Byte* _bytes)
-{
-    return static_cast<UInt>(_bytes[0]) | (static_cast<UInt>(_bytes[1]) << 8);
-}
-
-UInt little32(const Byte* _bytes)
-{
-    return little16(_bytes) | (little16(_bytes + 2) << 16);
-}
 
 Bool readFully(iFile* _file, void* _buffer, ULong _length)
 {
@@ -53,16 +44,16 @@ Bool readWav(iFile* _file, sWavData& _wav, String* _error)
     Byte chunk[8];
     if (!readFully(_file, chunk, sizeof(chunk)) || std::memcmp(chunk, "fmt ", 4) != 0)
         return refuse(_wav, _error, "no \"fmt \" chunk after the header");
-    const UInt formatSize = little32(chunk + 4);
+    const UInt formatSize = readLE32(chunk + 4);
     if (formatSize < MIN_FORMAT_SIZE || formatSize > MAX_FORMAT_SIZE)
         return refuse(_wav, _error, "format block of " + toString(formatSize) + " bytes (16 to 1024 expected)");
     Byte format[MAX_FORMAT_SIZE];
     if (!readFully(_file, format, formatSize))
         return refuse(_wav, _error, "the file ends inside the format block");
-    const UInt tag = little16(format);
-    _wav.channels = static_cast<Int>(little16(format + 2));
-    _wav.frequency = static_cast<Int>(little32(format + 4));
-    _wav.bits = static_cast<Int>(little16(format + 14));
+    const UInt tag = readLE16(format);
+    _wav.channels = static_cast<Int>(readLE16(format + 2));
+    _wav.frequency = static_cast<Int>(readLE32(format + 4));
+    _wav.bits = static_cast<Int>(readLE16(format + 14));
     if (tag != FORMAT_PCM)
         return refuse(_wav, _error, "format tag " + toString(tag) + " (only PCM, 1, is played)");
     if (_wav.bits != 8 && _wav.bits != 16)
@@ -74,7 +65,7 @@ Bool readWav(iFile* _file, sWavData& _wav, String* _error)
 
     if (!readFully(_file, chunk, sizeof(chunk)) || std::memcmp(chunk, "data", 4) != 0)
         return refuse(_wav, _error, "no \"data\" chunk right after the format block");
-    const UInt size = little32(chunk + 4);
+    const UInt size = readLE32(chunk + 4);
     const ULong position = _file->seek(0, eSeekFrom::Current);
     const ULong fileSize = _file->getSize();
     if (position > fileSize || size > fileSize - position)

@@ -160,8 +160,8 @@ void installTestHooks()
             s_pictures.push_back(makeTestPicture(item.substr(0, at), position));
         }
     }
-    if (const char* spec = std::getenv("SUNSTONES_TEST_PYRO"); spec && *spec)
-        playEffect(spec);
+    if (const char* effect = std::getenv("SUNSTONES_TEST_PYRO"); effect && *effect)
+        playEffect(effect);
     if (const char* layout = std::getenv("SUNSTONES_TEST_SCREEN"); layout && *layout)
     {
         s_screen = new cSampleScreen(layout);

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/base/Types.h"
+
+#include <cstring>
+
+namespace Engine
+{
+// Little-endian values of the binary files the engine reads; the caller has checked the bytes are there.
+
+inline UInt16 readLE16(const Byte* _at)
+{
+    return UInt16(_at[0] | _at[1] << 8);
+}
+
+inline UInt readLE32(const Byte* _at)
+{
+    return UInt(_at[0]) | UInt(_at[1]) << 8 | UInt(_at[2]) << 16 | UInt(_at[3]) << 24;
+}
+
+inline Float readLEFloat(const Byte* _at)
+{
+    const UInt bits = readLE32(_at);
+    Float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+} // namespace Engine

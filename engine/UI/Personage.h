@@ -24,7 +24,7 @@ public:
     cPersonage(const cPersonage&) = delete;
     cPersonage& operator=(const cPersonage&) = delete;
     /// Deletes the current task without calling any of its callbacks.
-    virtual ~cPersonage();
+    virtual ~cPersonage() noexcept(false);
 
     virtual void process();
     /// Drops the current task without finishing it, then starts the given one (null leaves none).

@@ -147,7 +147,8 @@ void cPyroEffect::createFromFile()
 {
     TRACE_BEGIN
     destroy();
-    if (!areParticlesEnabled())
+    // An effect not configured yet names no file: it plays as if particles were off.
+    if (!areParticlesEnabled() || m_pyro_file.empty())
         return;
     Platform::cParticleFile* file = loadPyroFile(m_pyro_file);
     const Platform::sEmitterDefinition* definition = file->getEmitter(0);

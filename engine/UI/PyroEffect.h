@@ -87,6 +87,8 @@ public:
     void destroy();
 
     Bool isRunning() const { return m_running; }
+    /// Clearing the flag stops the run where it stands: no further step, no finish.
+    void setRunning(Bool _running) { m_running = _running; }
     Float getTimeLeft() const { return m_time_left; }
     Float getLiveTime() const { return m_live_time; }
     const String& getPyroFile() const { return m_pyro_file; }

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/base/Singleton.h"
+#include "engine/UI/Registry.h"
+#include "engine/UI/View.h"
+
+#include <set>
+
+class cItem;
+class cLockedItem;
+
+/// The board of a level. For now only the part the effects reach: the registry of live items and the
+/// search for the nearest lock that no key is flying to yet.
+// Waits for the board issues: the grid, filling, the play cycle and the rest of the board.
+class cBoard : public Engine::cView, public Engine::cSingleton<cBoard>
+{
+public:
+    using tItems = std::set<cItem*, Engine::UI::sViewOrder>;
+
+    explicit cBoard(Engine::cView* _parent = nullptr);
+    ~cBoard() noexcept(false) override;
+
+    /// Every live board item, in creation order.
+    static tItems sItems;
+
+    /// Among the locked items no key has taken yet, the nearest to the point; the first found wins a
+    /// tie; null when there is none.
+    cLockedItem* getNeerLockedItem(const Engine::Vector2& _point) const;
+    /// A locked item that no flying key has taken as its target.
+    static Engine::Bool locksFilter(const cItem& _item);
+};

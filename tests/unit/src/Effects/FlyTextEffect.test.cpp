@@ -1,0 +1,77 @@
+#include "src/Effects/FlyTextEffect.h"
+
+#include "src/Effects/EffectsManager.h"
+#include "tests/unit/src/Effects/EffectTest.h"
+
+#include "engine/base/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using TestSupport::cEffectScene;
+
+namespace
+{
+const char* const EFFECTS = R"(<Effects>
+    <FlyTextEffect Visible="0" Enable="1" Multiplier="2" Delay="1" Range="100" SizeblerDelay="0.5"
+        Sizebler="1" FadeDelay="0.5"/>
+</Effects>)";
+
+// The text rises by Range over Delay, swells to base x (1 + Sizebler) by the SizeblerDelay part of the
+// flight, fades once t squared passes FadeDelay, and goes when the flight time is used up.
+TEST(FlyTextEffect, RisesSwellsAndFadesByTheTableThenGoes)
+{
+    cEffectScene scene(250, EFFECTS);
+    cEffectsManager manager;
+    cFlyTextEffect* text = manager.createEffect<cFlyTextEffect>("FlyTextEffect");
+    ASSERT_NE(text, nullptr);
+    text->setMultiplier(text->getMultiplier() * 1.5f); // the caller's own factor becomes the base
+    text->setParent(scene.holder());
+    Engine::seedRandom(7);
+    const float dx = Engine::randomFloat(-20.0f, 20.0f);
+    const float dy = Engine::randomFloat(-20.0f, 20.0f);
+    Engine::seedRandom(7);
+    text->startEffect(Engine::Vector2(100.0f, 300.0f), L"+30");
+    EXPECT_EQ(text->getText(), L"+30");
+    EXPECT_EQ(text->getStartPosition(), Engine::Vector2(100.0f + dx, 300.0f + dy));
+    EXPECT_EQ(text->getBaseMultiplier(), 3.0f);
+    EXPECT_TRUE(text->isShown());
+    const float times[] = {0.25f, 0.5f, 0.75f};
+    for (float t : times)
+    {
+        SCOPED_TRACE(t);
+        scene.step(1);
+        EXPECT_FLOAT_EQ(text->getPosition().y, 300.0f + dy - 100.0f * t);
+        EXPECT_FLOAT_EQ(text->getPosition().x, 100.0f + dx);
+        const float k = std::min(std::pow(t / 0.5f, 0.4f), 1.0f);
+        EXPECT_FLOAT_EQ(text->getMultiplier(), (1.0f + k) * 3.0f);
+        EXPECT_FLOAT_EQ(text->getAlpha(), 1.0f - std::max(0.0f, t * t - 0.5f));
+    }
+    scene.step(1);
+    EXPECT_FALSE(Engine::cView::isValid(text));
+}
+
+// Each start adds its own offset of -20 to 20 pixels per axis, drawn from the engine generator.
+TEST(FlyTextEffect, TheJitterStaysWithinTwentyPixelsPerAxis)
+{
+    cEffectScene scene(250, EFFECTS);
+    cEffectsManager manager;
+    Engine::seedRandom(11);
+    float lowest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        cFlyTextEffect* text = manager.createEffect<cFlyTextEffect>("FlyTextEffect");
+        text->startEffect(Engine::Vector2(0.0f, 0.0f), L"1");
+        for (float v : {text->getStartPosition().x, text->getStartPosition().y})
+        {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    }
+    EXPECT_GE(lowest, -20.0f);
+    EXPECT_LE(highest, 20.0f);
+    EXPECT_LT(lowest, -15.0f); // spread over the range, not stuck at one side
+    EXPECT_GT(highest, 15.0f);
+}
+} // namespace

@@ -166,6 +166,55 @@ void writeUiArt(const std::filesystem::path& _folder)
     box(dial, 0, 0, 64, 64, 0, 0x9FD3F5FFu, 0x9FD3F5FFu);
     writePng(dial, _folder / "dial.png");
 }
+/// The effects' pictures: a beam that brightens towards its tip, a soft glow for highlights and flares,
+/// a crystal and a key.
+void writeEffectArt(const std::filesystem::path& _folder)
+{
+    sImage beam(64, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const float across = 1.0f - std::fabs(float(y) + 0.5f - 8.0f) / 8.0f;
+            const float along = 0.35f + 0.65f * (float(x) + 0.5f) / 64.0f;
+            const std::uint32_t alpha = std::uint32_t(std::lround(255.0f * across * across * along));
+            beam.put(x, y, 0xFFF0A000u | alpha);
+        }
+    writePng(beam, _folder / "beam.png");
+
+    sImage glow(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const float distance = std::hypot(float(x) + 0.5f - 32.0f, float(y) + 0.5f - 32.0f) / 32.0f;
+            const float alpha = std::fmax(0.0f, 1.0f - distance);
+            glow.put(x, y, 0xFFFFE000u | std::uint32_t(std::lround(255.0f * alpha * alpha)));
+        }
+    writePng(glow, _folder / "glow.png");
+
+    sImage crystal(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const float dx = std::fabs(float(x) + 0.5f - 16.0f), dy = std::fabs(float(y) + 0.5f - 16.0f);
+            if (dx * 1.6f + dy <= 15.0f)
+                crystal.put(x, y, x < 16 ? 0x70E0FFFFu : 0x30A0E0FFu);
+        }
+    writePng(crystal, _folder / "crystal.png");
+
+    // A ring bow and a shaft with two teeth.
+    sImage key(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const float distance = std::hypot(float(x) + 0.5f - 9.0f, float(y) + 0.5f - 16.0f);
+            const bool bow = distance <= 8.0f && distance >= 4.0f;
+            const bool shaft = x >= 16 && x < 31 && y >= 14 && y < 18;
+            const bool teeth = (x >= 24 && x < 27 && y >= 18 && y < 23) || (x >= 28 && x < 31 && y >= 18 && y < 22);
+            if (bow || shaft || teeth)
+                key.put(x, y, 0xE8C040FFu);
+        }
+    writePng(key, _folder / "key.png");
+}
 } // namespace
 
 int main(int _argc, char** _argv)
@@ -181,6 +230,7 @@ int main(int _argc, char** _argv)
         std::filesystem::create_directories(folder);
         writeAtlas(folder);
         writeUiArt(folder);
+        writeEffectArt(folder);
 
         // A yellow sun with an orange rim, alone in its image.
         sImage sun(64, 64);

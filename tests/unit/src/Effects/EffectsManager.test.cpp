@@ -86,8 +86,9 @@ TEST_F(EffectsManagerTest, DisabledItMakesNothing)
 
 namespace
 {
-// The sample effects: every prototype of data/Effects/Effects.xml is a particle effect whose file loads.
-TEST(SampleEffects, EveryPrototypeIsAParticleEffectThatLoads)
+// The sample effects: every particle prototype of data/Effects/Effects.xml (an element that names a
+// particle file) loads its file.
+TEST(SampleEffects, EveryParticlePrototypeLoadsItsFile)
 {
     const std::filesystem::path data = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
     TestSupport::cEngineHarness harness;
@@ -100,8 +101,12 @@ TEST(SampleEffects, EveryPrototypeIsAParticleEffectThatLoads)
     Engine::iXML* element = nullptr;
     Engine::String id;
     ASSERT_GT(document->getChildCount(), 0u);
+    Engine::UInt particles = 0;
     for (Engine::UInt i = 0; document->get(i, element, &id); ++i)
     {
+        if ((*element)[L"pyro_file"].empty())
+            continue;
+        ++particles;
         SCOPED_TRACE(id);
         Engine::cPyroEffect* effect = manager->createEffect<Engine::cPyroEffect>(id);
         ASSERT_NE(effect, nullptr);
@@ -110,6 +115,7 @@ TEST(SampleEffects, EveryPrototypeIsAParticleEffectThatLoads)
         effect->show();
         effect->start(0.0f, true, nullptr, nullptr);
     }
+    EXPECT_GT(particles, 0u);
     harness.stepFrames(3);
     delete manager;
     harness.stepFrames(1);

@@ -56,7 +56,7 @@ void cFadeEffect::process()
         // The end is reported one frame after the target was first shown.
         m_current = m_target;
         m_finished = true;
-        if (void (*callback)(void*) = m_callback)
+        if (fCallback callback = m_callback)
         {
             m_callback = nullptr;
             callback(m_data);

@@ -1,4 +1,6 @@
 #pragma once
+#include "src/Common/Callback.h"
+
 #include "engine/base/Types.h"
 #include "engine/UI/Picture.h"
 
@@ -11,7 +13,7 @@ public:
     {
         Engine::Float alpha = 0.0f; // the target, clamped to 0..1
         Engine::Float time = 0.0f;  // seconds; 0 or less jumps to the target on the next frame
-        void (*callback)(void*) = nullptr;
+        fCallback callback = nullptr;
         void* data = nullptr;
     };
 
@@ -30,7 +32,7 @@ private:
     Engine::Float m_speed = 0.0f; // alpha per second, negative when fading down
     Engine::Float m_current = 0.0f;
     Engine::Float m_target = 0.0f;
-    void (*m_callback)(void*) = nullptr;
+    fCallback m_callback = nullptr;
     void* m_data = nullptr;
     Engine::Bool m_finished = true;
 };

@@ -1,0 +1,131 @@
+#include "src/Common/AnimatedObject.h"
+
+#include "src/Common/AnimationTask.h"
+
+#include "engine/base/Timer.h"
+#include "engine/base/Trace.h"
+
+#include <algorithm>
+
+using namespace Engine;
+
+// A frame's pass has two walks. The first advances every task (or counts its delay down) and collects
+// those that ended; tasks started meanwhile join the end of the list and are reached by the same walk.
+// The second finishes the ended ones in the order they ended. Callbacks run inside both walks and may
+// start or stop tasks of this object: a task stopped during the pass is taken out of the walks at once
+// but deleted only when the pass is over, and one that ended but was stopped before its turn never
+// finishes.
+
+cAnimatedObject::~cAnimatedObject() noexcept(false)
+{
+    for (cAnimationTask* task : m_tasks)
+        delete task;
+    for (cAnimationTask* task : m_dropped)
+        delete task;
+}
+
+Bool cAnimatedObject::isAnimated() const
+{
+    return std::any_of(m_tasks.begin(), m_tasks.end(), [](const cAnimationTask* _task) { return _task != nullptr; });
+}
+
+void cAnimatedObject::process()
+{
+    TRACE_BEGIN
+    // The same object processed again from one of its own callbacks advances nothing twice.
+    if (m_inPass)
+        return;
+    const Float dt = cTimer::getInstance()->getFrameTime();
+    if (m_tasks.empty())
+        return;
+    m_inPass = true;
+    struct sPassEnd
+    {
+        cAnimatedObject& object;
+        ~sPassEnd()
+        {
+            object.m_tasks.remove(nullptr);
+            for (cAnimationTask* task : object.m_dropped)
+                delete task;
+            object.m_dropped.clear();
+            object.m_inPass = false;
+        }
+    } passEnd{*this};
+
+    std::vector<cAnimationTask*> ended;
+    for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
+    {
+        cAnimationTask* task = *it;
+        if (!task)
+            continue;
+        if (task->getDelay() > 0.0f)
+        {
+            // The rest of the frame beyond the delay is dropped: the first process comes next frame.
+            if (task->waitDelay(dt))
+                task->start();
+        }
+        else if (task->process(dt) && !isDropped(task))
+            ended.push_back(task);
+    }
+
+    for (cAnimationTask* task : ended)
+    {
+        if (isDropped(task))
+            continue;
+        std::replace(m_tasks.begin(), m_tasks.end(), task, static_cast<cAnimationTask*>(nullptr));
+        m_dropped.push_back(task);
+        task->finish();
+    }
+    TRACE_END("virtual void cAnimatedObject::process()")
+}
+
+void cAnimatedObject::startAnimation(cAnimationTask* _task)
+{
+    TRACE_BEGIN
+    if (!_task)
+        return;
+    if (_task->getDelay() <= 0.0f)
+        _task->start();
+    m_tasks.push_back(_task);
+    TRACE_END("virtual void cAnimatedObject::startAnimation(cAnimationTask* _task)")
+}
+
+void cAnimatedObject::stopAnimation(cAnimationTask* _task)
+{
+    if (!_task)
+        return;
+    if (m_inPass)
+    {
+        dropDuringPass(_task);
+        return;
+    }
+    m_tasks.remove(_task);
+    delete _task;
+}
+
+void cAnimatedObject::stopAllAnimations()
+{
+    if (m_inPass)
+    {
+        for (cAnimationTask* task : m_tasks)
+            if (task)
+                dropDuringPass(task);
+        return;
+    }
+    std::list<cAnimationTask*> tasks;
+    tasks.swap(m_tasks);
+    for (cAnimationTask* task : tasks)
+        delete task;
+}
+
+void cAnimatedObject::dropDuringPass(cAnimationTask* _task)
+{
+    std::replace(m_tasks.begin(), m_tasks.end(), _task, static_cast<cAnimationTask*>(nullptr));
+    if (!isDropped(_task))
+        m_dropped.push_back(_task);
+}
+
+Bool cAnimatedObject::isDropped(const cAnimationTask* _task) const
+{
+    return std::find(m_dropped.begin(), m_dropped.end(), _task) != m_dropped.end();
+}

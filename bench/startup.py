@@ -80,7 +80,8 @@ def proc_hwm_kib(pid):
 def data_variant(data, work, logo_list):
     """A copy of the data folder whose logo sequence is replaced by `logo_list` (the inner XML of List)."""
     copy = work / "data"
-    shutil.copytree(data, copy, symlinks=True, ignore=shutil.ignore_patterns("tools"))
+    # Copies, not links: the build's data folder links the source files, which the variant must not change.
+    shutil.copytree(data, copy, symlinks=False, ignore=shutil.ignore_patterns("tools"))
     (copy / "Logo" / "ShowLogo.xml").write_text(
         f'<ShowLogo Visible="0" Enable="1"><List>{logo_list}</List></ShowLogo>\n')
     return copy
@@ -104,7 +105,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", default=str(ROOT / "build-bench/src/sunstones"))
     parser.add_argument("--floor", default=str(ROOT / "build-bench/bench/bench-startup-floor"))
-    parser.add_argument("--data", default=str(ROOT / "data"))
+    parser.add_argument("--data", default=str(ROOT / "build-bench/src/Data"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each screen")
     args = parser.parse_args()

@@ -1,6 +1,10 @@
 # Shared build helpers: warnings, sanitizers, tests and fuzz harnesses.
 
 get_filename_component(SUNSTONES_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+# The data folder the game runs on: "Data" beside the executable, in the build folder. It holds links to
+# the hand-written files of data/ and everything data/tools generates, so a checkout stays clean and two
+# builds never share generated files.
+set(SUNSTONES_DATA_DIR ${CMAKE_BINARY_DIR}/src/Data)
 # Tests run with leak detection (AddressSanitizer's default); leaks inside system libraries are
 # suppressed by this list.
 set(SUNSTONES_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${SUNSTONES_ROOT}/tests/lsan.supp:print_suppressions=0")
@@ -34,7 +38,10 @@ function(sunstones_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sunstones_test_support GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${SUNSTONES_ROOT})
     # Tests find the checkout through this, not __FILE__, which ccache may make relative.
-    target_compile_definitions(${name} PRIVATE SUNSTONES_SOURCE_DIR="${SUNSTONES_ROOT}")
+    target_compile_definitions(${name} PRIVATE SUNSTONES_SOURCE_DIR="${SUNSTONES_ROOT}"
+                                               SUNSTONES_DATA_DIR="${SUNSTONES_DATA_DIR}")
+    # Tests that read the sample data need it generated.
+    add_dependencies(${name} sample-data)
     sunstones_set_warnings(${name})
     # gtest_discover_tests hands every list element on as an argument of its own, so a property can
     # carry one variable only.
@@ -59,4 +66,11 @@ function(sunstones_add_fuzzer name)
         add_test(NAME ${name}.corpus
             COMMAND ${name} ${SUNSTONES_ROOT}/tests/fuzz/corpus/${name})
     endif()
+endfunction()
+
+# sunstones_add_data(target OUTPUTS...): a target that makes generated files of the game's data folder;
+# the game depends on it, so any build of the game is a whole game.
+function(sunstones_add_data target)
+    add_custom_target(${target} ALL DEPENDS ${ARGN})
+    add_dependencies(sample-data ${target})
 endfunction()

@@ -161,7 +161,7 @@ TEST(Font, TheGeneratedSampleFontsCoverAsciiAndLatin1InCellsOfOneLineHeight)
     for (const char* name : {"main", "title"})
     {
         TestSupport::cDataFolder folder;
-        folder.startOn(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data", false);
+        folder.startOn(std::filesystem::path(SUNSTONES_DATA_DIR), false);
         const cFont font(String("fonts/") + name + ".fnt");
         const cFont::COORD* a = font.getCharCoord(L'a');
         ASSERT_NE(a, nullptr) << name;

@@ -83,7 +83,7 @@ protected:
     {
         for (const char* model : {"cube.mesh", "bar.mesh", "bar.anim"})
         {
-            std::ifstream in(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/models" / model, std::ios::binary);
+            std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / "models" / model, std::ios::binary);
             m_harness.data(std::string("models/") + model,
                            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         }

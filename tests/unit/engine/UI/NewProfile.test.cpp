@@ -129,7 +129,7 @@ TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
          {"sys/constants.xml", "fonts/main.fnt", "fonts/main.png", "fonts/title.fnt", "fonts/title.png", "UI/YesNo.xml",
           "UI/YesNoExit.xml", "UI/NewUser.xml", "UI/Art/panel.png", "UI/Art/button.png"})
     {
-        std::ifstream in(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data" / file, std::ios::binary);
+        std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / file, std::ios::binary);
         ASSERT_TRUE(in) << file;
         harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }

@@ -55,7 +55,7 @@ protected:
         // The game's sample effects, as the build made them.
         for (const char* sample : SAMPLES)
         {
-            std::ifstream in(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/Particles" / (std::string(sample) + ".pyro"),
+            std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / "Particles" / (std::string(sample) + ".pyro"),
                              std::ios::binary);
             std::ostringstream bytes;
             bytes << in.rdbuf();

@@ -16,7 +16,7 @@ using namespace Engine;
 
 namespace
 {
-const std::filesystem::path gameData = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
+const std::filesystem::path gameData = std::filesystem::path(SUNSTONES_DATA_DIR);
 
 TEST(SampleData, HoldsTheStartUpConfiguration)
 {

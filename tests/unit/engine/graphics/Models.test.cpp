@@ -45,7 +45,7 @@ std::string errorOf(const std::function<void()>& _action)
 
 std::string sampleFile(const std::string& _name)
 {
-    std::ifstream file(std::string(SUNSTONES_SOURCE_DIR) + "/data/" + _name, std::ios::binary);
+    std::ifstream file(std::string(SUNSTONES_DATA_DIR) + "/" + _name, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

@@ -246,7 +246,7 @@ namespace
 {
 std::string sampleArt(const std::string& _name)
 {
-    std::ifstream file(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/art" / _name, std::ios::binary);
+    std::ifstream file(std::filesystem::path(SUNSTONES_DATA_DIR) / "art" / _name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 

@@ -90,7 +90,7 @@ namespace
 // particle file) loads its file.
 TEST(SampleEffects, EveryParticlePrototypeLoadsItsFile)
 {
-    const std::filesystem::path data = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
     TestSupport::cEngineHarness harness;
     harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
     for (const auto& entry : std::filesystem::directory_iterator(data / "Particles"))

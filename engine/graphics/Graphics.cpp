@@ -314,20 +314,38 @@ void cGraphics::getWindowRect(Float& _left, Float& _top, Float& _right, Float& _
     _bottom = Float(r.bottom);
 }
 
+Vector2 cGraphics::backBufferPerWindowPixel() const
+{
+    // A window manager or the player may give the window another size than asked; the back buffer is
+    // stretched over it, so the cursor's window pixels scale the same way.
+    Platform::WINDOWINFO info;
+    if (!Platform::GetWindowInfo(m_hwnd, &info))
+        return {1.0f, 1.0f};
+    const Platform::RECT& r = m_fullscreen ? info.rcWindow : info.rcClient;
+    const Float width = Float(r.right - r.left);
+    const Float height = Float(r.bottom - r.top);
+    if (width <= 0.0f || height <= 0.0f || m_present.BackBufferWidth == 0 || m_present.BackBufferHeight == 0)
+        return {1.0f, 1.0f};
+    return {Float(m_present.BackBufferWidth) / width, Float(m_present.BackBufferHeight) / height};
+}
+
 void cGraphics::designToScreen(const Vector2& _in, Vector2& _out)
 {
     Float left = 0, top = 0, right = 0, bottom = 0;
     getWindowRect(left, top, right, bottom);
-    _out = _in + Vector2(left, top);
+    _out = _in;
     if (m_fullscreen)
         _out = {_out.x * m_scale_x + m_offset_x, _out.y * m_scale_y + m_offset_y};
+    const Vector2 ratio = backBufferPerWindowPixel();
+    _out = {_out.x / ratio.x + left, _out.y / ratio.y + top};
 }
 
 void cGraphics::screenToDesign(const Vector2& _in, Vector2& _out) const
 {
-    _out = _in;
+    const Vector2 ratio = backBufferPerWindowPixel();
+    _out = {_in.x * ratio.x, _in.y * ratio.y};
     if (m_fullscreen)
-        _out = {(_in.x - m_offset_x) / m_scale_x, (_in.y - m_offset_y) / m_scale_y};
+        _out = {(_out.x - m_offset_x) / m_scale_x, (_out.y - m_offset_y) / m_scale_y};
 }
 
 void cGraphics::getResource(UInt _count, Platform::IDirect3DIndexBuffer8*& _res, eResourceLoadType _load_type)

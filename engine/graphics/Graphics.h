@@ -204,6 +204,8 @@ private:
     void saveGraphicsParameters();
     void prepareD3DParameters();
     Platform::D3DFORMAT findDepthStencilFormat(Platform::D3DFORMAT _display_format) const;
+    /// Back-buffer pixels per window pixel: (1, 1) unless the window has another size than its back buffer.
+    Vector2 backBufferPerWindowPixel() const;
     void setupDevice();
     void reset();
     Bool tryReset();

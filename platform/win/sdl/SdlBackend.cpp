@@ -145,16 +145,20 @@ void cSdlBackend::place(sWindowRecord& _window)
     }
     SDL_Window* window = _window.sdl_window;
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (fullscreen != _window.fullscreen)
-        SDL_SetWindowFullscreen(window, _window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (_window.fullscreen)
+    if (fullscreen && _window.fullscreen)
         return;
+    if (fullscreen)
+        SDL_SetWindowFullscreen(window, 0);
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)
         SDL_RestoreWindow(window);
+    // A full-screen window is first given the screen's rectangle itself: without a window manager no one
+    // carries out the full-screen state, and the window would keep its last size.
     SDL_SetWindowBordered(window, (_window.style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window, _window.topmost ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowSize(window, width(_window.client), height(_window.client));
     SDL_SetWindowPosition(window, _window.client.left, _window.client.top);
+    if (_window.fullscreen)
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void cSdlBackend::show(sWindowRecord& _window)

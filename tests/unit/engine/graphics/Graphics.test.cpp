@@ -128,6 +128,50 @@ TEST_F(cGraphicsFixture, FullScreenLetterboxesTheDesignAreaToFourThirds)
     }
 }
 
+TEST_F(cGraphicsFixture, TheCursorFollowsThePictureWhenTheWindowHasAnotherSize)
+{
+    // A window manager (or the player) gives the 800 x 600 window another size: the back buffer is
+    // stretched over it, and so is the cursor's way back to design coordinates.
+    struct sCase
+    {
+        const char* settings;
+        int width, height;
+        Vector2 window_point, design_point;
+    };
+    for (const sCase& c : {sCase{"fullscreen=\"0\"", 1600, 900, {400, 450}, {200, 300}},
+                           sCase{"fullscreen=\"0\"", 800, 600, {10, 20}, {10, 20}},
+                           // full screen on a 1920 x 1080 desktop whose window came out at half that size
+                           sCase{"fullscreen=\"1\"", 960, 540, {210, 90}, {100, 100}}})
+    {
+        SCOPED_TRACE(c.settings + std::string(" ") + std::to_string(c.width));
+        m_graphics.reset();
+        m_settings.reset();
+        m_constants.reset();
+        m_resources.reset();
+        m_files.reset();
+        m_setup.display_mode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+        useConfig({"", c.settings});
+        cGraphics& graphics = create();
+        WINDOWINFO info;
+        ASSERT_TRUE(GetWindowInfo(m_hwnd, &info));
+        SetWindowPos(m_hwnd, HWND_NOTOPMOST, info.rcWindow.left, info.rcWindow.top,
+                     c.width + (info.rcWindow.right - info.rcWindow.left) - (info.rcClient.right - info.rcClient.left),
+                     c.height + (info.rcWindow.bottom - info.rcWindow.top) - (info.rcClient.bottom - info.rcClient.top),
+                     SWP_NOACTIVATE);
+        Vector2 design;
+        graphics.screenToDesign(c.window_point, design);
+        EXPECT_NEAR(design.x, c.design_point.x, 1e-3f);
+        EXPECT_NEAR(design.y, c.design_point.y, 1e-3f);
+        // And back, to screen pixels: the window's origin added.
+        Vector2 screen;
+        graphics.designToScreen(c.design_point, screen);
+        ASSERT_TRUE(GetWindowInfo(m_hwnd, &info));
+        const RECT& origin = graphics.isFullscreen() ? info.rcWindow : info.rcClient;
+        EXPECT_NEAR(screen.x, c.window_point.x + Float(origin.left), 1e-3f);
+        EXPECT_NEAR(screen.y, c.window_point.y + Float(origin.top), 1e-3f);
+    }
+}
+
 TEST_F(cGraphicsFixture, DeviceFailuresAtCreationAreReportedWithTheirText)
 {
     m_setup.depth_formats = {D3DFMT_D15S1};

@@ -235,6 +235,9 @@ void cButtonPrototype::unclicked()
 // Callbacks may create or delete buttons: the walks re-read the list's length at every step.
 void cButtonPrototype::click(cView*)
 {
+    // A press can come in the same frame as the move that brought the pointer onto a button (a tap, a
+    // quick flick): the hover pass runs at the press position first, so the press acts on what is under it.
+    Process();
     std::vector<cButtonPrototype*>& list = buttons();
     for (std::size_t i = 0; i < list.size(); ++i)
     {

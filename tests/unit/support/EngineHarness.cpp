@@ -143,9 +143,14 @@ void cEngineHarness::setCursor(int _x, int _y)
 
 void cEngineHarness::control(Engine::UInt _code)
 {
+    feed(_code);
+    Engine::cInput::getInstance()->process();
+}
+
+void cEngineHarness::feed(Engine::UInt _code)
+{
     using namespace Engine;
-    cInput* input = cInput::getInstance();
-    input->acquireDevices();
+    cInput::getInstance()->acquireDevices();
     if (_code < CONTROL_MOUSE_RELEASED)
         Platform::InputFeed::key(_code % CONTROL_KEY_PRESSED, _code >= CONTROL_KEY_PRESSED);
     else if (_code < CONTROL_MOUSE_X)
@@ -155,7 +160,6 @@ void cEngineHarness::control(Engine::UInt _code)
                                             _code >= CONTROL_JOYSTICK_PRESSED);
     else
         throw std::logic_error("control " + std::to_string(_code) + " is no key or button");
-    input->process();
 }
 
 void cEngineHarness::click(int _x, int _y)

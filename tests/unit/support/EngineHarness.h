@@ -74,6 +74,8 @@ public:
     /// Presses or releases the key or button of a control code (520 left press, 512 left release) on the
     /// input devices and lets the input object dispatch it now, outside a frame.
     void control(Engine::UInt _code);
+    /// The same press or release, left on the devices for the next frame's input step to dispatch.
+    void feed(Engine::UInt _code);
     /// Moves the cursor, steps one frame (the hover pass), then presses and releases the left button.
     void click(int _x, int _y);
 

@@ -132,16 +132,22 @@ TEST_F(ButtonTest, ADragOffAndBackOnStillClicksAndALockedPressWaitsForTheUnlock)
     EXPECT_EQ(s_events, (std::vector<std::string>{"unhover", "press", "hover", "click"}));
 }
 
-TEST_F(ButtonTest, APressInTheFrameTheCursorArrivesPressesNothing)
+TEST_F(ButtonTest, APressInTheFrameThePointerArrivesClicksTheButtonUnderIt)
 {
+    // A move and a press in one frame (a tap, xdotool's move-and-click): the press hit-tests where it lands.
     auto button = makeButton({200, 200});
+    auto elsewhere = makeButton({600, 400});
+    moveTo({620, 420});
+    ASSERT_EQ(elsewhere->getState(), eButtonState::Hover);
+    s_events.clear();
     m_harness->setCursor(200, 200);
-    m_harness->control(520); // before the frame's hover pass
-    EXPECT_EQ(button->getState(), eButtonState::Normal);
+    m_harness->feed(520);
     m_harness->stepFrames(1);
-    m_harness->control(520);
-    m_harness->control(512); // a press and release in one frame click a hovered button
-    EXPECT_EQ(s_events.back(), "click");
+    EXPECT_EQ(button->getState(), eButtonState::Pressed);
+    EXPECT_EQ(elsewhere->getState(), eButtonState::Normal); // the old hover does not take the press
+    m_harness->feed(512);
+    m_harness->stepFrames(1);
+    EXPECT_EQ(s_events, (std::vector<std::string>{"unhover", "hover", "unhover", "press", "hover", "click"}));
 }
 
 TEST_F(ButtonTest, ADisabledDeepProcessingButtonOnTopShieldsTheOneBelow)

@@ -220,6 +220,12 @@ Bool cApplication::onAppFinish()
         application->m_viewWasEnabled = view->isEnabled();
         view->disable();
     }
+    // The logo sequence is a view of its own: it stands still and takes no skip while the question is open.
+    if (cShowLogo* logo = cShowLogo::getInstance(); logo && logo->isEnabled())
+    {
+        logo->disable();
+        application->m_logoHeld = true;
+    }
     auto* panel = new cYesNo(nullptr, "UI/YesNoExit.xml");
     application->m_exitQuestion = panel;
     panel->setOnYes(&cApplication::onExitOk);
@@ -251,6 +257,9 @@ void cApplication::onExitCancel(cView* _panel)
     cView* view = getLastCurrentView();
     if (application->m_viewWasEnabled && view)
         view->enable();
+    if (cShowLogo* logo = cShowLogo::getInstance(); logo && application->m_logoHeld)
+        logo->enable();
+    application->m_logoHeld = false;
     application->m_exitPanel = false;
     logToSyslog("Exit question answered no");
     TRACE_END("void cApplication::onExitCancel(cView* _panel)")

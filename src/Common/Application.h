@@ -64,6 +64,7 @@ private:
     cModule* m_currentModule = nullptr;
     Engine::Bool m_exitPanel = false;
     Engine::Bool m_viewWasEnabled = false;
+    Engine::Bool m_logoHeld = false; // the exit question stopped the logo sequence
     Engine::cView* m_exitQuestion = nullptr; // the last exit panel opened; a root view, so not owned by a parent
     cFadeEffect* m_loaderFade;
     cFadeEffect::sParams m_fadeIn;

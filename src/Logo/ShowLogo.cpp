@@ -139,7 +139,8 @@ void cShowLogo::exit()
 void cShowLogo::process()
 {
     TRACE_BEGIN
-    if (m_current < 0 || m_current >= static_cast<Int>(m_logos.size()))
+    // Disabled, the sequence stands still (the exit question is open over it).
+    if (m_current < 0 || m_current >= static_cast<Int>(m_logos.size()) || !isEnabled())
         return;
     m_time += cTimer::getInstance()->getFrameTime();
     cLogoInfo* logo = m_logos[static_cast<std::size_t>(m_current)];

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/UI/Control.h"
+#include "platform/win/Window.h"
 #include "src/Common/Application.h"
 #include "src/MainMenu/MenuModule.h"
 #include "tests/unit/src/GameData.h"
@@ -110,6 +111,31 @@ TEST_F(ShowLogoTest, AClickSkipsOnItsPressAndOnItsRelease)
     harness.control(Engine::CONTROL_MOUSE_RELEASED); // past the last logo
     EXPECT_FALSE(logo->isEnabled());
     EXPECT_TRUE(application->getLoaderFade()->isShown());
+}
+
+TEST_F(ShowLogoTest, TheExitQuestionHoldsTheSequenceAndItsAnswerSkipsNothing)
+{
+    constexpr Engine::UInt ESCAPE_PRESSED = Engine::CONTROL_KEY_PRESSED + 1, ESCAPE_RELEASED = 1;
+    harness.stepFrames(1);
+    ASSERT_EQ(alpha(0), 0.5f);
+
+    harness.post(Platform::WM_CLOSE);
+    harness.stepFrames(4);
+    ASSERT_TRUE(application->isExitPanelOpen());
+    EXPECT_EQ(alpha(0), 0.5f); // no fading behind the question
+    EXPECT_EQ(logo->getCurrent(), 0);
+
+    // Escape answers "No" and is the whole of its effect: no logo is skipped by its press or release.
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    EXPECT_FALSE(application->isExitPanelOpen());
+    EXPECT_EQ(logo->getCurrent(), 0);
+    harness.stepFrames(1);
+    EXPECT_EQ(alpha(0), 1.0f); // and the sequence goes on where it stood
+
+    // After "No" the sequence takes skips again.
+    harness.control(SPACE_PRESSED);
+    EXPECT_EQ(logo->getCurrent(), 1);
 }
 
 TEST_F(ShowLogoTest, InputWaitsForThePreloadQueueUnlessSkippingItIsAllowed)

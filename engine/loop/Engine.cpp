@@ -1,6 +1,7 @@
 #include "engine/loop/Engine.h"
 
 #include "engine/base/ErrorReport.h"
+#include "engine/base/Log.h"
 #include "engine/base/StartupTrace.h"
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
@@ -228,9 +229,32 @@ Platform::HWND cEngine::createWindow(Platform::HINSTANCE _h_instance, WString _w
     TRACE_END("HWND cEngine::createWindow(HINSTANCE _h_instance, WString _window_class_name)")
 }
 
+namespace
+{
+// Without a display the game can neither draw nor be closed by its player, and a process left running
+// would take every later start for the running instance: keep what can be kept and end.
+[[noreturn]] void endOnDisplayLoss()
+{
+    logToSyslog("The connection to the display is lost: the settings are saved and the game ends.");
+    try
+    {
+        if (cSettings* settings = cSettings::getInstance())
+            settings->save();
+    }
+    catch (...)
+    {
+        logToSyslog("The settings could not be saved.");
+    }
+    // Nothing else may touch the display: no window, device or library shut-down runs.
+    std::_Exit(1);
+}
+} // namespace
+
 cEngine::eLoopStep cEngine::step()
 {
     TRACE_BEGIN
+    if (Platform::isDisplayLost())
+        endOnDisplayLoss();
     Platform::MSG message;
     if (Platform::PeekMessage(&message, nullptr, 0, 0, Platform::PM_REMOVE))
     {

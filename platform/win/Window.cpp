@@ -84,6 +84,11 @@ eWindowBackend getWindowBackend()
     return cWindowSystem::get().getBackendKind();
 }
 
+bool isDisplayLost()
+{
+    return cWindowSystem::get().backend().isDisplayLost();
+}
+
 HINSTANCE GetModuleHandle(const wchar_t* _module_name)
 {
     static sInstanceHandle process;

@@ -24,6 +24,10 @@ enum class eWindowBackend
 bool setWindowBackend(eWindowBackend _backend);
 eWindowBackend getWindowBackend();
 
+/// True once the connection to the display has broken (the X server went away): no window works any
+/// more, and the program can only save what it holds and end.
+bool isDisplayLost();
+
 /// The handle of the running program. Only a null name is known.
 HINSTANCE GetModuleHandle(const wchar_t* _module_name);
 

@@ -30,5 +30,6 @@ public:
     virtual POINT getScreenSize() = 0;
     /// Turns the pending system events into posted messages.
     virtual void pump() = 0;
+    virtual bool isDisplayLost() = 0;
 };
 } // namespace Platform::detail

@@ -20,6 +20,11 @@ void setScreenSize(int _width, int _height)
     cHeadlessBackend::desktop().screen = POINT{_width, _height};
 }
 
+void loseDisplay()
+{
+    cHeadlessBackend::desktop().display_lost = true;
+}
+
 void setWorkArea(const RECT& _work_area)
 {
     cHeadlessBackend::desktop().work_area = _work_area;

@@ -24,6 +24,8 @@ void reset();
 void setScreenSize(int _width, int _height);
 void setWorkArea(const RECT& _work_area);
 void setCursorPos(int _x, int _y);
+/// The connection to the display breaks, as when the X server ends (isDisplayLost).
+void loseDisplay();
 /// Whether the cursor would show over the program's windows (arrow set and display count >= 0).
 bool isCursorVisible();
 

@@ -81,4 +81,8 @@ POINT cHeadlessBackend::getScreenSize()
     return desktop().screen;
 }
 void cHeadlessBackend::pump() {}
+bool cHeadlessBackend::isDisplayLost()
+{
+    return desktop().display_lost;
+}
 } // namespace Platform::detail

@@ -23,6 +23,7 @@ public:
     RECT getWorkArea() override;
     POINT getScreenSize() override;
     void pump() override;
+    bool isDisplayLost() override;
 
     /// The desktop every headless window lives on.
     struct sDesktop
@@ -30,6 +31,7 @@ public:
         POINT screen{1280, 1024};
         RECT work_area{0, 0, 1280, 984};
         POINT cursor{0, 0};
+        bool display_lost = false;
     };
     static sDesktop& desktop();
 };

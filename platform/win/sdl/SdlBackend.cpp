@@ -7,6 +7,7 @@
 #include "platform/win/sdl/EventTranslation.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +35,42 @@ LONG height(const RECT& _rect)
     return _rect.bottom - _rect.top;
 }
 
+// Set by Xlib when the connection to the X server breaks.
+bool s_displayLost = false;
+
+int onBrokenConnection(Display*)
+{
+    s_displayLost = true;
+    return 0;
+}
+
+void onDisplayLost(Display*, void*)
+{
+    s_displayLost = true;
+}
+
+// Xlib's default on a broken connection calls exit(1) at once: nothing is saved, and SDL's shut-down at
+// exit then waits on the dead connection for ever, spinning. Xlib's calls now fail instead, and the
+// program learns of the loss and ends in order (isDisplayLost).
+void watchDisplayConnection(SDL_Window* _window)
+{
+    static bool watching = false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (watching || !SDL_GetWindowWMInfo(_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetIOErrorHandler(&onBrokenConnection);
+    XSetIOErrorExitHandler(info.info.x11.display, &onDisplayLost, nullptr);
+    watching = true;
+}
+
+// SDL's shut-down talks to the display: after a loss it would wait for an answer that never comes.
+void shutDownSdl()
+{
+    if (!s_displayLost)
+        SDL_Quit();
+}
+
 // The offscreen driver makes its drawing surface once, at the window's first size, and never resizes it.
 bool surfaceKeepsFirstSize()
 {
@@ -55,7 +92,7 @@ bool initSdlVideo()
     }
     // SDL holds system resources (a D-Bus connection among them) until it is shut down; the program
     // may end on any path, the fatal report's included, so the shut-down runs at exit.
-    static const bool shutDownAtExit = std::atexit(SDL_Quit) == 0;
+    static const bool shutDownAtExit = std::atexit(shutDownSdl) == 0;
     (void)shutDownAtExit;
     // The GL library stays loaded until then: SDL would otherwise unload and load it again with every
     // window that is replaced (the offscreen driver's are), and a driver unloaded early leaves what it
@@ -112,6 +149,7 @@ bool cSdlBackend::create(sWindowRecord& _window)
         errno = ENODEV;
         return false;
     }
+    watchDisplayConnection(_window.sdl_window);
     return true;
 }
 
@@ -236,6 +274,11 @@ RECT cSdlBackend::getWorkArea()
         return RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     const POINT screen = getScreenSize();
     return RECT{0, 0, screen.x, screen.y};
+}
+
+bool cSdlBackend::isDisplayLost()
+{
+    return s_displayLost;
 }
 
 POINT cSdlBackend::getScreenSize()

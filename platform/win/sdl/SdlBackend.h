@@ -23,5 +23,6 @@ public:
     RECT getWorkArea() override;
     POINT getScreenSize() override;
     void pump() override;
+    bool isDisplayLost() override;
 };
 } // namespace Platform::detail

@@ -208,6 +208,24 @@ TEST(Engine, NoFrameRunsWhileMessagesAreWaiting)
     EXPECT_EQ(harness.engine().step(), Engine::cEngine::eLoopStep::Frame);
 }
 
+TEST(EngineDeathTest, ALostDisplayEndsTheGameWithCodeOneAndTheSettingsSaved)
+{
+    // The child of the death test shares this harness's folders: what it saves is seen here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    cEngineHarness harness;
+    harness.start();
+    harness.stepFrames(1);
+    const std::filesystem::path settings = harness.userHome() / "Sunstones" / "sys" / "settings.xml";
+    ASSERT_FALSE(std::filesystem::exists(settings));
+    EXPECT_EXIT(
+        {
+            Headless::loseDisplay();
+            harness.engine().step();
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(std::filesystem::exists(settings));
+}
+
 TEST(WndProc, AnswersTheMessagesItHandlesItself)
 {
     cEngineHarness harness;

@@ -59,6 +59,11 @@ cFileManager::~cFileManager()
 String cFileManager::readCommonFolderName()
 {
     TRACE_BEGIN
+    // Without it nothing can start: say which folder was searched, so a wrong -data or a missing
+    // folder shows at once.
+    if (!m_index.count("sys/constants.xml"))
+        throw String("File \"sys/constants.xml\" not found. The data folder searched is \"" + toNarrow(m_dataFolder) +
+                     "\"" + (isFolder(m_dataFolder) ? "." : ", which does not exist."));
     cXML constants("sys/constants.xml");
     iXML* game = nullptr;
     WString name;

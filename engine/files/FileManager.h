@@ -89,6 +89,7 @@ public:
     static void createDirectoriesW(const WString& _path);
 
 private:
+    static Bool isFolder(const WString& _path);
     void getRelativeFileList(const WString& _folder, std::list<String>& _out) const;
     void toIndexFiles(const std::list<String>& _names, const String& _container);
     void indexPacks(const WString& _folder, ULong _folderFlag, tIndex& _target, fPackFilter _packFilter) const;

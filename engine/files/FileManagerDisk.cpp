@@ -35,6 +35,12 @@ void cFileManager::getFileList(const WString& _folder, std::list<WString>& _out,
     }
 }
 
+Bool cFileManager::isFolder(const WString& _path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(toNarrow(_path), error);
+}
+
 void cFileManager::createDirectories(const String& _path)
 {
     createDirectoriesW(toWide(_path));

@@ -1,6 +1,8 @@
 #include "engine/sound/SoundMixer.h"
 #include "engine/sound/Wav.h"
 
+#include "engine/base/Log.h"
+
 // The music voice loops one buffer that is refilled on every change of music; its gain is the music
 // volume.
 namespace Engine
@@ -24,12 +26,20 @@ void playMusic(const String& _path)
     if (!g_musicVoice || !g_musicBuffer)
         return;
     detachMusic();
+    // Music that cannot play leaves silence: one log line says which file and why.
     sWavData wav;
-    if (!loadWavFile(_path, wav))
+    String error;
+    if (!loadWavFile(_path, wav, &error))
+    {
+        logToSyslog("Music \"" + _path + "\" cannot be played: " + error);
         return;
+    }
     if (!g_musicBuffer->create(wav.frequency, wav.bits, wav.channels, static_cast<Int>(wav.size)) ||
         !g_musicBuffer->setData(wav.data.get(), static_cast<Int>(wav.size)))
+    {
+        logToSyslog("Music \"" + _path + "\" cannot be played: the audio device refused its sound data");
         return;
+    }
     g_musicVoice->setBuffer(g_musicBuffer);
     g_musicVoice->play();
 }

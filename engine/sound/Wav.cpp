@@ -86,6 +86,9 @@ Bool loadWavFile(const String& _path, sWavData& _wav, String* _error)
     cFileManager* files = cFileManager::getInstance();
     if (!files)
         return refuse(_wav, _error, "no file manager");
+    // Asked first, so that a missing file is not also logged by the file manager.
+    if (!files->isExist(_path))
+        return refuse(_wav, _error, "not found in the data folder");
     std::unique_ptr<iFile> file;
     try
     {

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <cstdlib>
+#include <dlfcn.h>
 
 // Every OpenAL call is followed by alGetError, so that a failure never lingers into the next call's
 // check; only the four results the interfaces report are looked at.
@@ -9,6 +11,29 @@ namespace Platform
 {
 namespace
 {
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card, ALSA writes a line to the terminal for every device OpenAL Soft tries, and OpenAL
+// Soft one more. The game says once in its own log that there is no sound; ALSA's lines are silenced in
+// the copy of the library that OpenAL Soft loads (the handle is kept, so it stays the same copy), and
+// OpenAL Soft's unless its log level was asked for.
+void quietSoundLibraries()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    static const bool quieted = []
+    {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa)
+            return false;
+        using fHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto setHandler = reinterpret_cast<int (*)(fHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler)
+            setHandler(&ignoreAlsaError);
+        return setHandler != nullptr;
+    }();
+    (void)quieted;
+}
+
 class cALSoundBuffer : public iSoundBuffer
 {
 public:
@@ -129,6 +154,7 @@ public:
     {
         if (m_device)
             return true;
+        quietSoundLibraries();
         m_device = alcOpenDevice(nullptr);
         if (!m_device)
             return false;

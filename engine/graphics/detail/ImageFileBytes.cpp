@@ -16,6 +16,9 @@ std::vector<Byte> readImageFileBytes(const String& _path)
     std::vector<Byte> bytes(file->getSize());
     const ULong read = bytes.empty() ? 0 : file->read(bytes.data(), bytes.size());
     bytes.resize(read);
+    // The decoders would only say the call was invalid; the player needs the file's name.
+    if (bytes.empty())
+        throw cString("Image file \"" + _path + "\" is empty.");
     return bytes;
     TRACE_END("std::vector<Byte> readImageFileBytes(const String& path)")
 }

@@ -313,6 +313,32 @@ TEST_F(FileManagerTest, ConstructionFailsWithoutAPerUserFolderName)
     EXPECT_EQ(cFileManager::getInstance(), nullptr);
 }
 
+TEST_F(FileManagerTest, AMissingOrWrongDataFolderIsNamedInTheError)
+{
+    const std::filesystem::path empty = m_temp.path() / "Empty";
+    std::filesystem::create_directories(empty);
+    struct sCase
+    {
+        std::filesystem::path folder;
+        std::string ending;
+    };
+    for (const sCase& c : {sCase{empty, "\"."}, sCase{m_temp.path() / "Nowhere", "\", which does not exist."}})
+    {
+        SCOPED_TRACE(c.folder.string());
+        try
+        {
+            cFileManager files("pack", toWide(c.folder.string()));
+            FAIL();
+        }
+        catch (const cString& e)
+        {
+            EXPECT_EQ(e.substr(0, e.find('\n')), "File \"sys/constants.xml\" not found. The data folder searched is \"" +
+                                                      c.folder.string() + "/" + c.ending);
+        }
+        EXPECT_EQ(cFileManager::getInstance(), nullptr);
+    }
+}
+
 TEST_F(FileManagerTest, ADamagedPackFailsConstructionNamingThePackAndTouchesNothing)
 {
     writeCommon("profiles.xml", "player data");

@@ -196,7 +196,9 @@ TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
     const std::string junk = loadError(*this, "junk.tga");
     EXPECT_NE(junk.find("D3DXCreateTextureFromFileInMemoryEx(...)\nD3DXERR_INVALIDDATA"), std::string::npos) << junk;
     EXPECT_NE(junk.find("Image file: \"junk.tga\""), std::string::npos) << junk;
-    EXPECT_NE(loadError(*this, "empty.png").find("Image file: \"empty.png\""), std::string::npos);
+    const std::string empty = loadError(*this, "empty.png");
+    EXPECT_NE(empty.find("Image file \"empty.png\" is empty."), std::string::npos) << empty;
+    EXPECT_EQ(empty.find("D3DERR_INVALIDCALL"), std::string::npos) << empty;
 
     // Both the first creation and the power-of-two retry fail: an error, never a null texture.
     m_adapter->setup().creation_failures = 2;

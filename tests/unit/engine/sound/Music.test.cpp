@@ -1,5 +1,7 @@
 #include "engine/sound/SoundMixer.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/files/Settings.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
@@ -8,6 +10,10 @@
 #include "tests/unit/support/WavFile.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 // The mixer inside the engine, on a fake audio device: the settings it reads and writes, the music
 // voice, and sounds loaded as resources.
@@ -105,6 +111,16 @@ TEST(Music, PlaysLoopsPausesResumesAndStops)
     EXPECT_EQ(voice.state, eState::Stopped);
     playMusic("Music/Missing.wav");
     EXPECT_EQ(voice.buffer, nullptr);
+    // Each silence is one log line that names the file and the reason.
+    std::ifstream syslog(toNarrow(cLogManager::getInstance()->getLog(L"syslog", false)->getPath()), std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(syslog), {}};
+    EXPECT_NE(log.find("Music \"Music/Broken.wav\" cannot be played: 24 bits per sample (8 or 16 expected)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Music \"Music/Missing.wav\" cannot be played: not found in the data folder\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("music/missing.wav\" not found"), std::string::npos) << log; // one line, not two
 
     mixer->setMusic("Music/Theme.wav");
     stopMusic();

@@ -1,5 +1,10 @@
 #include "src/Effects/EffectsManager.h"
 
+#include "src/Effects/BombEffect.h"
+#include "src/Effects/FlyTextEffect.h"
+#include "src/Effects/ScaleEffect.h"
+#include "src/Effects/SimpleMatchEffect.h"
+
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Control.h"
@@ -11,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -117,6 +123,90 @@ TEST(SampleEffects, EveryParticlePrototypeLoadsItsFile)
     }
     EXPECT_GT(particles, 0u);
     harness.stepFrames(3);
+    delete manager;
+    harness.stepFrames(1);
+}
+} // namespace
+
+namespace
+{
+/// The data folder's files below _folder, copied into the harness's data.
+void copyData(const TestSupport::cEngineHarness& _harness, const std::filesystem::path& _data, const char* _folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(_data / _folder))
+        _harness.data(std::string(_folder) + "/" + entry.path().filename().string(), readFile(entry.path()));
+}
+
+Engine::Bool startsWith(const Engine::String& _id, const char* _prefix)
+{
+    return _id.rfind(_prefix, 0) == 0;
+}
+
+/// Makes a copy of the prototype with the class its id is used with, starts it as its users do and checks
+/// what it loaded; false when the id is not one of these classes'.
+Engine::Bool startSample(cEffectsManager& _manager, const Engine::String& _id, std::vector<Engine::cView*>& _started)
+{
+    if (startsWith(_id, "SimpleMatch"))
+    {
+        cSimpleMatchEffect* burst = _manager.createEffect<cSimpleMatchEffect>(_id);
+        EXPECT_NE(burst->getPyro()->getEmitter(), nullptr);
+        burst->setPosition(Engine::Vector2(100.0f, 100.0f));
+        burst->show();
+        burst->startEffect();
+        _started.push_back(burst);
+    }
+    else if (startsWith(_id, "MatchWaveCore") || _id == "ElectroSnakeLightning")
+    {
+        cScaleEffect* beam = _manager.createEffect<cScaleEffect>(_id);
+        EXPECT_NE(beam->getFirstPicture(), nullptr);
+        beam->setXSize(200.0f);
+        beam->startEffect(nullptr, nullptr);
+        _started.push_back(beam);
+    }
+    else if (_id == "BombEffect")
+    {
+        cBombEffect* bomb = _manager.createEffect<cBombEffect>(_id);
+        EXPECT_NE(bomb->getPyro()->getEmitter(), nullptr);
+        bomb->startEffect();
+        _started.push_back(bomb);
+    }
+    else if (_id == "FlyTextEffect")
+    {
+        cFlyTextEffect* text = _manager.createEffect<cFlyTextEffect>(_id);
+        EXPECT_NE(text->getFont(), nullptr);
+        text->startEffect(Engine::Vector2(300.0f, 300.0f), L"+120");
+        _started.push_back(text);
+    }
+    else
+        return false;
+    return true;
+}
+
+// The sample effects of the board's other classes load their pictures, fonts and particle files, and
+// each ends by itself once started.
+TEST(SampleEffects, TheBoardsEffectsLoadTheirArtAndEndByThemselves)
+{
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
+    TestSupport::cEngineHarness harness;
+    harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
+    copyData(harness, data, "Particles");
+    copyData(harness, data, "art");
+    copyData(harness, data, "fonts");
+    harness.start();
+    auto* manager = new cEffectsManager();
+    Engine::iXML* document = Engine::cResourceManager::getInstance()->getXML("Effects/Effects.xml");
+    Engine::iXML* element = nullptr;
+    Engine::String id;
+    std::vector<Engine::cView*> started;
+    for (Engine::UInt i = 0; document->get(i, element, &id); ++i)
+    {
+        SCOPED_TRACE(id);
+        startSample(*manager, id, started);
+    }
+    EXPECT_GE(started.size(), 15u);
+    harness.stepFrames(120); // two seconds
+    for (Engine::cView* effect : started)
+        EXPECT_FALSE(Engine::cView::isValid(effect));
     delete manager;
     harness.stepFrames(1);
 }

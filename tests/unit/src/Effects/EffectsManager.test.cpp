@@ -186,7 +186,7 @@ Engine::Bool startSample(cEffectsManager& _manager, const Engine::String& _id, s
 // each ends by itself once started.
 TEST(SampleEffects, TheBoardsEffectsLoadTheirArtAndEndByThemselves)
 {
-    const std::filesystem::path data = std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data";
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
     TestSupport::cEngineHarness harness;
     harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
     copyData(harness, data, "Particles");

@@ -36,4 +36,12 @@ Float randomUnitFloat(Float _seed)
     reseedFrom(_seed);
     return static_cast<Float>(nextRandom()) / static_cast<Float>(RAND_LIMIT);
 }
+
+UInt randomIndex(UInt _count)
+{
+    const UInt index =
+        static_cast<UInt>(static_cast<Float>(_count) * (static_cast<Float>(nextRandom()) * (1.0f / 32768.0f)));
+    // Large counts round up in single precision; the index stays inside the range.
+    return index < _count ? index : (_count ? _count - 1 : 0);
+}
 } // namespace Engine

@@ -1,6 +1,9 @@
 #pragma once
+#include "src/Game/Board/CellTable.h"
+
 #include "engine/base/Math.h"
 #include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
 #include "engine/UI/Registry.h"
 #include "engine/UI/View.h"
 
@@ -9,10 +12,10 @@
 class cItem;
 class cLockedItem;
 
-/// The board of a level. For now only the part the effects reach: the registry of live items and the
-/// search for the nearest lock that no key is flying to yet.
-// Waits for the board issues: the grid, filling, the play cycle and the rest of the board.
-class cBoard : public Engine::cView, public Engine::cSingleton<cBoard>
+/// The board of a level over its cell table. For now the flags that items and matches share, the
+/// registry of live items and the search for the nearest lock that no key is flying to yet.
+// Waits for the board issues: the grid's views, filling, the play cycle and the rest of the board.
+class cBoard : public Engine::cView, public cCellTable, public Engine::cSingleton<cBoard>
 {
 public:
     using tItems = std::set<cItem*, Engine::UI::sViewOrder>;
@@ -22,6 +25,9 @@ public:
 
     /// Every live board item, in creation order.
     static tItems sItems;
+    inline static Engine::Bool sDiagonal = false;          // cells are laid out diagonally
+    inline static Engine::Bool sPlaying = false;           // the board takes moves
+    inline static Engine::Bool sProcessingMatches = false; // the board's sweep looks for matches
 
     /// Among the locked items no key has taken yet, the nearest to the point; the first found wins a
     /// tie; null when there is none.

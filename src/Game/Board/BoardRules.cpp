@@ -1,0 +1,124 @@
+#include "src/Game/Board/BoardRules.h"
+
+#include "src/Game/Board/Board.h"
+#include "src/Game/Board/BoardPattern.h"
+#include "src/Game/Board/CellTable.h"
+#include "src/Game/Board/Matcher.h"
+
+#include "engine/base/Trace.h"
+
+// The silent actions run while the board fills and on the logical copies: they destroy items in
+// place, and a destroyed top-level special runs its own action in turn. Every item they reach is
+// checked for validity first, and an item is marked before its action runs, so chains end.
+
+namespace
+{
+void destroyValid(cBasicCell* _cell, void*, void*)
+{
+    cBasicItem* item = _cell->getItem();
+    if (item && item->isValid())
+        item->destroy();
+}
+
+void extinguish(cBasicCell* _cell, void*, void*)
+{
+    cBasicItem* item = _cell->getItem();
+    if (item && item->getLevel() == 0 && item->getColor() == 4)
+        item->replaceBy(cBasicItem::eItemColor(0), item->getLevel(), item->getPrize(), item->getBlock());
+}
+} // namespace
+
+cBoardRules& cBoardRules::standard()
+{
+    static cBoardRules rules;
+    return rules;
+}
+
+Engine::UInt cBoardRules::getMatchLength() const
+{
+    return 3; // Waits for cBalance: getMatchLengthForMatch
+}
+
+Engine::ULong cBoardRules::getMatchScore(Engine::UInt, Engine::UInt) const
+{
+    return 0; // Waits for cBalance: getMatchScore
+}
+
+Engine::Float cBoardRules::getLongMatchScore(Engine::UInt) const
+{
+    return 1.0f; // Waits for cBalance: getLongMatchScore
+}
+
+Engine::ULong cBoardRules::getComboMatchScore(Engine::UInt) const
+{
+    return 0; // Waits for cBalance: getComboMatchScore
+}
+
+Engine::Bool cBoardRules::isAutoComboEnabled() const
+{
+    return false; // Waits for cBalance: "AutoComboEnable"
+}
+
+cMatcher* cBoardRules::getMatcher() const
+{
+    return cMatcher::getInstance();
+}
+
+Engine::Bool cBoardRules::isProcessingMatches() const
+{
+    return cBoard::sProcessingMatches;
+}
+
+cBoardRules::eCellDirection cBoardRules::getFallDirection(const cCellTable* _table) const
+{
+    if (const cBoard* board = cBoard::getInstance())
+        return board->getFallDirection();
+    return _table ? _table->getFallDirection() : eCellDirection::NextRow;
+}
+
+void cBoardRules::hintColor(const eItemColor&)
+{
+    // Waits for cBoard: hintColor
+}
+
+void cBoardRules::addScore(const Engine::Long&)
+{
+    // Waits for cGame: addScore
+}
+
+void cBoardRules::silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell)
+{
+    TRACE_BEGIN
+    // Waits for cBombItem: silentBombExplosion
+    if (_cell)
+        _pattern.forEachPoint(_cell->getTable(), _cell->getPosition(), &destroyValid, nullptr, nullptr);
+    TRACE_END("void cBoardRules::silentBombExplosion(const cBoardPattern&, cBasicCell*)")
+}
+
+void cBoardRules::silentExtinguish(const cBoardPattern& _pattern, cBasicCell* _cell)
+{
+    TRACE_BEGIN
+    // Waits for cExtinguisherItem: silentExtingushe
+    if (_cell)
+        _pattern.forEachPoint(_cell->getTable(), _cell->getPosition(), &extinguish, nullptr, nullptr);
+    TRACE_END("void cBoardRules::silentExtinguish(const cBoardPattern&, cBasicCell*)")
+}
+
+void cBoardRules::silentLightningBolt(cBasicCell* _cell)
+{
+    // Waits for cLightningItem: silentLightningBolt
+    lightningBolt(_cell, eCellDirection::NextRow);
+    lightningBolt(_cell, eCellDirection::PrevColumn);
+}
+
+void cBoardRules::lightningBolt(cBasicCell* _cell, const eCellDirection& _direction)
+{
+    TRACE_BEGIN
+    // Waits for cLightningItem: lightningBolt
+    if (!_cell)
+        return;
+    for (const eCellDirection direction : {_direction, cBasicCell::opposite(_direction)})
+        for (cBasicCell* cell = _cell->getNeighborCell(direction); cell; cell = cell->getNeighborCell(direction))
+            destroyValid(cell, nullptr, nullptr);
+    TRACE_END("void cBoardRules::lightningBolt(cBasicCell*, const eCellDirection&)")
+}

@@ -82,6 +82,5 @@ TEST_F(SampleBoard, ABoardSettlesOnTheSampleRules)
         EXPECT_LT(BoardCycle::settle(table, matcher, mix, 500), 500u);
         EXPECT_FALSE(table.checkMatches());
     }
-    harness.stepFrames(1);
 }
 } // namespace

@@ -204,8 +204,11 @@ Engine::Bool cCellTable::processMatches()
         cBasicItem* item = cell->getItem();
         if (!item)
             continue;
+        // Asked first without a match: most items have none, and a match may be a prototype's copy.
+        if (!matcher || !item->checkMatch(nullptr))
+            continue;
         cBasicMatch* match = item->createMatch();
-        if (matcher && item->checkMatch(match))
+        if (item->checkMatch(match))
         {
             match->setProcessing(getRules().isProcessingMatches());
             found = true;

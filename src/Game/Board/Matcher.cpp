@@ -1,12 +1,15 @@
 #include "src/Game/Board/Matcher.h"
 
 #include "src/Common/GameSounds.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Effects/FlyTextEffect.h"
 #include "src/Game/Board/BoardRules.h"
 
 #include "engine/base/Parse.h"
 #include "engine/base/Text.h"
 #include "engine/files/StringManager.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/UI/Scavenger.h"
 
 namespace
 {
@@ -272,13 +275,19 @@ void cMatcher::showScores(const SCORE_STRINGS& _list, Engine::UInt _index, Engin
                           const Engine::Vector2& _position)
 {
     TRACE_BEGIN
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    cFlyTextEffect* text = effects ? effects->createEffect<cFlyTextEffect>("FlyTextEffect") : nullptr;
+    if (!text)
+        return;
     const sScoreString* record = chooseScoreString(_list, _index);
     if (!record)
+    {
+        DISCARD(text);
         return;
-    const Engine::WString text = scoreText(*record, _score);
-    (void)text;
-    (void)_position;
-    // Waits for cFlyTextEffect: the "FlyTextEffect" fly text, sized by the record, under the board
+    }
+    text->setMultiplier(record->sizeFactor * text->getMultiplier());
+    // Waits for cBoard: the text flies under the board view; until then under the effects' root
+    text->startEffect(_position, scoreText(*record, _score));
     TRACE_END("void cMatcher::showScores(...)")
 }
 

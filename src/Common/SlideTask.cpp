@@ -1,0 +1,56 @@
+#include "src/Common/SlideTask.h"
+
+#include "engine/base/Trace.h"
+#include "engine/UI/Control.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Engine;
+
+void cSlideTask::start()
+{
+    TRACE_BEGIN
+    cAnimationTask::start();
+    m_progress = m_showing ? 0.0f : 1.0f;
+    m_control->setPosition(m_showing ? m_hiddenPosition : m_shownPosition);
+    TRACE_END("virtual void cSlideTask::start()")
+}
+
+Bool cSlideTask::process(Float _dt)
+{
+    TRACE_BEGIN
+    // 1 - k sin(2p) is 1 at p = 0, 0 at p = 1 and lowest, 1 - k, at p = pi/4: the overshoot.
+    static const Float k = 1.0f / std::sin(2.0f);
+    const Float step = _dt / m_slideTime;
+    m_progress = std::clamp(m_showing ? m_progress + step : m_progress - step, 0.0f, 1.0f);
+    const Float e = 1.0f - k * std::sin(2.0f * m_progress);
+    m_control->setPosition(
+        Vector2(m_shownPosition.x, m_shownPosition.y - (m_shownPosition.y - m_hiddenPosition.y) * e));
+    return m_showing ? m_progress >= 1.0f : m_progress <= 0.0f;
+    TRACE_END("virtual Bool cSlideTask::process(Float _dt)")
+}
+
+cSlideTask* cSlideTask::setShowing(Bool _showing)
+{
+    m_showing = _showing;
+    return this;
+}
+
+cSlideTask* cSlideTask::setSlideTime(Float _time)
+{
+    m_slideTime = _time;
+    return this;
+}
+
+cSlideTask* cSlideTask::setHiddenPosition(const Vector2& _position)
+{
+    m_hiddenPosition = _position;
+    return this;
+}
+
+cSlideTask* cSlideTask::setShownPosition(const Vector2& _position)
+{
+    m_shownPosition = _position;
+    return this;
+}

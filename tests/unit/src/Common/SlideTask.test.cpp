@@ -1,0 +1,61 @@
+#include "src/Common/SlideTask.h"
+
+#include "tests/unit/src/Common/AnimationFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Engine;
+
+namespace
+{
+class SlideTask : public TestSupport::cAnimationTest
+{
+protected:
+    SlideTask() : cAnimationTest(100) {}
+
+    /// Steps until the picture runs no task (at most _limit frames), keeping each frame's position.
+    std::vector<Vector2> track(int _limit = 40)
+    {
+        std::vector<Vector2> positions;
+        for (int i = 0; i < _limit && picture->isAnimated(); ++i)
+        {
+            harness.stepFrames(1);
+            positions.push_back(picture->getPosition());
+        }
+        return positions;
+    }
+};
+
+int s_calls = 0;
+
+TEST_F(SlideTask, ShowingPassesTheShownPlaceByATenthAndSettlesOnIt)
+{
+    auto* task = new cSlideTask(picture);
+    task->setShowing(true)->setSlideTime(1.0f)->setHiddenPosition({5.0f, -600.0f})->setShownPosition({50.0f, 100.0f});
+    task->setFinishCallback([](void*) { ++s_calls; }, nullptr);
+    picture->startAnimation(task);
+    EXPECT_EQ(picture->getPosition(), Vector2(5.0f, -600.0f));
+    const std::vector<Vector2> positions = track();
+    ASSERT_GE(positions.size(), 10u);
+    ASSERT_LE(positions.size(), 11u);
+    const float lowest = std::max_element(positions.begin(), positions.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+    EXPECT_NEAR(lowest, 100.0f + 0.0997502f * 700.0f, 2.0f); // almost 70 units past the shown place
+    EXPECT_EQ(positions.back(), Vector2(50.0f, 100.0f));
+    EXPECT_TRUE(std::all_of(positions.begin(), positions.end(), [](auto& p) { return p.x == 50.0f; }));
+    EXPECT_EQ(s_calls, 1);
+}
+
+TEST_F(SlideTask, HidingFirstMovesAwayFromTheHiddenPlaceThenLeaves)
+{
+    auto* task = new cSlideTask(picture);
+    task->setShowing(false)->setSlideTime(0.5f)->setHiddenPosition({0.0f, -600.0f})->setShownPosition({0.0f, 100.0f});
+    picture->startAnimation(task);
+    EXPECT_EQ(picture->getPosition(), Vector2(0.0f, 100.0f));
+    const std::vector<Vector2> positions = track();
+    EXPECT_GT(positions.front().y, 100.0f);
+    EXPECT_EQ(positions.back(), Vector2(0.0f, -600.0f));
+}
+} // namespace

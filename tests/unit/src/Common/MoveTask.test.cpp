@@ -92,6 +92,7 @@ TEST_F(MoveTask, MovesBetweenAwkwardFloatsEndWithinAFewFrames)
         EXPECT_GE(frames, 3);
         EXPECT_LE(frames, 6);
         EXPECT_EQ(picture->getPosition(), pair[1]);
+        picture->stopAllAnimations();
     }
 }
 

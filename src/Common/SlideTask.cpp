@@ -20,11 +20,13 @@ void cSlideTask::start()
 Bool cSlideTask::process(Float _dt)
 {
     TRACE_BEGIN
-    // 1 - k sin(2p) is 1 at p = 0, 0 at p = 1 and lowest, 1 - k, at p = pi/4: the overshoot.
-    static const Float k = 1.0f / std::sin(2.0f);
+    // 1 - sin(2p) / sin 2 is 1 at p = 0, 0 at p = 1 and lowest, about -0.1, at p = pi/4: the overshoot.
+    // Dividing (rather than multiplying by the reciprocal) gives exactly 0 at p = 1, so the slide ends
+    // exactly on the shown position.
+    static const Float sine2 = std::sin(2.0f);
     const Float step = _dt / m_slideTime;
     m_progress = std::clamp(m_showing ? m_progress + step : m_progress - step, 0.0f, 1.0f);
-    const Float e = 1.0f - k * std::sin(2.0f * m_progress);
+    const Float e = 1.0f - std::sin(2.0f * m_progress) / sine2;
     m_control->setPosition(
         Vector2(m_shownPosition.x, m_shownPosition.y - (m_shownPosition.y - m_hiddenPosition.y) * e));
     return m_showing ? m_progress >= 1.0f : m_progress <= 0.0f;

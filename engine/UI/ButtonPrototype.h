@@ -46,8 +46,9 @@ public:
     virtual void setStatePicture(eButtonState) {}
     eButtonState getState() const { return m_state; }
 
-    fViewCallback getOnClick() const { return m_onClick; }
-    void setOnClick(const fViewCallback& _callback) { m_onClick = _callback; }
+    /// Virtual, so that a button that keeps its own click handler can store the caller's beside it.
+    virtual fViewCallback getOnClick() const { return m_onClick; }
+    virtual void setOnClick(const fViewCallback& _callback) { m_onClick = _callback; }
     fViewCallback getOnPress() const { return m_onPress; }
     void setOnPress(const fViewCallback& _callback) { m_onPress = _callback; }
     fViewCallback getOnExtra() const { return m_onExtra; }

@@ -178,6 +178,35 @@ sSamples theme()
     }
     return samples;
 }
+// The menu's waterfall: two seconds of filtered noise from a fixed linear congruential sequence. The
+// last second is cross-faded into the first, so the loop has no seam.
+sSamples waterfall()
+{
+    sSamples samples;
+    const int length = 2 * samples.frequency;
+    std::vector<float> noise(static_cast<std::size_t>(length) + static_cast<std::size_t>(samples.frequency));
+    std::uint32_t state = 12345u;
+    float low = 0.0f;
+    for (float& value : noise)
+    {
+        state = state * 1664525u + 1013904223u;
+        const float white = static_cast<float>(state >> 8) / 16777216.0f * 2.0f - 1.0f;
+        low += 0.12f * (white - low); // a soft rush rather than a hiss
+        value = low;
+    }
+    const int overlap = samples.frequency;
+    for (int i = 0; i < length; ++i)
+    {
+        float value = noise[static_cast<std::size_t>(i)];
+        if (i < overlap)
+        {
+            const float t = static_cast<float>(i) / static_cast<float>(overlap);
+            value = value * t + noise[static_cast<std::size_t>(i + length)] * (1.0f - t);
+        }
+        samples.frames.push_back(0.8f * value);
+    }
+    return samples;
+}
 } // namespace
 
 int main(int _argc, char** _argv)
@@ -205,6 +234,7 @@ int main(int _argc, char** _argv)
     for (int i = 1; i <= 3; ++i)
         sounds.emplace_back("MatchComboX" + std::to_string(i) + ".wav", arpeggio(i + 1));
     sounds.emplace_back("MainTheme.wav", theme());
+    sounds.emplace_back("Waterfall.wav", waterfall());
 
     for (const auto& [name, samples] : sounds)
     {

@@ -1,7 +1,9 @@
 // The sample art of the engine's dialogs: a panel for frame pictures, cut into nine slices of 24
 // pixels, and a button with one frame per state (normal, hover, pressed, disabled, top to bottom).
+// With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
+// the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 //
-//     ui-art OUT_FOLDER
+//     ui-art OUT_FOLDER [MENU_FOLDER]
 #include "data/tools/ImageWriters.h"
 
 #include <algorithm>
@@ -52,12 +54,54 @@ public:
             }
     }
 
+    // A vertical gradient over the whole picture.
+    void gradient(sColor _top, sColor _bottom)
+    {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                put(x, y, mix(_top, _bottom, float(y) / float(m_height - 1)));
+    }
+
+    // A filled disc, its edge smoothed over one pixel, blended over what is there.
+    void disc(float _cx, float _cy, float _radius, sColor _color)
+    {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+            {
+                const float d = std::hypot(float(x) + 0.5f - _cx, float(y) + 0.5f - _cy) - _radius;
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (coverage > 0.0f)
+                    blend(x, y, _color, coverage);
+            }
+    }
+
+    // A triangle pointing up, inside the rectangle, blended over what is there.
+    void triangleUp(int _x, int _y, int _w, int _h, sColor _color)
+    {
+        for (int y = 0; y < _h; ++y)
+        {
+            const float half = float(_w) / 2.0f * (float(y) + 0.5f) / float(_h);
+            for (int x = 0; x < _w; ++x)
+                if (std::fabs(float(x) + 0.5f - float(_w) / 2.0f) <= half)
+                    blend(_x + x, _y + y, _color, 1.0f);
+        }
+    }
+
     void save(const std::string& _path) const
     {
         ImageWriters::writePngFile(_path, m_rgba.data(), unsigned(m_width), unsigned(m_height));
     }
 
 private:
+    void blend(int _x, int _y, const sColor& _c, float _coverage)
+    {
+        const std::uint8_t* p = &m_rgba[(std::size_t(_y) * std::size_t(m_width) + std::size_t(_x)) * 4];
+        const sColor old{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+        const float a = _c.a * _coverage;
+        put(_x, _y, {old.r + (_c.r - old.r) * a, old.g + (_c.g - old.g) * a, old.b + (_c.b - old.b) * a,
+                     std::max(old.a, a)});
+    }
+
     void put(int _x, int _y, const sColor& _c)
     {
         std::uint8_t* p = &m_rgba[(std::size_t(_y) * std::size_t(m_width) + std::size_t(_x)) * 4];
@@ -70,13 +114,91 @@ private:
     int m_height;
     std::vector<std::uint8_t> m_rgba;
 };
+// The six item colours of the board.
+const sColor ITEM_COLOURS[6] = {{0.90f, 0.25f, 0.25f, 1.0f}, {0.95f, 0.65f, 0.20f, 1.0f}, {0.95f, 0.90f, 0.30f, 1.0f},
+                                {0.30f, 0.80f, 0.35f, 1.0f}, {0.30f, 0.55f, 0.95f, 1.0f}, {0.70f, 0.40f, 0.90f, 1.0f}};
+
+void drawMenuArt(const std::string& _folder)
+{
+    cImage background(256, 192);
+    background.gradient({0.10f, 0.12f, 0.35f, 1.0f}, {0.85f, 0.45f, 0.30f, 1.0f});
+    background.disc(200.0f, 150.0f, 30.0f, {1.0f, 0.85f, 0.45f, 1.0f});
+    background.save(_folder + "/background.png");
+
+    cImage credits(256, 192);
+    credits.gradient({0.05f, 0.15f, 0.20f, 1.0f}, {0.15f, 0.40f, 0.35f, 1.0f});
+    for (int i = 0; i < 6; ++i)
+        credits.disc(28.0f + 40.0f * float(i), 170.0f, 12.0f, ITEM_COLOURS[i]);
+    credits.save(_folder + "/credits.png");
+
+    // Screenshots of boards: a grid of items, each shot with its own colour order.
+    for (int shot = 0; shot < 3; ++shot)
+    {
+        cImage picture(256, 160);
+        picture.gradient({0.12f, 0.10f, 0.25f, 1.0f}, {0.20f, 0.15f, 0.35f, 1.0f});
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 8; ++column)
+                picture.disc(16.0f + 32.0f * float(column), 16.0f + 32.0f * float(row), 12.0f,
+                             ITEM_COLOURS[(row * 3 + column * (shot + 1) + shot) % 6]);
+        picture.save(_folder + "/shot" + std::to_string(shot) + ".png");
+    }
+
+    // The achievement panel: opened (gold) above, not opened (grey) below.
+    cImage panel(256, 128);
+    panel.roundedRect(0, 0, 256, 64, 14.0f, 3.0f, {1.0f, 0.85f, 0.40f, 1.0f}, {0.35f, 0.28f, 0.10f, 0.95f},
+                      {0.20f, 0.15f, 0.05f, 0.95f});
+    panel.roundedRect(0, 64, 256, 64, 14.0f, 3.0f, {0.60f, 0.60f, 0.65f, 1.0f}, {0.22f, 0.22f, 0.26f, 0.95f},
+                      {0.14f, 0.14f, 0.17f, 0.95f});
+    panel.save(_folder + "/achievement.png");
+    for (int id = 0; id < 11; ++id)
+    {
+        cImage icon(64, 64);
+        icon.disc(32.0f, 32.0f, 28.0f, {1.0f, 0.90f, 0.55f, 1.0f});
+        icon.disc(32.0f, 32.0f, 22.0f, ITEM_COLOURS[id % 6]);
+        for (int dot = 0; dot <= id / 6; ++dot)
+            icon.disc(24.0f + 16.0f * float(dot), 32.0f, 5.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+        icon.save(_folder + "/icon" + std::to_string(id) + ".png");
+    }
+
+    cImage track(256, 16);
+    track.roundedRect(0, 0, 256, 16, 8.0f, 2.0f, {0.95f, 0.85f, 0.55f, 1.0f}, {0.10f, 0.10f, 0.20f, 1.0f},
+                      {0.20f, 0.20f, 0.30f, 1.0f});
+    track.save(_folder + "/track.png");
+    cImage knob(32, 32);
+    knob.disc(16.0f, 16.0f, 15.0f, {0.95f, 0.85f, 0.55f, 1.0f});
+    knob.disc(16.0f, 16.0f, 11.0f, {0.30f, 0.55f, 0.95f, 1.0f});
+    knob.save(_folder + "/knob.png");
+    cImage bar(256, 16);
+    bar.roundedRect(0, 0, 256, 16, 8.0f, 0.0f, {0.40f, 0.85f, 0.45f, 1.0f}, {0.50f, 0.95f, 0.55f, 1.0f},
+                    {0.25f, 0.65f, 0.30f, 1.0f});
+    bar.save(_folder + "/bar.png");
+    // The check box: one frame per state, as the buttons have.
+    cImage check(64, 256);
+    for (int state = 0; state < 4; ++state)
+        check.roundedRect(4, state * 64 + 4, 56, 56, 10.0f, 3.0f, {0.95f, 0.85f, 0.55f, 1.0f},
+                          {0.15f + 0.1f * float(state == 1), 0.20f, 0.40f, 1.0f}, {0.10f, 0.12f, 0.30f, 1.0f});
+    check.save(_folder + "/check.png");
+    cImage arrow(32, 16);
+    arrow.triangleUp(0, 0, 32, 16, {0.95f, 0.85f, 0.55f, 1.0f});
+    arrow.save(_folder + "/arrow.png");
+    cImage dots(32, 128);
+    const sColor dotColours[4] = {{0.60f, 0.60f, 0.70f, 1.0f}, {0.90f, 0.90f, 1.00f, 1.0f},
+                                  {0.40f, 0.40f, 0.50f, 1.0f}, {1.00f, 0.85f, 0.40f, 1.0f}};
+    for (int state = 0; state < 4; ++state)
+        dots.disc(16.0f, 16.0f + 32.0f * float(state), 10.0f, dotColours[state]);
+    dots.save(_folder + "/dot.png");
+    // The list's mask writes the stencil where its texels are solid: all of it.
+    cImage mask(16, 16);
+    mask.gradient({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    mask.save(_folder + "/mask.png");
+}
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    if (_argc != 2)
+    if (_argc != 2 && _argc != 3)
     {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER\n", _argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_FOLDER [MENU_FOLDER]\n", _argv[0]);
         return 2;
     }
     const std::string folder = _argv[1];
@@ -97,6 +219,8 @@ int main(int _argc, char** _argv)
             button.roundedRect(0, state * 64, 256, 64, 24.0f, 3.0f, {0.95f, 0.85f, 0.55f, 1.0f}, fills[state][0],
                                fills[state][1]);
         button.save(folder + "/button.png");
+        if (_argc == 3)
+            drawMenuArt(_argv[2]);
     }
     catch (const std::exception& _error)
     {

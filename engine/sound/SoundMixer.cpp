@@ -84,7 +84,9 @@ void cSoundMixer::release()
         return;
     if (cSettings* settings = cSettings::getInstance())
     {
-        settings->setPropertyT("Sound", "Music", getMusicVolume());
+        // Without a music voice the stored music volume stays for the next start that has one.
+        if (g_musicVoice)
+            settings->setPropertyT("Sound", "Music", getMusicVolume());
         settings->setPropertyT("Sound", "Sound", m_soundVolume);
     }
     freeMusic();

@@ -174,6 +174,11 @@ Engine::Bool cBasicItem::checkMatch(cBasicMatch* _match)
     if (!isMatchable() || !getCell() || !isValid())
         return false;
     const Engine::UInt minimum = getRules().getMatchLength();
+    // A crossing joins a line only from its third item on, so a line shorter than the minimum (or than
+    // three) on both axes can make no match: most items are turned away here without building a graph.
+    const Engine::UInt needed = minimum < 3 ? minimum : 3;
+    if (needed > 1 && straightRun(eCellDirection::NextRow) < needed && straightRun(eCellDirection::PrevColumn) < needed)
+        return false;
     Engine::Bool result = false;
     for (const eCellDirection first : {eCellDirection::NextRow, eCellDirection::PrevColumn})
     {
@@ -196,6 +201,22 @@ Engine::Bool cBasicItem::checkMatch(cBasicMatch* _match)
     }
     return result;
     TRACE_END("Bool cBasicItem::checkMatch(cBasicMatch* _match)")
+}
+
+Engine::UInt cBasicItem::straightRun(eCellDirection _axis) const
+{
+    Engine::UInt run = 1;
+    for (const eCellDirection direction : {_axis, cBasicCell::opposite(_axis)})
+    {
+        const cBasicItem* item = this;
+        for (const cBasicItem* next = getNeighborItem(direction); next && next->isMatchable() && item->canMatchingWith(next);
+             next = next->getNeighborItem(direction))
+        {
+            ++run;
+            item = next;
+        }
+    }
+    return run;
 }
 
 Engine::UInt cBasicItem::continueMatch(const eCellDirection& _direction, cBasicItem* _from, cMatchGraph& _graph)

@@ -117,6 +117,10 @@ public:
     cBoardRules& getRules() const;
 
 private:
+    /// The items in a straight line through this one along an axis that a search could join, this one
+    /// included.
+    Engine::UInt straightRun(eCellDirection _axis) const;
+
     Engine::Bool m_matched = false;
     Engine::Bool m_matching = false; // also marks the items a running search has visited
     Engine::Bool m_reserved = false;

@@ -46,7 +46,7 @@ void cScaleEffect::setDeathScale(const Float& _scale)
     setDirty();
 }
 
-void cScaleEffect::startEffect(void (*_callback)(void*), void* _data)
+void cScaleEffect::startEffect(fCallback _callback, void* _data)
 {
     TRACE_BEGIN
     m_growthTime = 0.0f;
@@ -59,7 +59,7 @@ void cScaleEffect::startEffect(void (*_callback)(void*), void* _data)
     setScale(0.0f);
     show();
     enable();
-    TRACE_END("void cScaleEffect::startEffect(void (*_callback)(void*), void* _data)")
+    TRACE_END("void cScaleEffect::startEffect(fCallback _callback, void* _data)")
 }
 
 void cScaleEffect::finishEffect()

@@ -1,4 +1,6 @@
 #pragma once
+#include "src/Common/Callback.h"
+
 #include "engine/base/Types.h"
 #include "engine/UI/Picture.h"
 
@@ -33,7 +35,7 @@ public:
     virtual void setDeathScale(const Engine::Float& _scale);
     virtual void setXSize(const Engine::Float& _xSize) { m_xSize = _xSize; }
     /// Shows the empty beam and starts its timing; the callback comes once, when it finishes.
-    virtual void startEffect(void (*_callback)(void*), void* _data);
+    virtual void startEffect(fCallback _callback, void* _data);
     virtual void finishEffect();
 
 protected:
@@ -43,7 +45,7 @@ protected:
 
 private:
     Engine::Float m_xSize = 0.0f; // pixels along the local x axis
-    void (*m_callback)(void*) = nullptr;
+    fCallback m_callback = nullptr;
     void* m_data = nullptr; // not owned
     Engine::Bool m_playAnimationAfter = false;
     Engine::Float m_delay = 0.0f;      // seconds from the start to the growth

@@ -1,6 +1,9 @@
 #include "src/Effects/EffectsManager.h"
 
 #include "src/Effects/BombEffect.h"
+#include "src/Effects/ComboHighlightEffect.h"
+#include "src/Effects/KeyEffect.h"
+#include "src/Effects/MoveZoomEffect.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Effects/SimpleMatchEffect.h"
@@ -9,6 +12,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Control.h"
 #include "engine/UI/PyroEffect.h"
+#include "engine/UI/Scavenger.h"
 #include "tests/unit/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +181,31 @@ Engine::Bool startSample(cEffectsManager& _manager, const Engine::String& _id, s
         text->startEffect(Engine::Vector2(300.0f, 300.0f), L"+120");
         _started.push_back(text);
     }
+    else if (startsWith(_id, "TouchItem"))
+    {
+        // Kept by its item and shown again at every highlight: it does not end by itself.
+        cComboHighlightEffect* glow = _manager.createEffect<cComboHighlightEffect>(_id);
+        EXPECT_NE(glow->getFirstPicture(), nullptr);
+        glow->show(nullptr);
+    }
+    else if (_id == "FlyCrystal")
+    {
+        cMoveZoomEffect* crystal = _manager.createEffect<cMoveZoomEffect>(_id);
+        EXPECT_NE(crystal->getFirstPicture(), nullptr);
+        crystal->show();
+        crystal->startEffect(Engine::Vector2(600.0f, 50.0f),
+                             [](cMoveZoomEffect::tBase* _crystal) { DISCARD(_crystal); });
+        _started.push_back(crystal);
+    }
+    else if (_id == "FlyKey")
+    {
+        cKeyEffect* key = _manager.createEffect<cKeyEffect>(_id);
+        EXPECT_NE(key->getFirstPicture(), nullptr);
+        EXPECT_NE(key->getTrail()->getEmitter(), nullptr);
+        key->setPosition(Engine::Vector2(500.0f, 400.0f));
+        key->unlockNear(); // no board: it flies away
+        _started.push_back(key);
+    }
     else
         return false;
     return true;
@@ -203,7 +232,7 @@ TEST(SampleEffects, TheBoardsEffectsLoadTheirArtAndEndByThemselves)
         SCOPED_TRACE(id);
         startSample(*manager, id, started);
     }
-    EXPECT_GE(started.size(), 15u);
+    EXPECT_GE(started.size(), 17u);
     harness.stepFrames(120); // two seconds
     for (Engine::cView* effect : started)
         EXPECT_FALSE(Engine::cView::isValid(effect));

@@ -1,5 +1,6 @@
 #include "src/Effects/BombEffect.h"
 
+#include "src/Effects/detail/ChildPyro.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 
@@ -26,11 +27,7 @@ cBombEffect::cBombEffect(const cBombEffect& _source)
       m_defferTimeDeliver(_source.m_defferTimeDeliver)
 {
     TRACE_BEGIN
-    if (_source.m_pyro)
-    {
-        m_pyro = new cPyroEffect(*_source.m_pyro);
-        m_pyro->setParent(this);
-    }
+    m_pyro = copyChildPyro(_source.m_pyro, this);
     TRACE_END("cBombEffect::cBombEffect(const cBombEffect& _source)")
 }
 
@@ -45,9 +42,7 @@ void cBombEffect::loadXML(iXML* _xml)
     readAttribute(_xml, L"WaveSpeed", m_waveSpeed);
     readAttribute(_xml, L"MinOffset", m_minOffset);
     readAttribute(_xml, L"DefferTimeDeliver", m_defferTimeDeliver);
-    iXML* pyro = nullptr;
-    if (m_pyro && _xml->get("Pyro", pyro))
-        m_pyro->loadXML(pyro);
+    loadChildPyro(_xml, "Pyro", m_pyro);
     TRACE_END("void cBombEffect::loadXML(iXML* _xml)")
 }
 

@@ -1,5 +1,6 @@
 #include "src/Effects/KeyEffect.h"
 
+#include "src/Effects/detail/ChildPyro.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/LockedItem.h"
 
@@ -43,11 +44,7 @@ cKeyEffect::cKeyEffect(const cKeyEffect& _source)
       m_rotateSpeed(_source.m_rotateSpeed)
 {
     TRACE_BEGIN
-    if (_source.m_trail)
-    {
-        m_trail = new cPyroEffect(*_source.m_trail);
-        m_trail->setParent(this);
-    }
+    m_trail = copyChildPyro(_source.m_trail, this);
     TRACE_END("cKeyEffect::cKeyEffect(const cKeyEffect& _source)")
 }
 
@@ -67,9 +64,7 @@ void cKeyEffect::loadXML(iXML* _xml)
     readAttribute(_xml, L"FlyawaySpeed", m_flyawaySpeed);
     readAttribute(_xml, L"RotateSpeed", m_rotateSpeed);
     readAttribute(_xml, L"FlyawayTime", m_flyawayTime);
-    iXML* trail = nullptr;
-    if (m_trail && _xml->get("Trail", trail))
-        m_trail->loadXML(trail);
+    loadChildPyro(_xml, "Trail", m_trail);
     TRACE_END("void cKeyEffect::loadXML(iXML* _xml)")
 }
 

@@ -1,5 +1,7 @@
 #include "src/Effects/SimpleMatchEffect.h"
 
+#include "src/Effects/detail/ChildPyro.h"
+
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/UI/PyroEffect.h"
@@ -17,11 +19,7 @@ cSimpleMatchEffect::cSimpleMatchEffect(cView* _parent) : cControl(_parent)
 cSimpleMatchEffect::cSimpleMatchEffect(const cSimpleMatchEffect& _source) : cControl(_source), cPersonage()
 {
     TRACE_BEGIN
-    if (_source.m_pyro)
-    {
-        m_pyro = new cPyroEffect(*_source.m_pyro);
-        m_pyro->setParent(this);
-    }
+    m_pyro = copyChildPyro(_source.m_pyro, this);
     TRACE_END("cSimpleMatchEffect::cSimpleMatchEffect(const cSimpleMatchEffect& _source)")
 }
 
@@ -38,9 +36,7 @@ void cSimpleMatchEffect::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
     cControl::loadXML(_xml);
-    iXML* pyro = nullptr;
-    if (m_pyro && _xml->get("Pyro", pyro))
-        m_pyro->loadXML(pyro);
+    loadChildPyro(_xml, "Pyro", m_pyro);
     TRACE_END("void cSimpleMatchEffect::loadXML(iXML* _xml)")
 }
 

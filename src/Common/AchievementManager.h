@@ -55,6 +55,8 @@ public:
     virtual void checkAchievements() {}
     /// Hides the popup at once. Waits for cAchievementPopup: nothing shows yet.
     void hideAchievements() {}
+    /// Reloads the opened flags from the player's profile.
+    void updateAchivementsState() {}
 
 private:
     std::array<sAchievement, ACHIEVEMENTS_COUNT> m_records{};

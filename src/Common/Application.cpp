@@ -15,6 +15,7 @@
 #include "src/Common/AchievementManager.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Module.h"
+#include "src/Common/Player.h"
 #include "src/Logo/LogoModule.h"
 #include "src/Logo/ShowLogo.h"
 #include "src/MainMenu/MenuModule.h"
@@ -244,6 +245,8 @@ void cApplication::onExitOk(cView* _panel)
     logToSyslog("Exit question answered yes");
     if (_panel)
         _panel->discardTransparently();
+    if (cPlayer::getInstance())
+        cPlayer::save();
     cLogic::getInstance()->exit();
     TRACE_END("void cApplication::onExitOk(cView* _panel)")
 }
@@ -270,5 +273,7 @@ void cApplication::onAppPaused()
     TRACE_BEGIN
     if (cSettings* settings = cSettings::getInstance())
         settings->save();
+    if (cPlayer::getInstance())
+        cPlayer::save();
     TRACE_END("void cApplication::onAppPaused()")
 }

@@ -16,4 +16,6 @@ public:
 
     /// The per-frame step.
     void process() {}
+    /// Reloads the completed-tip flags from the player's profile.
+    void updateTutorial() {}
 };

@@ -9,6 +9,7 @@
 #include "src/Common/Application.h"
 #include "src/Common/Balance.h"
 #include "src/Common/GameSounds.h"
+#include "src/Common/Player.h"
 #include "src/Common/Preloader.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/GameModule.h"
@@ -44,6 +45,11 @@ Engine::Bool releaseAll(void*)
     TRACE_BEGIN
     if (Engine::cEngine* engine = Engine::cEngine::getInstance())
         engine->idle_callback = nullptr;
+    if (cPlayer::getInstance())
+    {
+        cPlayer::save();
+        delete cPlayer::getInstance();
+    }
     delete cLogoModule::getInstance();
     delete cMenuModule::getInstance();
     delete cShopModule::getInstance();

@@ -2,6 +2,7 @@
 
 #include "data/tools/ImageWriters.h"
 #include "src/main/Callbacks.h"
+#include "tests/unit/src/Common/BalanceFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ void writeGameData(const cEngineHarness& _harness)
 {
     _harness.data("Application.xml", "<Application><LoaderScreen/></Application>");
     _harness.data("Preloader.xml", R"(<Preloader Visible="0" LidRadius="20"/>)");
-    _harness.data("Balance.xml", "<Balance/>");
+    _harness.data("Balance.xml", TestSupport::minimalBalance());
     _harness.data("Sounds/GameSounds.xml", "<GameSounds><MainTheme>Sounds/Theme.wav</MainTheme></GameSounds>");
     _harness.data("Effects/Effects.xml", R"(<Effects><Spark Visible="1" Enable="1"/></Effects>)");
     _harness.data("Logo/A.png", smallPicture());

@@ -13,6 +13,8 @@ void cBalance::completeLevel(ULong _scores, ULong _stars, UInt _medal)
 {
     TRACE_BEGIN
     cPlayer* player = cPlayer::getInstance();
+    if (!player)
+        return;
     player->setLevelsComplete(player->getLevelsComplete() + 1);
     m_actCompleted = false;
     player->setStars(player->getStars() + _stars);

@@ -1,0 +1,95 @@
+// The game saves the player when the quit question is answered yes, when the application pauses and at
+// shut-down, on the whole headless engine.
+#include "src/Common/Player.h"
+
+#include "src/Common/Application.h"
+#include "src/main/Callbacks.h"
+#include "tests/unit/src/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using TestSupport::cEngineHarness;
+
+namespace
+{
+std::filesystem::path s_profileFile; // where the open profile's property file lies
+std::string s_atShutDown;            // its text right after the shut-down callback
+
+std::string readFile(const std::filesystem::path& _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+/// True when the UTF-16LE text holds the ASCII text _ascii.
+bool holds(const std::string& _utf16, const std::string& _ascii)
+{
+    std::string wide;
+    for (char c : _ascii)
+        wide += std::string{c, '\0'};
+    return _utf16.find(wide) != std::string::npos;
+}
+
+Engine::Bool releaseAndRead(void* _data)
+{
+    const Engine::Bool result = releaseAll(_data);
+    s_atShutDown = readFile(s_profileFile);
+    return result;
+}
+
+class PlayerSaves : public testing::Test
+{
+protected:
+    PlayerSaves()
+    {
+        cEngineHarness::sOptions options = TestSupport::gameOptions();
+        options.release_callback = &releaseAndRead;
+        harness = std::make_unique<cEngineHarness>(options);
+        TestSupport::writeGameData(*harness);
+        harness->data("sys/constants.xml", R"(<constants>
+            <game window_title="Sunstones" app_directory="Sunstones" profiles="profiles"/></constants>)");
+        harness->start();
+        s_profileFile = harness->userHome() / "Sunstones" / "profiles" / "00000001.xml";
+        s_atShutDown.clear();
+        new cPlayer(L"Ann");
+        cPlayer::getInstance()->setStars(77);
+    }
+    bool savedStars() const { return holds(readFile(s_profileFile), "Name=\"pi_Stars\" Val=\"77\""); }
+
+    std::unique_ptr<cEngineHarness> harness;
+};
+
+TEST_F(PlayerSaves, WhenTheQuitQuestionIsAnsweredYes)
+{
+    EXPECT_FALSE(savedStars());
+    cApplication::onExitOk(nullptr);
+    EXPECT_TRUE(savedStars());
+}
+
+TEST_F(PlayerSaves, WhenTheApplicationPauses)
+{
+    cApplication::onAppPaused();
+    EXPECT_TRUE(savedStars());
+    EXPECT_NE(cPlayer::getInstance(), nullptr);
+}
+
+TEST_F(PlayerSaves, AtShutDownWhereThePlayerGoes)
+{
+    harness.reset();
+    EXPECT_TRUE(holds(s_atShutDown, "Name=\"pi_Stars\" Val=\"77\""));
+    EXPECT_EQ(cPlayer::getInstance(), nullptr);
+}
+
+TEST_F(PlayerSaves, NothingWithoutAPlayer)
+{
+    delete cPlayer::getInstance();
+    std::filesystem::remove(s_profileFile);
+    cApplication::onAppPaused();
+    cApplication::onExitOk(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(s_profileFile));
+}
+} // namespace

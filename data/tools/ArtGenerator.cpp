@@ -132,7 +132,23 @@ void box(sImage& _image, int _left, int _top, int _width, int _height, int _rim,
         }
 }
 
-/// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick and a bar; a nine-slice panel
+/// A heart of _colour filling the cell at (_left, _top) of _size pixels: the points where
+/// (x² + y² - 1)³ - x²y³ <= 0, with y upwards, scaled to the cell.
+void heart(sImage& _image, int _left, int _top, int _size, std::uint32_t _colour)
+{
+    for (int py = 0; py < _size; ++py)
+        for (int px = 0; px < _size; ++px)
+        {
+            const float x = (float(px) + 0.5f - float(_size) / 2.0f) / (float(_size) * 0.4f);
+            const float y = -(float(py) + 0.5f - float(_size) * 0.45f) / (float(_size) * 0.4f);
+            const float r = x * x + y * y - 1.0f;
+            if (r * r * r - x * x * y * y * y <= 0.0f)
+                _image.put(_left + px, _top + py, _colour);
+        }
+}
+
+/// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick and a bar, with the hearts of the
+/// play button and the nine-slice frame of the profile screen; a nine-slice panel
 /// with a 12-pixel rim, a strip of the four button states (normal, hover, pressed, disabled), a strip of the
 /// switch's two states and the radial timer's dial, as plain images.
 void writeUiArt(const std::filesystem::path& _folder)
@@ -140,10 +156,14 @@ void writeUiArt(const std::filesystem::path& _folder)
     sImage page(64, 64);
     disc(page, 0, 0, 32, 14.0f, 0xF2C230FFu);
     box(page, 0, 48, 64, 16, 0, 0xE0603AFFu, 0xE0603AFFu);
+    heart(page, 32, 0, 32, 0xE2384DFFu);
+    box(page, 0, 32, 16, 16, 6, 0x2C3A5CFFu, 0xC8B070FFu);
     writePng(page, _folder / "ui.png");
     const sFrame frames[] = {
         {"tick", 0, 0, 31, 31, 32, 32, 0, 0},
         {"bar", 0, 48, 63, 63, 64, 16, 0, 0},
+        {"heart", 32, 0, 63, 31, 32, 32, 0, 0},
+        {"frame", 0, 32, 15, 47, 16, 16, 0, 0},
     };
     writeDocument(_folder / "ui.atlas", "art/ui.png", frames);
 

@@ -14,14 +14,17 @@ namespace
 {
 constexpr eControl KEY_ENTER = eControl(28); // released
 
-// Punctuation and signs a profile name may not hold.
-Bool isRefused(wchar_t _c)
+} // namespace
+
+Bool isRefusedInProfileName(wchar_t _c)
 {
+    // Control characters cannot stand in the profile list's XML: one would make the list unreadable.
+    if (_c <= 0x1F || _c == 0x7F)
+        return true;
     static const WString refused = L"~`!@#$%^&*()_+=|\\[]{};:'\",<.>/?\x2116";
     return refused.find(_c) != WString::npos || (_c >= 0x7B && _c <= 0x7E) || (_c >= 0xA0 && _c <= 0xBF) ||
            _c == 0x84 || (_c >= 0x93 && _c <= 0x96);
 }
-} // namespace
 
 cNewProfile::cNewProfile() : cBack(nullptr), m_okButton(new cTextAnimButton(this)), m_nameEdit(new cTextBox(this))
 {
@@ -82,7 +85,7 @@ Bool cNewProfile::OnConfirmChar(wchar_t* _ch)
 {
     if (*_ch == 8)
         return true;
-    if (isRefused(*_ch))
+    if (isRefusedInProfileName(*_ch))
         return false;
     const cNewProfile* dialog = getInstance();
     return dialog && dialog->m_nameEdit->isCharAvail(*_ch);

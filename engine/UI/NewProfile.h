@@ -7,6 +7,10 @@ namespace Engine
 class cTextAnimButton;
 class cTextBox;
 
+/// Characters a profile name may not hold: control characters, punctuation but the hyphen-minus, the
+/// Latin-1 signs and a few others. Backspace is the callers' to take first.
+Bool isRefusedInProfileName(wchar_t _c);
+
 /// The screen on which the player types the name of a new profile ("UI/NewUser.xml"). Confirming it,
 /// with the OK button or Enter, reopens the profile store under the typed name (an existing name opens
 /// that profile), fades the screen out and calls the owner's continuation. The OK button stays

@@ -83,7 +83,9 @@ TEST_F(NewProfileTest, TheFilterAndTheNameKeepTheOkButtonInStep)
     type(L"K");
     EXPECT_TRUE(m_dialog->getOkButton()->isEnabled());
 
-    for (wchar_t refused : {wchar_t(0x2116), wchar_t(0xA9), wchar_t(0x94), L'~'})
+    // Control characters too: the profile list could not hold them.
+    for (wchar_t refused :
+         {wchar_t(0x2116), wchar_t(0xA9), wchar_t(0x94), L'~', wchar_t(0x01), wchar_t(0x1F), wchar_t(0x7F)})
         EXPECT_FALSE(cNewProfile::OnConfirmChar(&refused)) << int(refused);
     for (wchar_t accepted : {L'\b', L'z', L'7', L'-'})
         EXPECT_TRUE(cNewProfile::OnConfirmChar(&accepted)) << int(accepted);

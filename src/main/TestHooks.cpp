@@ -14,6 +14,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
+#include "src/Common/ScrollableSelectProfile.h"
 #include "src/main/SampleScreen.h"
 
 #include <cstdlib>
@@ -32,6 +33,7 @@ Engine::cYesNo* s_question = nullptr;
 const std::string s_hoverShot = "hover.jpg";
 const std::string s_pressedShot = "pressed.jpg";
 const std::string s_switchShot = "switch.jpg";
+const std::string s_profilesShot = "profiles.jpg";
 
 /// A looping effect of _spec ("<particle file> <x> <y>") as a root view.
 void playEffect(const std::string& _spec)
@@ -119,6 +121,27 @@ void playSound(void*)
     Engine::logToSyslog("Sound \"" + s_soundPath + "\" played");
 }
 
+void openSelectProfile(void*);
+
+// A profile was chosen: once the closing screen has faded out and gone, the screen opens again to show
+// the list with the new name, and a screenshot is taken.
+void onProfileChosen()
+{
+    Engine::logToSyslog("Profile chosen");
+    Engine::addSleepingTask(1.0f, &openSelectProfile, const_cast<std::string*>(&s_profilesShot));
+}
+
+void openSelectProfile(void* _shot)
+{
+    auto* screen = new cScrollableSelectProfile();
+    screen->setOnOk(&onProfileChosen);
+    screen->hide();
+    screen->showTransparently();
+    screen->enable();
+    if (_shot)
+        Engine::addSleepingTask(0.5f, &takeScreenshot, _shot);
+}
+
 template <Engine::UInt tCode> void logControl(Engine::cView*)
 {
     Engine::logToSyslog("Control " + std::to_string(tCode));
@@ -167,6 +190,8 @@ void installTestHooks()
         s_screen = new cSampleScreen(layout);
         watchSampleScreen(s_screen);
     }
+    if (const char* select = std::getenv("SUNSTONES_TEST_SELECT_PROFILE"); select && *select == '1')
+        openSelectProfile(nullptr);
     if (const char* layout = std::getenv("SUNSTONES_TEST_YESNO"); layout && *layout)
     {
         s_question = new Engine::cYesNo(nullptr, layout);
@@ -186,4 +211,6 @@ void removeTestHooks()
     if (Engine::cView::isValid(s_question))
         delete s_question;
     s_question = nullptr;
+    if (cScrollableSelectProfile* screen = cScrollableSelectProfile::getInstance())
+        delete screen;
 }

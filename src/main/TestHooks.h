@@ -14,6 +14,8 @@
 /// of a second after its play button is first hovered, and after it is pressed, screenshots "hover.jpg"
 /// and "pressed.jpg" are taken, and after its switch toggles, "switch.jpg" (each logged as above).
 /// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.
+/// SUNSTONES_TEST_SELECT_PROFILE=1 opens the profile selection screen; once a profile is chosen it opens
+/// again and "profiles.jpg" is taken half a second later (logged as above).
 void installTestHooks();
 /// Takes down what installTestHooks made; call before the engine goes.
 void removeTestHooks();

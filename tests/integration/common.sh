@@ -106,6 +106,19 @@ questions_asked() {
     echo "${count:-0}"
 }
 
+# find_game_window: waits up to 30 seconds for the game's window, focuses it and puts its id in $window.
+find_game_window() {
+    window=""
+    local i
+    for ((i = 0; i < 300; ++i)); do
+        window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window titled $(constant window_title)"
+    xdotool windowfocus --sync "$window" || true
+}
+
 constant() { # constant NAME: a value of sys/constants.xml
     sed -n "s/.*\b$1=\"\([^\"]*\)\".*/\1/p" "$data/sys/constants.xml" | head -1
 }

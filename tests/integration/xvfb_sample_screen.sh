@@ -10,14 +10,7 @@ export SUNSTONES_TEST_SCREEN=UI/Sample.xml
 folder=$XDG_DATA_HOME/$(constant app_directory)
 
 start_game
-window=""
-for ((i = 0; i < 300; ++i)); do
-    window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
-    [[ -n $window ]] && break
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window titled $(constant window_title)"
-xdotool windowfocus --sync "$window" || true
+find_game_window
 
 # wait_for_line TEXT: syslog.log gets a line with the text within 10 seconds.
 xdotool mousemove --window "$window" 512 300

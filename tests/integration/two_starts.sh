@@ -17,8 +17,17 @@ for attempt in 1 2 3 4 5; do
     flock -u "$barrier"
     exec {barrier}>&-
 
-    # The one that gives way ends within about a second; the other is still running some seconds later.
-    sleep 4
+    # The one that gives way ends soon (within about a second on an idle machine, longer on a loaded
+    # one); the other is still running some seconds after that.
+    for ((i = 0; i < 300; ++i)); do
+        running=()
+        for pid in "$first" "$second"; do
+            kill -0 "$pid" 2>/dev/null && running+=("$pid")
+        done
+        ((${#running[@]} < 2)) && break
+        sleep 0.1
+    done
+    sleep 3
     running=()
     for pid in "$first" "$second"; do
         kill -0 "$pid" 2>/dev/null && running+=("$pid")

@@ -16,7 +16,9 @@ if(SUNSTONES_SANITIZE)
 endif()
 if(SUNSTONES_FUZZ)
     # Every library gets coverage instrumentation; only harnesses link the fuzzer's main.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # An undefined-behaviour finding stops the run and leaves its input, as a crash does.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

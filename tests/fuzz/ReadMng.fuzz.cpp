@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to readMNG (JNG, PNG and MNG through libmng) in both pixel orders; a decoded image
 // must come with its pixels and a size within the limit, a refusal with a reason and no pixels.
 #include "platform/mng/Mng.h"
+#include "tests/fuzz/Grow.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    std::string grown; // a recipe for a large input (Grow.h)
+    if (FuzzSupport::grow(data, size, grown))
+    {
+        data = reinterpret_cast<const std::uint8_t*>(grown.data());
+        size = grown.size();
+    }
     for (unsigned long flags : {Platform::MNG_PIXELS_BGRA, Platform::MNG_PIXELS_RGBA})
     {
         unsigned long width = 0, height = 0;

@@ -5,6 +5,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "tests/fuzz/FuzzDataFolder.h"
+#include "tests/fuzz/Grow.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,12 +28,30 @@ void walk(Engine::iXML& _document)
         node->getNode("b", value);
         node->getVector2();
     }
+    // Every child and attribute by index, as the game's loaders walk them: wide nodes must stay linear.
+    Engine::iXML* child = nullptr;
+    for (Engine::UInt i = 0; _document.get(i, child); ++i)
+    {
+        for (Engine::UInt k = 0; (*child)[k]; ++k)
+        {
+        }
+        Engine::iXML* grandchild = nullptr;
+        for (Engine::UInt k = 0; child->get(k, grandchild); ++k)
+        {
+        }
+    }
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static FuzzSupport::cDataFolder folder;
+    std::string grown; // a recipe for a wide, deep or long document (Grow.h)
+    if (FuzzSupport::grow(data, size, grown))
+    {
+        data = reinterpret_cast<const std::uint8_t*>(grown.data());
+        size = grown.size();
+    }
     // Missing parts leave their files empty.
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     for (const char* name : NAMES)

@@ -103,6 +103,7 @@ void cBinaryXML::readRecord(cReader& _in, cXML& _node, UInt _depth)
     {
         WString name = _in.wide("attribute name");
         WString value = _in.wide("attribute value");
+        _node.forgetOrder();
         _node.m_attributes.emplace(std::move(name), std::move(value)); // a repeated name keeps its first value
     }
     const UInt children = _in.count("child count", MIN_CHILD_SIZE);

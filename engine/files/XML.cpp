@@ -4,7 +4,6 @@
 #include "engine/base/Trace.h"
 #include "engine/files/BinaryXML.h"
 
-#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -35,17 +34,25 @@ cXML::~cXML() noexcept(false)
     deleteChildren();
 }
 
+void cXML::forgetOrder() const
+{
+    m_childOrder.clear();
+    m_attributeOrder.clear();
+}
+
 void cXML::deleteChildren()
 {
+    forgetOrder();
     TAG_MAP children;
     children.swap(m_children);
     for (auto& entry : children)
         delete entry.second;
 }
 
-void cXML::insertChild(const String& _tag, iXML* _child)
+iXML::TAG_MAP::iterator cXML::insertChild(const String& _tag, iXML* _child)
 {
-    m_children.emplace(_tag, _child); // after the equal names already there: document order
+    forgetOrder();
+    return m_children.emplace(_tag, _child); // after the equal names already there: document order
 }
 
 cXML& cXML::operator=(const cXML& _source)
@@ -75,6 +82,7 @@ cXML& cXML::operator=(const cXML& _source)
     deleteChildren();
     m_children.swap(children);
     m_attributes.swap(attributes);
+    forgetOrder();
     m_copied = true;
     return *this;
     TRACE_END("cXML& cXML::operator=(const cXML& _source)")
@@ -107,8 +115,14 @@ Bool cXML::get(UInt _index, iXML*& _res, String* _name) const
 {
     if (_index >= m_children.size())
         return false;
-    auto it = m_children.begin();
-    std::advance(it, _index);
+    if (m_childOrder.size() != m_children.size())
+    {
+        m_childOrder.clear();
+        m_childOrder.reserve(m_children.size());
+        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it)
+            m_childOrder.push_back(it);
+    }
+    const auto it = m_childOrder[_index];
     _res = it->second;
     if (_name)
         *_name = it->first;
@@ -285,8 +299,14 @@ const iXML::ATTRIBUTE_MAP::const_iterator* cXML::operator[](UInt _index) const
 {
     if (_index >= m_attributes.size())
         return nullptr;
-    g_attributeIterator = m_attributes.begin();
-    std::advance(g_attributeIterator, _index);
+    if (m_attributeOrder.size() != m_attributes.size())
+    {
+        m_attributeOrder.clear();
+        m_attributeOrder.reserve(m_attributes.size());
+        for (auto it = m_attributes.cbegin(); it != m_attributes.cend(); ++it)
+            m_attributeOrder.push_back(it);
+    }
+    g_attributeIterator = m_attributeOrder[_index];
     return &g_attributeIterator;
 }
 

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <map>
+#include <vector>
 
 namespace Engine
 {
@@ -175,8 +176,11 @@ private:
 
     struct sParse; // the state of a running text parse
 
-    void insertChild(const String& _tag, iXML* _child);
+    TAG_MAP::iterator insertChild(const String& _tag, iXML* _child);
     void deleteChildren();
+    // Every change to the children or attributes drops the index orders, which are rebuilt on the next
+    // access by index.
+    void forgetOrder() const;
     void clear();
     void load(const String& _filename);
     // parse steps, run on the document
@@ -192,6 +196,9 @@ private:
     TAG_MAP m_children; // owned: deleted with the node
     WString m_text;
     Bool m_copied = false;
+    // Positions in stored order, so that a walk by index costs one step an entry
+    mutable std::vector<TAG_MAP::const_iterator> m_childOrder;
+    mutable std::vector<ATTRIBUTE_MAP::const_iterator> m_attributeOrder;
     sParse* m_parse = nullptr; // the document's running parse; lives on readFromMemory's stack
 };
 } // namespace Engine

@@ -118,6 +118,7 @@ void cXML::clear()
 {
     deleteChildren();
     m_attributes.clear();
+    forgetOrder();
     m_text.clear();
     m_copied = false;
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct cXML::sParse
     {
         String name;    // tag of the last child element started in this element
         Int length = 0; // length of the current run of consecutive children of that name
+        // In a copied element: the child the run's last element merged into or added, when it is
+        // still there, so that the next element of the run takes one step from it.
+        TAG_MAP::iterator last;
+        Bool hasLast = false;
     };
 
     XML_Parser parser = nullptr;
@@ -35,6 +40,11 @@ struct cXML::sParse
     std::vector<sLevel> levels;
     String formatError;              // a fault of the document found by a handler
     std::exception_ptr handlerError; // any other failure inside a handler
+    ULong valueBytes = 0;            // what the stored attributes and text take so far
+    ULong valueBudget = 0;           // and the most they may take
+
+    // Counts _bytes more of stored values; false, with the parse ended, past the budget.
+    Bool takeValues(ULong _bytes);
 
     // Ends the parse as a fault of the document.
     void refuse(const String& _reason)
@@ -84,6 +94,14 @@ Bool isLowSurrogate(wchar_t _c)
     return _c >= 0xDC00 && _c <= 0xDFFF;
 }
 
+// Attribute defaults declared once in the document's type declaration are given to every element of
+// the name, and entities expand: a few hundred kilobytes could ask for gigabytes of values. Stored
+// attributes and text may take a fixed allowance (room for what Expat's own entity limit lets through)
+// and a small multiple of the file's size.
+constexpr ULong VALUE_ALLOWANCE = 32 * 1024 * 1024;
+constexpr ULong VALUE_GROWTH = 16;
+constexpr ULong ATTRIBUTE_OVERHEAD = 64; // the map's node, as measure() counts it
+
 String tooDeep()
 {
     return "elements nested deeper than " + std::to_string(cXML::MAX_DEPTH) + " levels";
@@ -100,6 +118,16 @@ String tooLarge()
 }
 } // namespace
 
+Bool cXML::sParse::takeValues(ULong _bytes)
+{
+    valueBytes += _bytes;
+    if (valueBytes <= valueBudget)
+        return true;
+    refuse("attribute values and text take more than " + std::to_string(VALUE_GROWTH) +
+           " times the file's size");
+    return false;
+}
+
 Bool cXML::readFromMemory(String& _error, cXML* _document, const Byte* _data, ULong _size)
 {
     TRACE_BEGIN
@@ -111,6 +139,7 @@ Bool cXML::readFromMemory(String& _error, cXML* _document, const Byte* _data, UL
         return false;
     }
     sParse parse;
+    parse.valueBudget = VALUE_ALLOWANCE + VALUE_GROWTH * _size;
     parse.parser = XML_ParserCreate(nullptr);
     if (!parse.parser)
         throw cString("XML_ParserCreate failed");
@@ -195,7 +224,9 @@ void cXML::endElement()
 void cXML::appendText(const UInt16* _units, Int _count)
 {
     cXML* node = m_parse->stack.empty() ? this : m_parse->stack.back();
-    if (!node || _count <= 0)
+    if (!node || _count <= 0 || !m_parse->formatError.empty())
+        return;
+    if (!m_parse->takeValues(ULong(_count) * sizeof(wchar_t)))
         return;
     WString part = fromUtf16(_units, static_cast<std::size_t>(_count));
     WString& text = node->m_text;
@@ -248,6 +279,7 @@ void cXML::startElement(const String& _name, const UInt16** _atts)
         {
             level.name = _name;
             level.length = 1;
+            level.hasLast = false;
         }
         if (!parent->m_copied)
         {
@@ -260,8 +292,11 @@ void cXML::startElement(const String& _name, const UInt16** _atts)
             // r-th existing child of that name.
             const auto range = parent->m_children.equal_range(_name);
             auto found = range.first;
-            for (Int i = 1; i < level.length && found != range.second; ++i)
-                ++found;
+            if (level.hasLast && level.length > 1)
+                found = std::next(level.last); // the run's previous element is that of the child before
+            else
+                for (Int i = 1; i < level.length && found != range.second; ++i)
+                    ++found;
             if (remove)
             {
                 // Only an element that matches an existing child removes that name; past the last
@@ -270,7 +305,9 @@ void cXML::startElement(const String& _name, const UInt16** _atts)
                 {
                     for (auto it = range.first; it != range.second; ++it)
                         delete it->second;
+                    parent->forgetOrder();
                     parent->m_children.erase(range.first, range.second);
+                    level.hasLast = false;
                 }
                 --level.length;
                 return skip();
@@ -278,10 +315,12 @@ void cXML::startElement(const String& _name, const UInt16** _atts)
             if (found == range.second)
             {
                 node = new cXML();
-                parent->insertChild(_name, node);
+                found = parent->insertChild(_name, node);
             }
             else
                 node = static_cast<cXML*>(found->second);
+            level.last = found;
+            level.hasLast = true;
         }
     }
 
@@ -291,7 +330,13 @@ void cXML::startElement(const String& _name, const UInt16** _atts)
     {
         WString name = fromUnits(a[0]);
         if (name != COPY_ATTRIBUTE && name != REMOVE_ATTRIBUTE)
-            node->m_attributes.insert_or_assign(std::move(name), fromUnits(a[1]));
+        {
+            WString value = fromUnits(a[1]);
+            if (!parse.takeValues((name.size() + value.size()) * sizeof(wchar_t) + ATTRIBUTE_OVERHEAD))
+                return;
+            node->forgetOrder();
+            node->m_attributes.insert_or_assign(std::move(name), std::move(value));
+        }
     }
     parse.stack.push_back(node);
     parse.levels.emplace_back();

@@ -255,6 +255,60 @@ TEST(XML, CopiesMayNotNestTooDeepOrGrowWithoutBound)
     EXPECT_EQ(parseError(doubling + "</r>").rfind("copies make more than 100000 elements line 1 char ", 0), 0u);
 }
 
+TEST(XML, WideNodesAreWalkedByIndexInOneStepAnEntry)
+{
+    // An atlas of 100,000 frames: walked by index, a quadratic walk takes minutes, a linear one a blink.
+    // The attributes of one element and a merge into a copy of as many children are walks as well.
+    constexpr UInt COUNT = 100000;
+    std::string wide = "<r><p";
+    for (UInt i = 0; i < COUNT; ++i)
+        wide += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    wide += ">";
+    for (UInt i = 0; i < COUNT; ++i)
+        wide += "<f/>";
+    wide += "</p><q copy='p'>";
+    for (UInt i = 0; i + 1 < COUNT; ++i)
+        wide += "<f/>";
+    wide += "<f id='last'/></q></r>";
+    const auto doc = parse(wide);
+    const iXML& p = child(*doc, "p");
+    UInt children = 0;
+    iXML* node = nullptr;
+    for (UInt i = 0; p.get(i, node); ++i)
+        ++children;
+    EXPECT_EQ(children, COUNT);
+    UInt attributes = 0;
+    for (UInt i = 0; p[i]; ++i)
+        ++attributes;
+    EXPECT_EQ(attributes, COUNT);
+    const iXML& q = child(*doc, "q");
+    ASSERT_TRUE(q.get(COUNT - 1, node));
+    EXPECT_EQ((*node)[L"id"], L"last");
+    EXPECT_EQ(q.getNodeCount(), COUNT);
+}
+
+TEST(XML, AttributeDefaultsGivenToEveryElementAreBoundedByTheFileSize)
+{
+    // A default declared once reaches each of 2,000 elements: 800 MB of values from 108 KB.
+    constexpr std::size_t MiB = 1024 * 1024;
+    std::string text = "<!DOCTYPE r [<!ATTLIST a v CDATA '" + std::string(100000, 'x') + "'>]><r>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<a/>";
+    TestSupport::cAllocationMeter meter(256 * MiB);
+    const String error = parseError(text + "</r>");
+    EXPECT_EQ(error.rfind("attribute values and text take more than 16 times the file's size line 1 char ", 0), 0u)
+        << error;
+    EXPECT_LT(meter.peak(), 100 * MiB);
+
+    // The same default on a few elements is read as it stands.
+    std::string few = "<!DOCTYPE r [<!ATTLIST a v CDATA 'yes'>]><r><a/><a v='no'/></r>";
+    const auto doc = parse(few);
+    EXPECT_EQ(describe(*doc), "a a");
+    iXML* first = nullptr;
+    ASSERT_TRUE(doc->get(0, first));
+    EXPECT_EQ((*first)[L"v"], L"yes");
+}
+
 TEST(XML, CopiesAreBoundedByTheMemoryTheyTake)
 {
     // One element with a long attribute and lines that each copy the line before twice: gigabytes long

@@ -4,6 +4,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceInfo.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextLine.h"
@@ -36,6 +37,24 @@ cView* makeBackgroundLayer(cView* _owner, iXML* _node)
 }
 } // namespace
 
+namespace
+{
+// A layer may hold layers of its own; a layout nesting them without end would build a tree no frame
+// can walk.
+void checkLayoutDepth(const cView* _owner, const iXML* _xml)
+{
+    UInt depth = 0;
+    for (const cView* view = _owner; view; view = view->getParent())
+        if (++depth >= UI::MAX_LAYOUT_DEPTH)
+        {
+            const cResourceManager* resources = cResourceManager::getInstance();
+            const String file = resources ? resources->findDocumentOf(_xml) : String();
+            throw cString("layers nested deeper than " + std::to_string(UI::MAX_LAYOUT_DEPTH) + " levels in \"" +
+                          (file.empty() ? String("a layout") : file) + "\"");
+        }
+}
+} // namespace
+
 namespace UI
 {
 void loadLayers(cView* _owner, iXML* _xml, UI::VIEW_SET* _made)
@@ -47,6 +66,8 @@ void loadLayers(cView* _owner, iXML* _xml, UI::VIEW_SET* _made)
         iXML* group = nullptr;
         if (!_xml->get(_group, group) || !group)
             return;
+        if (group->getChildCount() != 0)
+            checkLayoutDepth(_owner, _xml);
         iXML* node = nullptr;
         for (UInt i = 0; group->get(i, node); ++i)
         {

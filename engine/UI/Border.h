@@ -41,8 +41,12 @@ private:
 
 namespace UI
 {
+/// The deepest level below its root at which a layer may be made.
+constexpr UInt MAX_LAYOUT_DEPTH = 64;
+
 /// Makes the decorative layers that a layout node declares, as children of _owner, each loaded from
-/// its own node; every new layer is recorded in _made when given.
+/// its own node; every new layer is recorded in _made when given. Throws, naming the file, when a
+/// layer would stand deeper than MAX_LAYOUT_DEPTH below its root.
 void loadLayers(cView* _owner, iXML* _xml, UI::VIEW_SET* _made = nullptr);
 } // namespace UI
 } // namespace Engine

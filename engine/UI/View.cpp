@@ -190,12 +190,17 @@ void cView::unlock()
     m_locked = false;
 }
 
+// The hooks carry the walk into the children and the walks leave the children to the hooks, so that
+// every view of the subtree is reached once: walking the children in both would double the work at
+// every level.
 void cView::showed()
 {
     if (isEnabled())
     {
         enabled();
-        forEachChild(&cView::enableWalk);
+        // The show walk that follows enables each shown child and its subtree; here the children
+        // only learn that their parent is enabled.
+        forEachChild(&cView::parentEnabledMark);
     }
     forEachChild(&cView::showWalk);
     m_fade = eFade::None;
@@ -244,15 +249,18 @@ void cView::showWalk()
         return;
     if (isEnabled())
         enabled();
-    forEachChild(&cView::showWalk);
-    showed();
+    showed(); // walks the children
 }
 
 void cView::hideWalk()
 {
     m_parentVisible = false;
-    forEachChild(&cView::hideWalk);
-    hid();
+    hid(); // walks the children
+}
+
+void cView::parentEnabledMark()
+{
+    m_parentEnabled = true;
 }
 
 void cView::enableWalk()

@@ -86,6 +86,7 @@ public:
 private:
     void showWalk();
     void hideWalk();
+    void parentEnabledMark();
     void enableWalk();
     void disableWalk();
     void absoluteEnableWalk();

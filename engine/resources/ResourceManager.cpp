@@ -171,6 +171,28 @@ iXML* cResourceManager::getXML(const String& _path)
     TRACE_END("iXML* cResourceManager::getXML(const String& _path)")
 }
 
+namespace
+{
+Bool holds(const iXML* _tree, const iXML* _node)
+{
+    if (_tree == _node)
+        return true;
+    iXML* child = nullptr;
+    for (UInt i = 0; _tree->get(i, child); ++i)
+        if (holds(child, _node))
+            return true;
+    return false;
+}
+} // namespace
+
+String cResourceManager::findDocumentOf(const iXML* _node) const
+{
+    for (const auto& [path, resource] : m_resources)
+        if (const iXML* document = dynamic_cast<const iXML*>(resource); document && holds(document, _node))
+            return path;
+    return String();
+}
+
 iResource* cResourceManager::getLoadedResource(const String& _path)
 {
     const auto found = m_resources.find(lowered(_path));

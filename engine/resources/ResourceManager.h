@@ -76,6 +76,9 @@ public:
     /// Whether the path, exactly as given, is registered.
     virtual Bool isLoaded(const String& _path);
     virtual iResource* getShader(const String& _path);
+    /// The path of the cached document that holds _node, or an empty text; for error texts, since it
+    /// walks every document.
+    String findDocumentOf(const iXML* _node) const;
 
     /// Gets a resource of class T (which names its type number as T::resourceType and loads in its
     /// constructor from the path).

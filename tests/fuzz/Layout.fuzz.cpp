@@ -9,11 +9,13 @@
 #include "engine/UI/Border.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Progress.h"
+#include "tests/fuzz/Grow.h"
 #include "tests/fuzz/ParseXml.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -57,6 +59,12 @@ void buildRecords(Engine::cView* _view)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    std::string grown; // a recipe for a large input (Grow.h)
+    if (FuzzSupport::grow(data, size, grown))
+    {
+        data = reinterpret_cast<const std::uint8_t*>(grown.data());
+        size = grown.size();
+    }
     static Engine::cResourceManager* resources = new Engine::cResourceManager();
     (void)resources;
     const std::unique_ptr<Engine::cXML> document = FuzzSupport::parseXml(data, size);
@@ -70,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (Engine::UInt i = 0; i < 64 && document->get(i, node); ++i)
             makeControl(i, screen.get())->loadXML(node);
         buildRecords(screen.get());
+        // Showing, enabling and hiding walk the whole tree, however deep the layers nest.
+        screen->show();
+        screen->enable();
+        screen->hide();
     }
     catch (const Engine::cString&)
     {

@@ -55,6 +55,13 @@ protected:
                 <BackPyro><Sparkle position="100,100" pyro_file="fx/empty.pyro"/></BackPyro>
             </Effects>
         </Frames>)");
+        // Frames inside frames, one level of views for each Background
+        std::string nested;
+        for (unsigned i = 0; i < Engine::UI::MAX_LAYOUT_DEPTH; ++i)
+            nested += "<Background><F sliceTopLeft='1,1'>";
+        for (unsigned i = 0; i < Engine::UI::MAX_LAYOUT_DEPTH; ++i)
+            nested += "</F></Background>";
+        m_harness->data("Nested.xml", "<Nested><Layers>" + nested + "</Layers></Nested>");
         m_harness->start();
         UiFakes::registerFakeTextures();
         // A 31 x 31 texel page: 30 texels between its first and last texel.
@@ -159,5 +166,22 @@ TEST_F(BorderTest, BackgroundLayersAreFramesOnlyWhenSlicedByAWholeUnitAndWithout
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->isRunning());
     EXPECT_FALSE(effects.isVisible());
+}
+
+TEST_F(BorderTest, LayersNestedBeyondTheBoundAreRefusedNamingTheFile)
+{
+    // Every level of the chain below stands one deeper; the bound leaves room for the screens above.
+    Engine::cBack back;
+    try
+    {
+        back.loadXML(UiFakes::node("Nested.xml", "Layers"));
+        FAIL() << "a layout nested without bound loaded";
+    }
+    catch (const Engine::cString& _error)
+    {
+        EXPECT_NE(std::string(_error).find("layers nested deeper than 64 levels in \"nested.xml\""),
+                  std::string::npos)
+            << std::string(_error);
+    }
 }
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 using Engine::cView;
 namespace UI = Engine::UI;
@@ -106,6 +107,67 @@ TEST(View, DetachingAVisibleViewFromAHiddenParentShowsIt)
     EXPECT_TRUE(child->isShown());
     EXPECT_FALSE(processed(child.get())); // it keeps the disabled state its old parent chain gave it
     EXPECT_TRUE(parent.getChildren().empty());
+}
+
+// Counts how often its hooks run.
+class cCountingView : public cView
+{
+public:
+    using cView::cView;
+    void showed() override
+    {
+        ++hooks;
+        cView::showed();
+    }
+    void hid() override
+    {
+        ++hooks;
+        cView::hid();
+    }
+    void enabled() override
+    {
+        ++hooks;
+        cView::enabled();
+    }
+    void disabled() override
+    {
+        ++hooks;
+        cView::disabled();
+    }
+    long hooks = 0;
+};
+
+TEST(View, ShowingAndHidingADeepTreeReachesEachViewAFewTimesAtMost)
+{
+    // A chain 40 deep: walks that repeat at every level would run the deepest hooks 2^40 times.
+    cView root;
+    std::vector<cCountingView*> chain;
+    cView* parent = &root;
+    for (int i = 0; i < 40; ++i)
+    {
+        chain.push_back(new cCountingView(parent));
+        chain.back()->show();
+        chain.back()->enable();
+        parent = chain.back();
+    }
+    cCountingView& deepest = *chain.back();
+    const auto step = [&](auto _operation, bool _processed)
+    {
+        deepest.hooks = 0;
+        _operation();
+        EXPECT_LE(deepest.hooks, 8);
+        EXPECT_EQ(processed(&deepest), _processed);
+    };
+    step([&] { root.show(); }, false);
+    step([&] { root.enable(); }, true);
+    step([&] { root.hide(); }, false);
+    step([&] { root.show(); }, true);
+    step([&] { root.show(); }, true);
+    step([&] { chain.front()->disable(); }, false);
+    step([&] { chain.front()->enable(); }, true);
+    step([&] { chain[1]->setParent(nullptr); }, true);
+    step([&] { chain[1]->setParent(&root); }, true);
+    step([&] { root.hide(); }, false);
 }
 
 TEST(View, LoadsItsFlagsFromItsNode)

@@ -82,6 +82,14 @@ Bool readHeader(cByteStream& _in, sTgaHeader& _header)
     return (d == 8 || d == 16 || d == 24 || d == 32) && _header.width > 0 && _header.height > 0;
 }
 
+// No texture of the engine is larger a side: a bitmap beyond it is refused before its pixels are made.
+constexpr Int MAX_SIDE = 8192;
+
+Bool fitsTexture(const sTgaHeader& _header)
+{
+    return _header.width <= MAX_SIDE && _header.height <= MAX_SIDE;
+}
+
 /// Red, green, blue, alpha of a 16-bit value with five bits per channel (bit 15 ignored).
 void from16(const Byte* _in, Byte* _out)
 {
@@ -186,6 +194,8 @@ Bool decodePyroTga(const Byte* _data, std::size_t _size, Platform::sPyroBitmap& 
         return false; // a map before true-colour or grey pixels is stepped over
 
     // Never allocate more than the bytes left can fill: a packet gives at most 128 pixels.
+    if (!fitsTexture(h))
+        return false;
     const std::size_t pixels = std::size_t(h.width) * std::size_t(h.height);
     const std::size_t most = packed ? in.left() / (1 + size) * 128 + 128 : in.left() / size;
     if (pixels > most)

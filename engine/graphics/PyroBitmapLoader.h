@@ -18,6 +18,7 @@ Bool loadPyroBitmap(Platform::cPyroInput& _file, Platform::sPyroBitmap& _bitmap)
 void freePyroBitmapPixels(std::uint32_t* _pixels);
 
 /// The TGA decoder alone, over bytes in memory: true with _bitmap filled (its pixels from new[]), false
-/// when the bytes are no TGA image it reads; _isTga tells whether the header was one at all.
+/// when the bytes are no TGA image it reads (sides above 8192, or more pixels than the bytes can fill,
+/// are refused before any allocation); _isTga tells whether the header was one at all.
 Bool decodePyroTga(const Byte* _data, std::size_t _size, Platform::sPyroBitmap& _bitmap, Bool& _isTga);
 } // namespace Engine

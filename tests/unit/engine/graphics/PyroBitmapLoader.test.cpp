@@ -103,6 +103,12 @@ TEST(PyroBitmapLoader, RefusesDamagedImagesWithoutAllocatingForThem)
         {"a skipped map past the end", tga(2, 1, 1, 24, 0, {0, 0, 255}, 1, 200, 24)},
         {"32767 x 32767 from a few bytes", tga(2, 32767, 32767, 32, 0, {1, 2, 3, 4})},
         {"run-length 32767 x 32767 from a few bytes", tga(10, 32767, 32767, 32, 0, {0xFF, 1, 2, 3, 4})},
+        {"8193 a side, though the bytes fill it", [] {
+             tBytes packets;
+             for (int i = 0; i < 8193 / 128 + 1; ++i)
+                 packets.insert(packets.end(), {0xFF, 7});
+             return tga(11, 8193, 1, 8, 0, packets);
+         }()},
     };
     for (const auto& c : cases)
     {

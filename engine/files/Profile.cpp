@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <iterator>
 #include <locale>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace Engine
 {
@@ -283,7 +286,8 @@ void cProfile::loadHeaders(iXML* _xml_doc)
     m_nextID = static_cast<UInt>(next);
     m_currentUser = (*_xml_doc)[L"CurrentUser"];
     fromWString((*_xml_doc)[L"NowPlaying"], m_nowPlaying);
-    UInt highest = 0;
+    std::set<UInt> taken;
+    std::vector<WString> sharing; // listed after another profile with the same ID
     for (UInt i = 0; i < _xml_doc->getChildCount(); ++i)
     {
         iXML* row = nullptr;
@@ -291,13 +295,50 @@ void cProfile::loadHeaders(iXML* _xml_doc)
             continue;
         ULong id = 0;
         fromWString((*row)[L"ID"], id);
-        m_profiles.try_emplace((*row)[L"Name"], static_cast<UInt>(id));
-        highest = std::max(highest, static_cast<UInt>(id));
+        const WString& name = (*row)[L"Name"];
+        if (m_profiles.count(name))
+            continue;
+        if (taken.insert(static_cast<UInt>(id)).second)
+            m_profiles.emplace(name, static_cast<UInt>(id));
+        else
+            sharing.push_back(name);
     }
-    // A damaged list may name a NextID that is already taken: new profiles must never share files.
-    if (highest >= m_nextID && highest != std::numeric_limits<UInt>::max())
+    // A damaged list may name a NextID that is already taken: new profiles must never share files. The
+    // next ID goes above every ID but the top of the range, which nothing can be above.
+    constexpr UInt TOP = std::numeric_limits<UInt>::max();
+    const auto belowTop = taken.lower_bound(TOP);
+    const UInt highest = belowTop == taken.begin() ? 0 : *std::prev(belowTop);
+    if (highest >= m_nextID)
         m_nextID = highest + 1;
-    m_headersChanged = false;
+    if (m_nextID == 0 || taken.count(m_nextID))
+        m_nextID = firstFreeID(highest + 1, taken);
+    // Two profiles with one ID would share one property file, and deleting either would delete both
+    // players' progress: the later one gets an ID of its own.
+    for (const WString& name : sharing)
+    {
+        const UInt id = takeFreeID(taken);
+        m_profiles.emplace(name, id);
+        logToSyslog("The profile \"" + toNarrow(name) + "\" shared its ID with another profile; it now has ID " +
+                    formatProfileID(id) + ".");
+    }
+    m_headersChanged = !sharing.empty();
+}
+
+UInt cProfile::firstFreeID(UInt _start, const std::set<UInt>& _taken)
+{
+    // Fewer IDs are taken than the range holds, so the search ends; 0 is never handed out.
+    UInt id = _start == 0 ? 1 : _start;
+    while (_taken.count(id))
+        id = id == std::numeric_limits<UInt>::max() ? 1 : id + 1;
+    return id;
+}
+
+UInt cProfile::takeFreeID(std::set<UInt>& _taken)
+{
+    const UInt id = firstFreeID(m_nextID, _taken);
+    _taken.insert(id);
+    m_nextID = firstFreeID(id == std::numeric_limits<UInt>::max() ? 1 : id + 1, _taken);
+    return id;
 }
 
 void cProfile::saveHeaders()
@@ -371,17 +412,10 @@ void cProfile::save()
 
 void cProfile::createProfile()
 {
-    UInt id = m_nextID++;
-    // Only a list whose IDs ran up to the top of the range can get here with a taken ID.
-    for (std::size_t tries = 0; tries <= m_profiles.size(); ++tries)
-    {
-        const bool taken = std::any_of(m_profiles.begin(), m_profiles.end(),
-                                       [id](const auto& _entry) { return _entry.second == id; });
-        if (!taken)
-            break;
-        id = m_nextID++;
-    }
-    m_profiles.try_emplace(m_name, id);
+    std::set<UInt> taken;
+    for (const auto& entry : m_profiles)
+        taken.insert(entry.second);
+    m_profiles.try_emplace(m_name, takeFreeID(taken));
     clearAllProps();
     if (profileInitCallback)
         profileInitCallback();

@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 
 namespace Engine
 {
@@ -97,6 +98,11 @@ public:
     Bool m_headersChanged = false;
     Bool m_deleted = false;
     Bool m_loaded = false;
+
+    /// The first ID from _start on (past the top of the range, from 1 again) that _taken does not hold.
+    static UInt firstFreeID(UInt _start, const std::set<UInt>& _taken);
+    /// The ID a new profile takes: the next ID or the first free one after it; the next ID moves past it.
+    UInt takeFreeID(std::set<UInt>& _taken);
 
 private:
     void load();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -63,9 +64,18 @@ void headers(const Engine::Byte* _data, std::size_t _size)
         store.m_profiles.clear();
         store.m_nextID = 1;
         store.loadHeaders(const_cast<Engine::iXML*>(_document));
-        for (const auto& [name, id] : store.m_profiles)
-            if (id >= store.m_nextID && store.m_nextID != 0 && id != 0xFFFFFFFFu)
-                std::abort(); // a new profile would take an ID in use
+        std::set<Engine::UInt> ids;
+        for (const auto& entry : store.m_profiles)
+            if (!ids.insert(entry.second).second)
+                std::abort(); // two profiles would share one file
+        // The next ID is free and above every ID but the top of the range, unless the two IDs at the top
+        // are both held and it had to start again from the bottom.
+        if (store.m_nextID == 0 || ids.count(store.m_nextID))
+            std::abort();
+        const bool wrapped = ids.count(0xFFFFFFFFu) && ids.count(0xFFFFFFFEu);
+        for (const Engine::UInt id : ids)
+            if (id != 0xFFFFFFFFu && id >= store.m_nextID && !wrapped)
+                std::abort();
         return store.headersText();
     };
     const Engine::WString first = reread(input.get());

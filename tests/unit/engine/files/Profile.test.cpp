@@ -222,6 +222,43 @@ TEST_F(ProfileStore, ADamagedListNeverHandsOutAnIdInUse)
     EXPECT_EQ(fresh.m_nextID, 9u);
 }
 
+TEST_F(ProfileStore, TheNextIdIsRepairedWhenTheTopOfTheRangeIsHeld)
+{
+    // NextID 5 is below b's 7 and c's 8; the top ID, which nothing can be above, does not stop the repair.
+    writeProfileFile("profiles.xml", DECLARATION + "<Profiles NextID=\"5\" CurrentUser=\"a\" NowPlaying=\"0\" >"
+                                                   "<Profile Name=\"a\" ID=\"4294967295\" /><Profile Name=\"b\" ID=\"7\" />"
+                                                   "<Profile Name=\"c\" ID=\"8\" /></Profiles>");
+    cProfile& fresh = open(L"fresh");
+    EXPECT_EQ(fresh.getProfileID(), "00000009");
+    EXPECT_EQ(fresh.m_nextID, 10u);
+
+    // With the two top IDs held, new profiles start again from the bottom and skip the IDs in use.
+    close();
+    writeProfileFile("profiles.xml", DECLARATION + "<Profiles NextID=\"4294967295\" CurrentUser=\"a\" NowPlaying=\"0\" >"
+                                                   "<Profile Name=\"a\" ID=\"4294967295\" /><Profile Name=\"b\" ID=\"4294967294\" />"
+                                                   "<Profile Name=\"c\" ID=\"1\" /></Profiles>");
+    EXPECT_EQ(open(L"low").getProfileID(), "00000002");
+}
+
+TEST_F(ProfileStore, ProfilesSharingAnIdAreGivenOwnIdsSoDeletingOneKeepsTheOther)
+{
+    writeProfileFile("profiles.xml", DECLARATION + "<Profiles NextID=\"4\" CurrentUser=\"a\" NowPlaying=\"0\" >"
+                                                   "<Profile Name=\"a\" ID=\"3\" /><Profile Name=\"b\" ID=\"3\" />"
+                                                   "</Profiles>");
+    writeProfileFile("00000003.xml", DECLARATION + "<Props><prop Name=\"pi_Coins\" Val=\"777\" Type=\"UInt\" /></Props>");
+    cProfile& b = open(L"b");
+    EXPECT_EQ(b.getProfileID(), "00000004"); // the later one moves; the first keeps the file
+    EXPECT_EQ(b.m_nextID, 5u);
+    b.deleteProfile(L"b");
+    close();
+    EXPECT_TRUE(exists("00000003.xml"));
+    EXPECT_EQ(open(L"a").getProfileID(), "00000003");
+    EXPECT_EQ(profileUIntProps["pi_Coins"], 777u);
+    NAME_LIST names;
+    open(L"a").getNames(names);
+    EXPECT_EQ(names, (NAME_LIST{L"a"}));
+}
+
 TEST_F(ProfileStore, ADamagedProfileIsReportedAndTheOthersStayIntact)
 {
     open(L"good").save();

@@ -164,6 +164,8 @@ void cPyroEffect::createFromFile()
     }
     m_pyro.effect = m_emitter.get();
     m_pyro.dirty = true;
+    m_pyro.file = m_pyro_file;
+    m_pyro.limited = false;
     TRACE_END("void cPyroEffect::createFromFile()")
 }
 

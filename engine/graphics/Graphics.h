@@ -197,6 +197,8 @@ public:
     /// Places one queued particle record (only when it changed, the mode changed or the device was reset)
     /// and lets the kit draw it between a saved and a restored device state.
     void renderPyroChunk(sPyroData& _d);
+    /// Lowers the particles the effect keeps to what a frame can draw at the scale _scale.
+    void limitFill(sPyroData& _d, Float _scale);
 
 private:
     void getGraphicsParameters();

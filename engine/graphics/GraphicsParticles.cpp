@@ -2,6 +2,7 @@
 // particle chunk.
 #include "engine/graphics/Graphics.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/graphics/PyroBitmapLoader.h"
 #include "engine/graphics/SpriteBatcher.h"
@@ -11,7 +12,10 @@
 #include "platform/pyro/Graphics.h"
 #include "platform/pyro/Library.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace Engine
 {
@@ -46,6 +50,29 @@ void cGraphics::clearPyro()
     m_pyro_graphics.reset();
 }
 
+void cGraphics::limitFill(sPyroData& _d, Float _scale)
+{
+    // A frame draws every particle of every effect. Particles so many and so large that they cover the
+    // back buffer many times over would hold a frame up for seconds (for ever, on a software renderer):
+    // one effect may cover it FILL_SCREENS times at most, each particle counted up to the whole screen.
+    constexpr Float FILL_SCREENS = 16.0f;
+    Platform::cParticleEmitter& effect = *_d.effect;
+    const Float screen = std::max(Float(m_width) * Float(m_height), 1.0f);
+    const Float edge = effect.getLargestSize() * std::fabs(_scale);
+    Float area = edge * edge;
+    if (!(area <= screen)) // NaN too
+        area = screen;
+    const std::size_t most = area < 1.0f ? SIZE_MAX : std::size_t(FILL_SCREENS * screen / area);
+    const std::size_t asked = effect.getDefinition().max_particles;
+    effect.limitParticles(most);
+    if (most < asked && !_d.limited)
+    {
+        _d.limited = true;
+        logToSyslog("The particle effect \"" + _d.file + "\" draws at most " + std::to_string(most) + " of its " +
+                    std::to_string(asked) + " particles: more of their size would hold up the frame.");
+    }
+}
+
 void cGraphics::renderPyroChunk(sPyroData& _d)
 {
     TRACE_BEGIN
@@ -61,6 +88,7 @@ void cGraphics::renderPyroChunk(sPyroData& _d)
         if (m_fullscreen)
             s *= k;
         effect.setScale(s);
+        limitFill(_d, s);
         // Scaling about the origin would move the emitter's point p: the translation puts p back.
         Float tx = _d.use_local_matrix ? 0.0f : _d.position.x * (1.0f - s);
         Float ty = _d.use_local_matrix ? 0.0f : _d.position.y * (1.0f - s);

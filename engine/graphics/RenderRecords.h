@@ -129,5 +129,7 @@ struct sPyroData
     Bool use_local_matrix = false;
     Platform::cParticleEmitter* effect = nullptr; // owned by the effect control
     Bool fullscreen = false;
+    String file;          // the effect file, for the log
+    Bool limited = false; // the log has told that the effect draws fewer particles than its file asks
 };
 } // namespace Engine

@@ -80,7 +80,8 @@ void cParticleEmitter::emit(float _time, float _dt, float _x, float _y, float _z
     m_rate_carry += d.rate * window;
     const float whole = std::floor(m_rate_carry);
     m_rate_carry -= whole;
-    const std::size_t room = d.max_particles > m_particles.size() ? d.max_particles - m_particles.size() : 0;
+    const std::size_t most = getParticleLimit();
+    const std::size_t room = most > m_particles.size() ? most - m_particles.size() : 0;
     const std::size_t born = whole >= float(room) ? room : std::size_t(whole);
     for (std::size_t k = 0; k < born; ++k)
     {
@@ -90,10 +91,33 @@ void cParticleEmitter::emit(float _time, float _dt, float _x, float _y, float _z
 
     while (m_next_burst < d.bursts.size() && d.bursts[m_next_burst].time <= _time)
     {
-        for (unsigned k = 0; k < d.bursts[m_next_burst].count && m_particles.size() < d.max_particles; ++k)
+        for (unsigned k = 0; k < d.bursts[m_next_burst].count && m_particles.size() < most; ++k)
             spawn(_x, _y, _z, 0.0f);
         ++m_next_burst;
     }
+}
+
+std::size_t cParticleEmitter::getParticleLimit() const
+{
+    return std::min<std::size_t>(getDefinition().max_particles, m_limit);
+}
+
+void cParticleEmitter::limitParticles(std::size_t _most)
+{
+    m_limit = std::max<std::size_t>(_most, 1);
+    if (m_particles.size() > m_limit)
+        m_particles.erase(m_particles.begin() + std::ptrdiff_t(m_limit), m_particles.end());
+}
+
+float cParticleEmitter::getLargestSize() const
+{
+    const sPyroCurve& size = getDefinition().size;
+    if (size.keys.empty())
+        return 16.0f; // the curve's default
+    float largest = 0.0f;
+    for (const sPyroCurve::sKey& key : size.keys)
+        largest = std::max(largest, std::fabs(key.value[0]));
+    return largest;
 }
 
 void cParticleEmitter::spawn(float _x, float _y, float _z, float _age)

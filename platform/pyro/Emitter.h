@@ -59,6 +59,13 @@ public:
     void render();
 
     std::size_t getParticleCount() const { return m_particles.size(); }
+    /// Live particles at most: the definition's max, or less when a limit was set.
+    std::size_t getParticleLimit() const;
+    /// Keeps at most _most particles alive (at least one), below the definition's max; those beyond it
+    /// go at once.
+    void limitParticles(std::size_t _most);
+    /// The longest edge the size curve gives a particle, before the scale.
+    float getLargestSize() const;
     const std::vector<sParticle>& getParticles() const { return m_particles; }
     void setSeed(std::uint32_t _seed) { m_random.seed(_seed); }
 
@@ -75,6 +82,7 @@ private:
 
     float m_last_time = 0.0f;
     float m_rate_carry = 0.0f; // part of a particle owed by the steady rate
+    std::size_t m_limit = SIZE_MAX;
     std::size_t m_next_burst = 0;
     bool m_has_last_point = false;
     float m_last_x = 0.0f, m_last_y = 0.0f;

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,6 +52,8 @@ protected:
         m_harness.data("fx/steady.pyro", STEADY);
         m_harness.data("fx/empty.pyro", "pyro 1\n# no emitters\n");
         m_harness.data("fx/broken.pyro", "pyro 1\nemitter e\nrate fast\nend\n");
+        // The format's own maxima: screens full of particles, far more than a frame can draw.
+        m_harness.data("fx/huge.pyro", "pyro 1\nemitter e\nburst 0 65536\nlife 100\nsize 0 100000\nmax 65536\nend\n");
         m_harness.data("fx/sparks.xml", "<Effect Visible=\"1\" pyro_file=\"fx/steady.pyro\" LiveTime=\"4\"/>");
         // The game's sample effects, as the build made them.
         for (const char* sample : SAMPLES)
@@ -253,6 +256,32 @@ TEST_F(PyroEffectTest, ARunningShownEffectEmitsAtItsPositionAndIsDrawn)
     m_harness.device().clearRecord();
     m_harness.stepFrames(1);
     EXPECT_EQ(particleDraws(), 0u);
+    delete e;
+}
+
+TEST_F(PyroEffectTest, AnEffectDrawsNoMoreThanAFrameCanCarryAndTheLogNamesIt)
+{
+    cPyroEffect* e = effect("pyro_file=\"fx/huge.pyro\"");
+    e->start(0.0f, false, nullptr, nullptr);
+    m_harness.device().clearRecord();
+    m_harness.stepFrames(3);
+    // Each particle covers the whole back buffer: sixteen of them are what one effect may cover.
+    EXPECT_EQ(e->getEmitter()->getParticleLimit(), 16u);
+    EXPECT_LE(e->getEmitter()->getParticleCount(), 16u);
+    EXPECT_EQ(particleDraws(), 3u); // one batch a frame
+    std::ifstream syslog("syslog.log");
+    const std::string log{std::istreambuf_iterator<char>(syslog), {}};
+    EXPECT_NE(log.find("The particle effect \"fx/huge.pyro\" draws at most 16 of its 65536 particles"), std::string::npos);
+
+    // The sample effects keep every particle they ask for.
+    for (const char* sample : SAMPLES)
+    {
+        cPyroEffect* plain = effect("pyro_file=\"Particles/" + std::string(sample) + ".pyro\"");
+        plain->start(0.0f, false, nullptr, nullptr);
+        m_harness.stepFrames(1);
+        EXPECT_EQ(plain->getEmitter()->getParticleLimit(), plain->getEmitter()->getDefinition().max_particles) << sample;
+        delete plain;
+    }
     delete e;
 }
 

@@ -12,6 +12,10 @@ namespace Platform::detail
 SDL_Window* getSdlWindow(HWND _hwnd);
 /// Starts SDL's video subsystem once; false (with SDL_GetError) when no video driver can start.
 bool initSdlVideo();
+/// SDL turns SIGTERM and SIGINT into a quit event that the loop reads between frames. A frame that does
+/// not end would hold that event for ever: after this, the handler that was there still runs, and a
+/// program still running _grace_seconds after the signal ends with code 1 and a line on stderr.
+void watchQuitSignals(unsigned _grace_seconds);
 
 /// Sees every SDL event the message queue takes from SDL (keyboard, mouse, joystick ...), before it is
 /// turned into messages. The input devices read their events this way; SDL's queue is polled in one

@@ -9,6 +9,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +23,10 @@ namespace Platform::detail
 {
 namespace
 {
+// The time a program has to end after SIGTERM or SIGINT: ending normally (settings saved, the window
+// closed) takes far less, even under the sanitizers.
+constexpr unsigned QUIT_GRACE_SECONDS = 10;
+
 std::vector<std::pair<fSdlEventObserver, void*>>& observers()
 {
     static std::vector<std::pair<fSdlEventObserver, void*>> list;
@@ -79,6 +86,63 @@ bool surfaceKeepsFirstSize()
 }
 } // namespace
 
+namespace
+{
+// What was there before watchQuitSignals, for SIGTERM and SIGINT.
+struct sigaction s_previousTerm{};
+struct sigaction s_previousInt{};
+unsigned s_graceSeconds = 0;
+
+void onGraceOver(int)
+{
+    static const char TEXT[] = "A frame did not end within its time after the signal to quit: the program ends.\n";
+    const ssize_t written = write(STDERR_FILENO, TEXT, sizeof TEXT - 1);
+    (void)written;
+    _exit(1);
+}
+
+void onQuitSignal(int _signal, siginfo_t* _info, void* _context)
+{
+    const struct sigaction& previous = _signal == SIGTERM ? s_previousTerm : s_previousInt;
+    if (previous.sa_flags & SA_SIGINFO)
+        previous.sa_sigaction(_signal, _info, _context);
+    else if (previous.sa_handler == SIG_DFL)
+    {
+        signal(_signal, SIG_DFL);
+        raise(_signal);
+        return;
+    }
+    else if (previous.sa_handler != SIG_IGN)
+        previous.sa_handler(_signal);
+    // A second signal leaves the time the first one set.
+    const unsigned left = alarm(s_graceSeconds);
+    if (left != 0)
+        alarm(left);
+}
+} // namespace
+
+void watchQuitSignals(unsigned _grace_seconds)
+{
+    s_graceSeconds = _grace_seconds;
+    struct sigaction grace{};
+    grace.sa_handler = onGraceOver;
+    sigemptyset(&grace.sa_mask);
+    sigaction(SIGALRM, &grace, nullptr);
+    struct sigaction watch{};
+    watch.sa_sigaction = onQuitSignal;
+    watch.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&watch.sa_mask);
+    for (const auto& [number, previous] : {std::pair{SIGTERM, &s_previousTerm}, std::pair{SIGINT, &s_previousInt}})
+    {
+        struct sigaction now{};
+        sigaction(number, nullptr, &now);
+        if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == onQuitSignal)
+            continue; // already watched
+        *previous = now;
+        sigaction(number, &watch, nullptr);
+    }
+}
+
 bool initSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -94,6 +158,7 @@ bool initSdlVideo()
     // may end on any path, the fatal report's included, so the shut-down runs at exit.
     static const bool shutDownAtExit = std::atexit(shutDownSdl) == 0;
     (void)shutDownAtExit;
+    watchQuitSignals(QUIT_GRACE_SECONDS);
     // The GL library stays loaded until then: SDL would otherwise unload and load it again with every
     // window that is replaced (the offscreen driver's are), and a driver unloaded early leaves what it
     // keeps to the end looking like leaks. Drivers without GL simply refuse.

@@ -6,6 +6,10 @@
 
 #include <cstdlib>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // Mesa, which SDL loads for the windows' OpenGL, leaks on its own and is unloaded before the leak check,
 // so its frames cannot be named: leaks allocated under SDL are not this layer's.
 // The full stack is needed to see SDL in it: the fast unwinder stops in the unnamed Mesa frames.
@@ -245,5 +249,28 @@ TEST_F(SdlEvents, TheWindowFollowsItsPlacementAndObserversSeeEveryEvent)
     EXPECT_EQ(origin.x, 200);
     EXPECT_EQ(origin.y, 100);
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+}
+
+volatile sig_atomic_t s_quitSeen = 0;
+
+TEST(QuitSignals, AFrameThatNeverEndsStillLetsTheSignalEndTheProgram)
+{
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        signal(SIGTERM, [](int) { s_quitSeen = 1; }); // stands in for SDL's handler, which posts the quit
+        detail::watchQuitSignals(1);
+        raise(SIGTERM);
+        if (!s_quitSeen)
+            _exit(3);
+        for (int i = 0; i < 300; ++i) // a frame that never gets back to the message queue
+            usleep(100000);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1); // ended by the grace time, after SDL's handler ran
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/mng/Mng.h"
 
+#include "platform/mng/DeclaredSize.h"
+
 #include <libmng.h>
 
 #include <cstdlib>
@@ -155,6 +157,9 @@ bool readMNG(const void* _data, std::size_t _size, unsigned long& _width, unsign
     };
     if (decode.size == 0)
         return fail("no data");
+    // A header may declare a canvas its data could never fill: refuse it before libmng allocates it.
+    if (std::string unfillable = checkDeclaredSize(decode.data, decode.size); !unfillable.empty())
+        return fail(unfillable);
     std::unique_ptr<std::remove_pointer_t<mng_handle>, sHandleCleanup> handle(
         mng_initialize(&decode, allocate, release, MNG_NULL));
     if (!handle)

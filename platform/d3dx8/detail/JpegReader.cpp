@@ -1,5 +1,7 @@
 #include "platform/d3dx8/detail/ImageReaders.h"
 
+#include "platform/mng/DeclaredSize.h"
+
 #include <cstdio>
 
 #include <jerror.h>
@@ -59,6 +61,39 @@ bool decode(jpeg_decompress_struct& _info, sJpegErrors& _errors, sImageFile& _im
     return true;
 }
 
+/// The bytes of entropy-coded data from _data on, up to the end of the image: marker segments (comments,
+/// tables, further scan headers) do not count, and nothing after the end marker does.
+std::uint64_t scanBytes(const std::uint8_t* _data, std::size_t _size)
+{
+    std::uint64_t count = 0;
+    std::size_t at = 0;
+    while (at < _size)
+    {
+        if (_data[at] != 0xFF || at + 1 >= _size)
+        {
+            ++count, ++at;
+            continue;
+        }
+        const std::uint8_t marker = _data[at + 1];
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) // a stuffed byte, a restart marker
+        {
+            count += 2, at += 2;
+            continue;
+        }
+        if (marker == 0xFF) // fill byte
+        {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) // the end of the image
+            break;
+        if (at + 4 > _size)
+            break;
+        at += 2 + (std::size_t{_data[at + 2]} << 8 | _data[at + 3]);
+    }
+    return count;
+}
+
 /// Reads the header; false with _errors.message set on failure.
 bool readHeader(jpeg_decompress_struct& _info, sJpegErrors& _errors, const std::uint8_t* _data, std::size_t _size)
 {
@@ -96,10 +131,11 @@ sImageFile readJpeg(const std::uint8_t* _data, std::size_t _size)
     if (!readHeader(info, errors, _data, _size))
         throw std::runtime_error(std::string("JPEG image: ") + errors.message);
     checkImageSize("JPEG", info.output_width, info.output_height);
-    // Every 8 x 8 block takes at least one bit, even in the most compact scan.
-    const std::uint64_t blocks = (std::uint64_t{info.output_width} + 7) / 8 * ((info.output_height + 7) / 8);
-    if (blocks > std::uint64_t{_size} * 8)
-        throw std::runtime_error("JPEG image: " + std::to_string(_size) + " bytes cannot hold " +
+    // Every 8 x 8 block takes at least one bit, even in the most compact scan. Only the scans count:
+    // comments can pad a file to any length. The header read stopped right after the first scan's header.
+    const std::uint64_t scans = scanBytes(info.src->next_input_byte, info.src->bytes_in_buffer);
+    if (scans < leastJpegBytes(info.image_width, info.image_height))
+        throw std::runtime_error("JPEG image: " + std::to_string(scans) + " bytes of scan data cannot fill " +
                                  std::to_string(info.output_width) + " x " + std::to_string(info.output_height) +
                                  " pixels");
     sImageFile image = makeImage(D3DXIFF_JPG, info.output_width, info.output_height);

@@ -1,5 +1,7 @@
 #include "platform/d3dx8/detail/ImageReaders.h"
 
+#include "platform/mng/DeclaredSize.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -22,12 +24,9 @@ sImageFile readPng(const std::uint8_t* _data, std::size_t _size)
     try
     {
         checkImageSize("PNG", png.width, png.height);
-        // Refuse before allocating when even one bit per pixel could not be inflated from the file:
-        // deflate packs at most 1032 bytes into one.
-        const std::uint64_t least_raw = std::uint64_t{png.height} * (1 + (std::uint64_t{png.width} + 7) / 8);
-        if (least_raw > std::uint64_t{_size} * 1032 + 1024)
-            throw std::runtime_error("PNG image: " + std::to_string(_size) + " bytes cannot hold " +
-                                     std::to_string(png.width) + " x " + std::to_string(png.height) + " pixels");
+        // Refuse before allocating when the image data could not be inflated to the declared size.
+        if (const std::string unfillable = checkDeclaredSize(_data, _size); !unfillable.empty())
+            throw std::runtime_error("PNG image: " + unfillable);
     }
     catch (...)
     {

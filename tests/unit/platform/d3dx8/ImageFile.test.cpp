@@ -130,8 +130,28 @@ TEST(ImageFile, HostileFilesAreRefusedWithTheirReason)
     tBytes huge_png = png;
     huge_png[16] = 0x00, huge_png[17] = 0x00, huge_png[18] = 0x20, huge_png[19] = 0x00; // 8192 wide
     huge_png[20] = 0x00, huge_png[21] = 0x00, huge_png[22] = 0x20, huge_png[23] = 0x00;
+    // 8192 x 8192 JPEG and PNG files long enough for their size, but with the length in comments and text
+    tBytes padded_jpeg(jpeg.begin(), jpeg.begin() + 2);
+    for (int i = 0; i < 3; ++i)
+    {
+        padded_jpeg.insert(padded_jpeg.end(), {0xFF, 0xFE, 0xFF, 0xFF});
+        padded_jpeg.insert(padded_jpeg.end(), 0xFFFD, 'c');
+    }
+    padded_jpeg.insert(padded_jpeg.end(), jpeg.begin() + 2, jpeg.end());
+    for (std::size_t i = 2; i + 8 < padded_jpeg.size(); ++i)
+        if (padded_jpeg[i] == 0xFF && (padded_jpeg[i + 1] == 0xC0 || padded_jpeg[i + 1] == 0xC2))
+        {
+            padded_jpeg[i + 5] = 0x20, padded_jpeg[i + 6] = 0x00, padded_jpeg[i + 7] = 0x20, padded_jpeg[i + 8] = 0x00;
+            break;
+        }
+    tBytes padded_png(png.begin(), png.begin() + 8);
+    appendChunk(padded_png, "IHDR", tBytes(huge_png.begin() + 16, huge_png.begin() + 29));
+    appendChunk(padded_png, "tEXt", tBytes(300000, 'x'));
+    padded_png.insert(padded_png.end(), png.begin() + 33, png.end());
     const sBadCase cases[] = {
         {"empty", {}, "no data"},
+        {"JPEG of 8192 x 8192 padded with comments", padded_jpeg, "scan data cannot fill 8192 x 8192 pixels"},
+        {"PNG of 8192 x 8192 padded with text", padded_png, "cannot fill 8192 x 8192 pixels"},
         {"PNG cut short", tBytes(png.begin(), png.begin() + png.size() / 2), "PNG image"},
         {"PNG with a damaged header", huge_png, "PNG image"},
         {"JPEG cut short", tBytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), "JPEG image"},

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <zlib.h>
 
@@ -119,6 +120,50 @@ TEST(Mng, RefusesWhatItCannotDecodeWithAReason)
     }
 }
 } // namespace
+
+// _file with its header chunk declaring _width x _height, and _padding bytes of text chunk after it.
+tBytes declaring(const tBytes& _file, std::uint32_t _width, std::uint32_t _height, std::size_t _padding = 0)
+{
+    const std::size_t length = std::size_t(_file[8]) << 24 | std::size_t(_file[9]) << 16 | std::size_t(_file[10]) << 8 |
+                               _file[11];
+    tBytes header(_file.begin() + 16, _file.begin() + 16 + std::ptrdiff_t(length));
+    for (int i = 0; i < 4; ++i)
+    {
+        header[std::size_t(i)] = std::uint8_t(_width >> (24 - 8 * i));
+        header[std::size_t(4 + i)] = std::uint8_t(_height >> (24 - 8 * i));
+    }
+    tBytes out(_file.begin(), _file.begin() + 8);
+    appendChunk(out, std::string(_file.begin() + 12, _file.begin() + 16).c_str(), header);
+    if (_padding != 0)
+        appendChunk(out, "tEXt", tBytes(_padding, 'x'));
+    out.insert(out.end(), _file.begin() + 8 + 12 + std::ptrdiff_t(length), _file.end());
+    return out;
+}
+
+// A header may declare 8192 x 8192 over a few hundred bytes: refused before the canvas is made, however the
+// file is padded, while highly compressible pictures of the same size are taken.
+TEST(Mng, RefusesAHeaderItsDataCannotFill)
+{
+    const tBytes png = makePng(sPixels::pattern(4, 4));
+    const tBytes jng = makeJng(sPixels::pattern(16, 16), true);
+    const tBytes cases[] = {
+        declaring(png, 8192, 8192),
+        declaring(png, 8192, 8192, 300000),
+        declaring(jng, 8192, 8192),
+        declaring(makeJng(sPixels::pattern(16, 16), false), 8192, 8192, 300000),
+    };
+    for (const tBytes& file : cases)
+    {
+        const sDecoded decoded = decode(file, MNG_PIXELS_BGRA);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_NE(decoded.error.find("cannot fill 8192 x 8192 pixels"), std::string::npos) << decoded.error;
+    }
+
+    sPixels flat;
+    flat.width = flat.height = 1024;
+    flat.bgra.assign(std::size_t(1024) * 1024 * 4, 0x80);
+    EXPECT_TRUE(decode(makePng(flat), MNG_PIXELS_BGRA).ok);
+}
 
 // The PNG with its one data chunk cut into chunks of at most _piece bytes, as encoders write large images.
 tBytes splitDataChunk(const tBytes& _png, std::size_t _piece)

@@ -27,17 +27,10 @@ void playMusic(const String& _path)
         return;
     detachMusic();
     // Music that cannot play leaves silence: one log line says which file and why.
-    sWavData wav;
     String error;
-    if (!loadWavFile(_path, wav, &error))
+    if (!loadWavInto(_path, *g_musicBuffer, &error))
     {
         logToSyslog("Music \"" + _path + "\" cannot be played: " + error);
-        return;
-    }
-    if (!g_musicBuffer->create(wav.frequency, wav.bits, wav.channels, static_cast<Int>(wav.size)) ||
-        !g_musicBuffer->setData(wav.data.get(), static_cast<Int>(wav.size)))
-    {
-        logToSyslog("Music \"" + _path + "\" cannot be played: the audio device refused its sound data");
         return;
     }
     g_musicVoice->setBuffer(g_musicBuffer);

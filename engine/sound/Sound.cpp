@@ -29,17 +29,10 @@ Bool cSound::load(const String& _path)
     m_buffer = g_soundDevice->createBuffer();
     if (!m_buffer)
         return false;
-    sWavData wav;
     String error;
-    if (!loadWavFile(_path, wav, &error))
+    if (!loadWavInto(_path, *m_buffer, &error))
     {
         logToSyslog("Sound \"" + _path + "\" stays silent: " + error + ".");
-        unload();
-        return false;
-    }
-    if (!m_buffer->create(wav.frequency, wav.bits, wav.channels, static_cast<Int>(wav.size)) ||
-        !m_buffer->setData(wav.data.get(), static_cast<Int>(wav.size)))
-    {
         unload();
         return false;
     }

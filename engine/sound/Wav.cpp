@@ -5,9 +5,13 @@
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
 
+#include "platform/openal/SoundDevice.h"
+
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace Engine
 {
@@ -16,6 +20,7 @@ namespace
 constexpr UInt MIN_FORMAT_SIZE = 16;
 constexpr UInt MAX_FORMAT_SIZE = 1024;
 constexpr UInt FORMAT_PCM = 1;
+constexpr UInt READ_PIECE = 1024 * 1024;
 
 Bool readFully(iFile* _file, void* _buffer, ULong _length)
 {
@@ -31,7 +36,7 @@ Bool refuse(sWavData& _wav, String* _error, const String& _reason)
 }
 } // namespace
 
-Bool readWav(iFile* _file, sWavData& _wav, String* _error)
+Bool readWavHeader(iFile* _file, sWavData& _wav, String* _error)
 {
     freeWav(_wav);
     if (!_file)
@@ -72,23 +77,66 @@ Bool readWav(iFile* _file, sWavData& _wav, String* _error)
         return refuse(_wav, _error,
                       "data of " + toString(size) + " bytes, but " + toString(fileSize - std::min(position, fileSize)) +
                           " bytes are left in the file");
+    _wav.size = size;
+    return true;
+}
+
+Bool readWav(iFile* _file, sWavData& _wav, String* _error)
+{
+    if (!readWavHeader(_file, _wav, _error))
+        return false;
+    const UInt size = _wav.size;
     _wav.data.reset(new (std::nothrow) Byte[size == 0 ? 1 : size]);
     if (!_wav.data)
         return refuse(_wav, _error, "no memory for " + toString(size) + " bytes of data");
-    _wav.size = size;
     if (!readFully(_file, _wav.data.get(), size))
         return refuse(_wav, _error, "the file ends inside the data");
     return true;
 }
 
-Bool loadWavFile(const String& _path, sWavData& _wav, String* _error)
+Bool readWavInto(iFile* _file, Platform::iSoundBuffer& _buffer, String* _error)
+{
+    sWavData wav;
+    if (!readWavHeader(_file, wav, _error))
+        return false;
+    if (wav.size > UInt(std::numeric_limits<Int>::max()))
+        return refuse(wav, _error, "data of " + toString(wav.size) + " bytes");
+    if (!_buffer.create(wav.frequency, wav.bits, wav.channels, Int(wav.size)) ||
+        !_buffer.setData(nullptr, Int(wav.size)))
+        return refuse(wav, _error, "the sound device takes no buffer of " + toString(wav.size) + " bytes");
+    // The samples go to the device a piece at a time: a long sound is never held twice.
+    std::vector<Byte> piece(std::min<UInt>(wav.size, READ_PIECE));
+    for (UInt done = 0; done < wav.size;)
+    {
+        const UInt count = std::min<UInt>(wav.size - done, READ_PIECE);
+        if (!readFully(_file, piece.data(), count))
+            return refuse(wav, _error, "the file ends inside the data");
+        if (!_buffer.setPart(Int(done), piece.data(), Int(count)))
+            return refuse(wav, _error, "the sound device refuses the data");
+        done += count;
+    }
+    return true;
+}
+
+namespace
+{
+// Opens the path through the file manager and reads it with _read; false when it cannot be opened.
+template <class tRead> Bool withWavFile(const String& _path, String* _error, tRead _read)
 {
     cFileManager* files = cFileManager::getInstance();
     if (!files)
-        return refuse(_wav, _error, "no file manager");
+    {
+        if (_error)
+            *_error = "no file manager";
+        return false;
+    }
     // Asked first, so that a missing file is not also logged by the file manager.
     if (!files->isExist(_path))
-        return refuse(_wav, _error, "not found in the data folder");
+    {
+        if (_error)
+            *_error = "not found in the data folder";
+        return false;
+    }
     std::unique_ptr<iFile> file;
     try
     {
@@ -96,11 +144,25 @@ Bool loadWavFile(const String& _path, sWavData& _wav, String* _error)
     }
     catch (...)
     {
-        return refuse(_wav, _error, "cannot be opened");
+        if (_error)
+            *_error = "cannot be opened";
+        return false;
     }
-    const Bool ok = readWav(file.get(), _wav, _error);
+    const Bool ok = _read(file.get());
     file->close();
     return ok;
+}
+} // namespace
+
+Bool loadWavFile(const String& _path, sWavData& _wav, String* _error)
+{
+    freeWav(_wav);
+    return withWavFile(_path, _error, [&](iFile* _file) { return readWav(_file, _wav, _error); });
+}
+
+Bool loadWavInto(const String& _path, Platform::iSoundBuffer& _buffer, String* _error)
+{
+    return withWavFile(_path, _error, [&](iFile* _file) { return readWavInto(_file, _buffer, _error); });
 }
 
 void freeWav(sWavData& _wav)

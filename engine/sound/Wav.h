@@ -3,6 +3,11 @@
 
 #include <memory>
 
+namespace Platform
+{
+class iSoundBuffer;
+}
+
 namespace Engine
 {
 class iFile;
@@ -22,8 +27,15 @@ struct sWavData
 /// cannot back and short reads are refused. False with the reason in _error (when given); the record is
 /// then empty.
 Bool readWav(iFile* _file, sWavData& _wav, String* _error = nullptr);
+/// Reads the header as readWav does and leaves the file at the first sample; _wav has the format and
+/// size but no data.
+Bool readWavHeader(iFile* _file, sWavData& _wav, String* _error = nullptr);
+/// Reads the file as readWav does, straight into the device's buffer a piece at a time.
+Bool readWavInto(iFile* _file, Platform::iSoundBuffer& _buffer, String* _error = nullptr);
 /// Opens the path through the file manager and reads it; false when it cannot be opened or read.
 Bool loadWavFile(const String& _path, sWavData& _wav, String* _error = nullptr);
+/// Opens the path through the file manager and reads it into the device's buffer.
+Bool loadWavInto(const String& _path, Platform::iSoundBuffer& _buffer, String* _error = nullptr);
 /// Frees the samples; the format fields stay.
 void freeWav(sWavData& _wav);
 } // namespace Engine

@@ -1,7 +1,9 @@
 #include "platform/openal/SoundDevice.h"
 
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -69,6 +71,12 @@ public:
     bool setData(const std::uint8_t* _data, int _size) override
     {
         alBufferData(m_name, alFormatOf(m_channels, m_bits), _data, _size, m_frequency);
+        return alGetError() == AL_NO_ERROR;
+    }
+
+    bool setPart(int _offset, const std::uint8_t* _data, int _size) override
+    {
+        alBufferSubDataSOFT(m_name, alFormatOf(m_channels, m_bits), _data, _offset, _size);
         return alGetError() == AL_NO_ERROR;
     }
 

@@ -38,8 +38,11 @@ public:
     /// _size is not used.
     virtual bool create(int _frequency, int _bits, int _channels, int _size) = 0;
     /// Uploads interleaved PCM; the device keeps its own copy. 8 bits is 8-bit, any other depth 16-bit;
-    /// 1 channel is mono, any other count stereo.
+    /// 1 channel is mono, any other count stereo. Null _data makes room for _size bytes that setPart fills.
     virtual bool setData(const std::uint8_t* _data, int _size) = 0;
+    /// Writes _size bytes at _offset of the room setData made, so that a long sound never needs a second
+    /// copy of itself on its way to the device.
+    virtual bool setPart(int _offset, const std::uint8_t* _data, int _size) = 0;
 };
 
 /// Whoever creates a source or buffer owns it and deletes it before the device is closed.

@@ -2,6 +2,8 @@
 
 #include "engine/sound/SoundDevice.h"
 
+#include <algorithm>
+
 namespace TestSupport
 {
 namespace
@@ -26,7 +28,18 @@ public:
     }
     bool setData(const std::uint8_t* _data, int _size) override
     {
-        m_record.data.assign(_data, _data + _size);
+        if (_data)
+            m_record.data.assign(_data, _data + _size);
+        else
+            m_record.data.assign(std::size_t(_size), 0);
+        return true;
+    }
+    bool setPart(int _offset, const std::uint8_t* _data, int _size) override
+    {
+        if (_offset < 0 || _size < 0 || std::size_t(_offset) + std::size_t(_size) > m_record.data.size())
+            return false;
+        std::copy(_data, _data + _size, m_record.data.begin() + _offset);
+        ++m_record.parts;
         return true;
     }
     const cFakeSoundDevice::sBuffer& record() const { return m_record; }

@@ -41,6 +41,7 @@ public:
         int bits = 0;
         int channels = 0;
         std::vector<std::uint8_t> data;
+        int parts = 0; // pieces written into room made beforehand
         bool deleted = false;
     };
     struct sOptions

@@ -3,10 +3,14 @@
 #include "tests/unit/support/MemoryFile.h"
 #include "tests/unit/support/WavFile.h"
 
+#include "platform/openal/SoundDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -99,5 +103,55 @@ TEST(Wav, ReadingAgainFreesWhatWasThereAndFreeKeepsTheFormat)
     cMemoryFile bad("RIFF");
     EXPECT_FALSE(readWav(&bad, wav));
     EXPECT_EQ(wav.size, 0u);
+}
+
+// Keeps what the device is given, and the largest single piece.
+class cPieceBuffer : public Platform::iSoundBuffer
+{
+public:
+    bool create(int _frequency, int _bits, int _channels, int) override
+    {
+        format = {_frequency, _bits, _channels};
+        return true;
+    }
+    bool setData(const std::uint8_t* _data, int _size) override
+    {
+        data.assign(std::size_t(_size), 0);
+        if (_data)
+            std::copy(_data, _data + _size, data.begin());
+        largest = std::max(largest, std::size_t(_size) * (_data != nullptr));
+        return true;
+    }
+    bool setPart(int _offset, const std::uint8_t* _data, int _size) override
+    {
+        std::copy(_data, _data + _size, data.begin() + _offset);
+        largest = std::max(largest, std::size_t(_size));
+        return true;
+    }
+    std::vector<int> format;
+    std::vector<std::uint8_t> data;
+    std::size_t largest = 0;
+};
+
+TEST(Wav, ALongSoundGoesToTheDeviceInPiecesAndIsNeverHeldWhole)
+{
+    // 2.5 MiB of samples, each byte telling its place
+    const std::string file = makeWav(sWavLayout().setData(5 * 512 * 1024).setChannels(2));
+    cMemoryFile whole(file);
+    sWavData read;
+    ASSERT_TRUE(readWav(&whole, read));
+    cMemoryFile again(file);
+    cPieceBuffer device;
+    String error;
+    ASSERT_TRUE(readWavInto(&again, device, &error)) << error;
+    EXPECT_EQ(device.format, (std::vector<int>{read.frequency, read.bits, read.channels}));
+    ASSERT_EQ(device.data.size(), read.size);
+    EXPECT_TRUE(std::equal(device.data.begin(), device.data.end(), read.data.get()));
+    EXPECT_LE(device.largest, 1024u * 1024u);
+
+    // A file cut inside its data is refused, as readWav refuses it.
+    cMemoryFile cut(file.substr(0, file.size() - 1));
+    EXPECT_FALSE(readWavInto(&cut, device, &error));
+    EXPECT_EQ(error, "data of 2621440 bytes, but 2621439 bytes are left in the file");
 }
 } // namespace

@@ -101,4 +101,20 @@ TEST_F(ALSoundDevice, CreatingABufferAgainReplacesTheFirstAndUploadsInTheNewForm
     // 16-bit stereo takes whole four-byte frames only.
     EXPECT_FALSE(reused->setData(std::vector<std::uint8_t>(3, 0).data(), 3));
 }
+
+TEST_F(ALSoundDevice, ABufferIsFilledInPiecesIntoRoomMadeBeforehand)
+{
+    m_buffers.emplace_back(m_device->createBuffer());
+    iSoundBuffer* pieces = m_buffers.back().get();
+    ASSERT_TRUE(pieces->create(22050, 16, 1, 8));
+    ASSERT_TRUE(pieces->setData(nullptr, 8));
+    const std::vector<std::uint8_t> half(4, 0x22);
+    EXPECT_TRUE(pieces->setPart(0, half.data(), 4));
+    EXPECT_TRUE(pieces->setPart(4, half.data(), 4));
+    EXPECT_FALSE(pieces->setPart(6, half.data(), 4)); // past the room
+    iSoundSource* voice = source();
+    voice->setBuffer(pieces);
+    voice->play();
+    EXPECT_TRUE(voice->isPlaying() || !voice->isPaused());
+}
 } // namespace

@@ -287,7 +287,8 @@ void cProfile::loadHeaders(iXML* _xml_doc)
     m_currentUser = (*_xml_doc)[L"CurrentUser"];
     fromWString((*_xml_doc)[L"NowPlaying"], m_nowPlaying);
     std::set<UInt> taken;
-    std::vector<WString> sharing; // listed after another profile with the same ID
+    std::vector<WString> sharing; // listed after another profile with the same ID, in list order
+    std::set<WString> sharingNames;
     for (UInt i = 0; i < _xml_doc->getChildCount(); ++i)
     {
         iXML* row = nullptr;
@@ -296,11 +297,11 @@ void cProfile::loadHeaders(iXML* _xml_doc)
         ULong id = 0;
         fromWString((*row)[L"ID"], id);
         const WString& name = (*row)[L"Name"];
-        if (m_profiles.count(name))
-            continue;
+        if (m_profiles.count(name) || sharingNames.count(name))
+            continue; // a repeated name keeps its first row
         if (taken.insert(static_cast<UInt>(id)).second)
             m_profiles.emplace(name, static_cast<UInt>(id));
-        else
+        else if (sharingNames.insert(name).second)
             sharing.push_back(name);
     }
     // A damaged list may name a NextID that is already taken: new profiles must never share files. The

@@ -12,7 +12,8 @@
 //     rest of the input is the tail.
 //
 // It grows to head, first part x count, second part x count, tail: "<r>", "<a/>", "" gives a document
-// of count children; "<e>", "</e>" one nested count deep. Grown inputs are capped at 64 MiB.
+// of count children; "<e>", "</e>" one nested count deep. Grown inputs are capped at 4 MiB, enough for
+// every fault found this way and small enough that a million inputs stay within an hour or so.
 namespace FuzzSupport
 {
 constexpr std::uint8_t GROW_MARK = 0xFE;
@@ -38,8 +39,8 @@ inline bool grow(const std::uint8_t* _data, std::size_t _size, std::string& _gro
     }
     const std::size_t tail = _size - at;
     const std::size_t repeated = parts[1].size() + parts[2].size();
-    constexpr std::size_t CAP = 64u << 20;
-    if (repeated != 0 && count > (CAP - parts[0].size() - tail) / repeated)
+    constexpr std::size_t CAP = 4u << 20;
+    if (parts[0].size() + tail > CAP || (repeated != 0 && count > (CAP - parts[0].size() - tail) / repeated))
         return false;
     _grown.clear();
     _grown.reserve(parts[0].size() + count * repeated + tail);

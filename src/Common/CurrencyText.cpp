@@ -1,0 +1,208 @@
+#include "src/Common/CurrencyText.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/base/Timer.h"
+#include "engine/base/Trace.h"
+#include "engine/files/StringManager.h"
+#include "engine/files/XML.h"
+#include "engine/sound/SoundMixer.h"
+#include "engine/UI/Picture.h"
+#include "src/Common/LayoutNodes.h"
+
+#include <algorithm>
+
+using namespace Engine;
+
+namespace
+{
+void dropSound(sSoundInstance*& _sound)
+{
+    if (!_sound)
+        return;
+    if (cSoundMixer* mixer = cSoundMixer::getInstance())
+        mixer->stopAndDeleteSound(_sound);
+    else
+        delete _sound;
+    _sound = nullptr;
+}
+
+void playSound(sSoundInstance* _sound)
+{
+    _sound->paused = false;
+    if (cSoundMixer* mixer = cSoundMixer::getInstance())
+        mixer->play(_sound);
+}
+} // namespace
+
+cCurrencyText::cMultiplierAnimation::cMultiplierAnimation(const cMultiplierAnimation& _source)
+    : cSinusTask(_source), m_baseMultiplier(_source.m_baseMultiplier), m_target(_source.m_target)
+{
+}
+
+void cCurrencyText::cMultiplierAnimation::start()
+{
+    TRACE_BEGIN
+    cSinusTask::start();
+    m_baseMultiplier = m_target->getMultiplier();
+    m_target->setColor(DXColor{1.0f, 0.0f, 0.0f, 1.0f});
+    TRACE_END("void cCurrencyText::cMultiplierAnimation::start()")
+}
+
+void cCurrencyText::cMultiplierAnimation::change(Float& _value, Float)
+{
+    TRACE_BEGIN
+    m_target->setMultiplier(m_baseMultiplier * _value);
+    TRACE_END("void cCurrencyText::cMultiplierAnimation::change(Float& _value, Float _dt)")
+}
+
+void cCurrencyText::cMultiplierAnimation::finish()
+{
+    TRACE_BEGIN
+    m_target->setColor(DXColor{1.0f, 1.0f, 1.0f, 1.0f});
+    cSinusTask::finish();
+    TRACE_END("void cCurrencyText::cMultiplierAnimation::finish()")
+}
+
+cCurrencyText::cCurrencyText(cView* _parent) : cAnimatedControl<cTextLine>(_parent) {}
+
+cCurrencyText::~cCurrencyText() noexcept(false)
+{
+    dropSound(m_changeSound);
+    dropSound(m_increaseSound);
+    delete m_notEnough;
+}
+
+void cCurrencyText::loadXML(iXML* _xml)
+{
+    TRACE_BEGIN
+    cTextLine::loadXML(_xml);
+    readAttribute(_xml, L"ChangeValueTime", m_changeTime);
+    forEachChildOf(_xml, "RoundData",
+                   [this](iXML* _row)
+                   {
+                       sRoundData row;
+                       const Bool hasDivider = readAttribute(_row, L"Divider", row.Divider);
+                       const Bool hasLimit = readAttribute(_row, L"Limit", row.Limit);
+                       // A row that would divide by zero is refused rather than shown wrong or crashing.
+                       if (!hasDivider || !hasLimit || row.Divider == 0)
+                       {
+                           logToSyslog("RoundData row without Limit or with a Divider of 0 skipped");
+                           return;
+                       }
+                       const WString postfix = (*_row)[L"Postfix"];
+                       const cStringManager* strings = cStringManager::getInstance();
+                       row.Postfix = strings ? strings->getString(postfix) : postfix;
+                       m_roundData.push_back(row);
+                   });
+    std::sort(m_roundData.begin(), m_roundData.end(),
+              [](const sRoundData& _a, const sRoundData& _b) { return _a.Limit > _b.Limit; });
+    iXML* node = nullptr;
+    if (_xml->get("Icon", node) && node)
+    {
+        m_icon = new cPicture(this);
+        m_icon->loadXML(node);
+    }
+    node = nullptr;
+    if (_xml->get("Back", node) && node)
+    {
+        m_back = new cPicture(this);
+        m_back->loadXML(node);
+    }
+    node = nullptr;
+    if (_xml->get("NotEnoughAnimation", node) && node)
+    {
+        delete m_notEnough;
+        m_notEnough = new cMultiplierAnimation(this);
+        m_notEnough->loadXML(node);
+    }
+    TRACE_END("void cCurrencyText::loadXML(iXML* _xml)")
+}
+
+void cCurrencyText::process()
+{
+    TRACE_BEGIN
+    cAnimatedControl<cTextLine>::process();
+    const Float dt = cTimer::getInstance()->getFrameTime();
+    m_elapsed += dt;
+    m_changeSoundTimer += dt;
+    if (m_current == m_value)
+        return;
+    Float r = m_changeTime > 0.0f ? m_elapsed / m_changeTime : 1.0f;
+    if (r >= 1.0f)
+        r = 1.0f;
+    const Int distance = static_cast<Int>(m_value) - static_cast<Int>(m_startValue);
+    // Truncated as a whole, so a count downward may land a little early.
+    m_current = static_cast<ULong>(static_cast<Int>(static_cast<Float>(m_startValue) + r * static_cast<Float>(distance)));
+    if (r == 1.0f)
+        m_current = m_value; // exact even where a float cannot hold the amount
+
+    if (m_changeSound && m_changeSoundTimer > m_changeSoundPeriod)
+    {
+        m_changeSoundTimer = 0.0f;
+        playSound(m_changeSound);
+    }
+    updateText();
+    TRACE_END("void cCurrencyText::process()")
+}
+
+void cCurrencyText::updateText()
+{
+    TRACE_BEGIN
+    const Long amount = static_cast<Long>(m_current);
+    for (const sRoundData& row : m_roundData)
+        if (row.Limit <= amount)
+        {
+            setText(toWString(amount / row.Divider) + row.Postfix);
+            return;
+        }
+    setText(toWString(amount));
+    TRACE_END("void cCurrencyText::updateText()")
+}
+
+void cCurrencyText::setValue(const ULong& _value)
+{
+    TRACE_BEGIN
+    m_elapsed = 0.0f;
+    m_startValue = m_current;
+    m_value = _value;
+    if (m_increaseSound && static_cast<Long>(m_current) < static_cast<Long>(_value))
+        playSound(m_increaseSound);
+    TRACE_END("void cCurrencyText::setValue(const ULong& _value)")
+}
+
+void cCurrencyText::setCurrent(const ULong& _value)
+{
+    TRACE_BEGIN
+    m_current = _value;
+    updateText();
+    m_elapsed = 0.0f;
+    m_startValue = m_current;
+    TRACE_END("void cCurrencyText::setCurrent(const ULong& _value)")
+}
+
+void cCurrencyText::playNotEnoughAnimation()
+{
+    TRACE_BEGIN
+    if (m_notEnough && !isAnimated())
+        startAnimation(new cMultiplierAnimation(*m_notEnough));
+    TRACE_END("void cCurrencyText::playNotEnoughAnimation()")
+}
+
+void cCurrencyText::setChangeSound(sSoundInstance* _sound, const Float& _period)
+{
+    TRACE_BEGIN
+    dropSound(m_changeSound);
+    m_changeSoundPeriod = _period;
+    m_changeSound = _sound;
+    m_changeSoundTimer = 0.0f;
+    TRACE_END("void cCurrencyText::setChangeSound(sSoundInstance* _sound, const Float& _period)")
+}
+
+void cCurrencyText::setIncreaseSound(sSoundInstance* _sound)
+{
+    TRACE_BEGIN
+    dropSound(m_increaseSound);
+    m_increaseSound = _sound;
+    TRACE_END("void cCurrencyText::setIncreaseSound(sSoundInstance* _sound)")
+}

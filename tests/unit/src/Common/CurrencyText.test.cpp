@@ -1,0 +1,131 @@
+// The currency text: abbreviation, count timing, sounds and the not-enough pulse, frame by frame.
+#include "src/Common/CurrencyText.h"
+
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundMixer.h"
+#include "tests/unit/src/GameData.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace
+{
+// Frames of a tenth of a second.
+class CurrencyTextTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        harness.data("Text.xml", R"(<Text Visible="1" Enable="1" ChangeValueTime="1">
+            <RoundData><K Limit="10000" Divider="1000" Postfix="K"/><M Limit="1000000" Divider="1000000" Postfix="M"/></RoundData>
+            <NotEnoughAnimation Amplitude="0.5" Level="1" Tetta="2" Time="0.5"/></Text>)");
+        harness.data("Plain.xml", R"(<Text Visible="1" Enable="1" ChangeValueTime="0"/>)");
+        harness.data("Broken.xml", R"(<Text><RoundData><A Limit="10" Divider="0" Postfix="x"/><B Divider="5"/>
+            <C Limit="5"/><D Limit="100" Divider="10" Postfix="d"/></RoundData></Text>)");
+        harness.start();
+    }
+    cCurrencyText* make(const char* _layout)
+    {
+        auto* text = new cCurrencyText();
+        text->loadXML(cResourceManager::getInstance()->getXML(_layout));
+        texts.emplace_back(text);
+        return text;
+    }
+
+    TestSupport::cEngineHarness harness{TestSupport::frameOptions(100)};
+    std::vector<std::unique_ptr<cCurrencyText>> texts;
+};
+
+TEST_F(CurrencyTextTest, LargeAmountsAreAbbreviatedByTheFirstRowTheyReach)
+{
+    cCurrencyText* text = make("Text.xml");
+    cCurrencyText* plain = make("Plain.xml");
+    const std::pair<ULong, const wchar_t*> cases[] = {{0, L"0"}, {9999, L"9999"}, {10000, L"10K"}, {25678, L"25K"},
+                                                      {1500000, L"1M"}, {2147483647, L"2147M"}};
+    for (const auto& [amount, shown] : cases)
+    {
+        text->setCurrent(amount);
+        EXPECT_EQ(text->getText(), shown);
+        plain->setCurrent(amount);
+        EXPECT_EQ(plain->getText(), std::to_wstring(amount));
+    }
+}
+
+TEST_F(CurrencyTextTest, RowsThatWouldDivideByZeroAreSkippedAtLoad)
+{
+    cCurrencyText* text = make("Broken.xml");
+    ASSERT_EQ(text->getRoundData().size(), 1u);
+    text->setCurrent(150);
+    EXPECT_EQ(text->getText(), L"15d");
+    text->setCurrent(50); // the refused rows would have caught this one
+    EXPECT_EQ(text->getText(), L"50");
+}
+
+TEST_F(CurrencyTextTest, ACountTakesTheChangeTimeWhateverTheDistance)
+{
+    cCurrencyText* text = make("Text.xml");
+    text->setCurrent(0);
+    text->setValue(100);
+    EXPECT_EQ(text->getText(), L"0"); // only the following frames rewrite it
+    harness.stepFrames(5);
+    EXPECT_NEAR(double(text->getCurrent()), 50.0, 1.0);
+    harness.stepFrames(5);
+    EXPECT_EQ(text->getCurrent(), 100u);
+    EXPECT_EQ(text->getText(), L"100");
+
+    // Downward it may land a little early, never late.
+    text->setValue(0);
+    harness.stepFrames(10);
+    EXPECT_EQ(text->getCurrent(), 0u);
+
+    // setCurrent shows the amount and counts on to the target from there.
+    text->setValue(20);
+    text->setCurrent(5);
+    EXPECT_EQ(text->getText(), L"5");
+    harness.stepFrames(11); // ten frames of 0.1 s sum to a hair under a second in floats
+
+    EXPECT_EQ(text->getCurrent(), 20u);
+
+    // A change time of 0 shows the new amount on the next frame.
+    cCurrencyText* plain = make("Plain.xml");
+    plain->setValue(77);
+    harness.stepFrames(1);
+    EXPECT_EQ(plain->getText(), L"77");
+}
+
+TEST_F(CurrencyTextTest, SettingTheSameTargetAgainRestartsTheRemainingCount)
+{
+    cCurrencyText* text = make("Text.xml");
+    text->setValue(100);
+    harness.stepFrames(5);
+    const ULong halfway = text->getCurrent();
+    text->setValue(100);
+    harness.stepFrames(5);
+    EXPECT_LT(text->getCurrent(), 100u);
+    EXPECT_GT(text->getCurrent(), halfway);
+    harness.stepFrames(5);
+    EXPECT_EQ(text->getCurrent(), 100u);
+}
+
+TEST_F(CurrencyTextTest, TheNotEnoughPulseRunsOnceAtATimeAndEndsWhite)
+{
+    cCurrencyText* text = make("Text.xml");
+    text->playNotEnoughAnimation();
+    EXPECT_EQ(text->getColor(), (DXColor{1, 0, 0, 1}));
+    EXPECT_TRUE(text->isAnimated());
+    text->playNotEnoughAnimation();
+    harness.stepFrames(2);
+    EXPECT_TRUE(text->isAnimated());
+    harness.stepFrames(5);
+    EXPECT_FALSE(text->isAnimated());
+    EXPECT_EQ(text->getColor(), (DXColor{1, 1, 1, 1}));
+    text->playNotEnoughAnimation();
+    EXPECT_TRUE(text->isAnimated());
+
+    cCurrencyText* plain = make("Plain.xml");
+    plain->playNotEnoughAnimation();
+    EXPECT_FALSE(plain->isAnimated());
+}
+} // namespace

@@ -11,14 +11,17 @@
 #include "engine/UI/Back.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
+#include "src/Comics/Comics.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Module.h"
 #include "src/Common/Player.h"
+#include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"
 #include "src/Logo/ShowLogo.h"
 #include "src/MainMenu/MenuModule.h"
+#include "src/MainMenu/Options.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 
@@ -213,14 +216,10 @@ Bool cApplication::onAppFinish()
     cApplication* application = getInstance();
     if (!application || application->m_exitPanel)
         return true;
-    application->m_exitPanel = true;
-    application->m_viewWasEnabled = false;
-    s_currentView = nullptr;
-    if (cView* view = getCurrentView())
-    {
-        application->m_viewWasEnabled = view->isEnabled();
-        view->disable();
-    }
+    // The options step back first: their close stores the volumes, as leaving them always does.
+    if (cOptions* options = cOptions::getInstance(); options && options->isShown() && options->isEnabled())
+        options->close();
+    takeCurrentViewOutOfPlay();
     // The logo sequence is a view of its own: it stands still and takes no skip while the question is open.
     if (cShowLogo* logo = cShowLogo::getInstance(); logo && logo->isEnabled())
     {
@@ -237,6 +236,21 @@ Bool cApplication::onAppFinish()
     logToSyslog("Exit question asked");
     return true;
     TRACE_END("Engine::Bool cApplication::onAppFinish()")
+}
+
+void cApplication::takeCurrentViewOutOfPlay()
+{
+    TRACE_BEGIN
+    cApplication* application = getInstance();
+    application->m_exitPanel = true;
+    application->m_viewWasEnabled = false;
+    s_currentView = nullptr;
+    if (cView* view = getCurrentView())
+    {
+        application->m_viewWasEnabled = view->isEnabled();
+        view->disable();
+    }
+    TRACE_END("void cApplication::takeCurrentViewOutOfPlay()")
 }
 
 void cApplication::onExitOk(cView* _panel)
@@ -266,6 +280,28 @@ void cApplication::onExitCancel(cView* _panel)
     application->m_exitPanel = false;
     logToSyslog("Exit question answered no");
     TRACE_END("void cApplication::onExitCancel(cView* _panel)")
+}
+
+void cApplication::onComicsFinished()
+{
+    TRACE_BEGIN
+    cApplication* application = getInstance();
+    cPlayer* player = cPlayer::getInstance();
+    if (!application || !player)
+        return;
+    const cComics* comics = cComics::getInstance();
+    const UInt state = player->getComicsState();
+    if (state == 0)
+    {
+        player->setComicsState(comics && comics->getComicsIndex() == 0 ? 1 : 0);
+        application->startModule(cGameModule::getInstance());
+    }
+    else
+    {
+        player->setComicsState(comics && comics->getComicsIndex() == 1 ? 2 : state);
+        application->startModule(cMenuModule::getInstance());
+    }
+    TRACE_END("void cApplication::onComicsFinished()")
 }
 
 void cApplication::onAppPaused()

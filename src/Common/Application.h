@@ -46,8 +46,13 @@ public:
 
     /// The close request: asks before quitting. Further requests are ignored while the panel is open.
     static Engine::Bool onAppFinish();
+    /// Sets the exit flag and disables the current view, remembering whether it was enabled; the
+    /// exit-cancel handler gives it back.
+    static void takeCurrentViewOutOfPlay();
     static void onExitOk(Engine::cView* _panel);
     static void onExitCancel(Engine::cView* _panel);
+    /// The end of a comic: the intro leads to the first level, the ending back to the menu.
+    static void onComicsFinished();
     /// The logic became paused: what must not be lost is saved.
     static void onAppPaused();
 

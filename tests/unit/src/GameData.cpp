@@ -10,6 +10,58 @@
 
 namespace TestSupport
 {
+namespace
+{
+/// A button of the menu layouts at a place, 100 x 40.
+std::string buttonAt(const std::string& _tag, int _x, int _y)
+{
+    return "<" + _tag + " position=\"" + std::to_string(_x) + "," + std::to_string(_y) +
+           R"(" size="100,40" Visible="1" Enable="1"/>)";
+}
+
+/// The menu's screens and panels, without pictures or fonts.
+void writeMenuLayouts(const cEngineHarness& _harness)
+{
+    _harness.data("MainMenu/MainMenu.xml", "<MainMenu Visible=\"0\" Enable=\"1\">" + buttonAt("PlayButton", 512, 200) +
+                                               buttonAt("OptionsButton", 512, 260) + buttonAt("AchivButton", 512, 320) +
+                                               buttonAt("MoreGamesButton", 512, 380) + buttonAt("InfoButton", 512, 440) +
+                                               buttonAt("ExitButton", 512, 560) +
+                                               R"(<ProfileText Visible="1" Localized="0"/>)" +
+                                               buttonAt("ProfilesButton", 900, 40) + "</MainMenu>");
+    _harness.data("MainMenu/Options.xml", R"(<Options position="512,384" size="400,300" Visible="0" Enable="1">
+        <SoundVolume position="512,300" size="200,20" Min="0" Max="1" Layout="0" Visible="1" Enable="1"/>
+        <MusicVolume position="512,360" size="200,20" Min="0" Max="1" Layout="0" Visible="1" Enable="1"/>
+        <SoundFloat position="512,300" size="200,20" ProgressMaxValue="1" Visible="1"/>
+        <MusicFloat position="512,360" size="200,20" ProgressMaxValue="1" Visible="1"/>
+        <FullscreenCheck position="400,420" size="40,40" Visible="1" Enable="1"/>)" +
+                                               buttonAt("OkButton", 512, 500) + "</Options>");
+    _harness.data("MainMenu/Credits.xml", R"(<Credits Visible="0" Enable="1">)" + buttonAt("BackButton", 512, 600) +
+                                              R"x(<Version Localized="0" String="v%ver% (%ver%)" Visible="1"/></Credits>)x");
+    _harness.data("MainMenu/MoreGames.xml", R"(<MoreGames Visible="0" Enable="1">)" + buttonAt("ReturnButton", 512, 700) +
+                                                buttonAt("PrevButton", 100, 340) + buttonAt("NextButton", 924, 340) +
+                                                R"(<DragableRoll position="512,340" size="400,300" Visible="1" Enable="1"/>
+        <Screenshots><P1 size="380,280" Visible="1" Enable="1"><Button url="https://example.org/one" position="600,400" size="60,30" Visible="1" Enable="1"/></P1>
+            <P2 size="380,280" Visible="1" Enable="1"/><P3 size="380,280" Visible="1" Enable="1"/></Screenshots>
+        <ScreenInfos><P1 String="one" CaptionString="One"/><P2 String="two" CaptionString="Two"/><P3 String="three" CaptionString="Three"/></ScreenInfos>
+        <ScreenInfoPattern Visible="1"/><ScreenCaptionPattern Visible="1"/>
+        <RollMap position="512,600" margin="10"><Dot size="20,20" Visible="1" Enable="1"/></RollMap></MoreGames>)");
+    _harness.data("MainMenu/Achivements.xml", R"(<Achivements Visible="0" Enable="1">)" + buttonAt("BackButton", 512, 700) +
+                                                  R"(<List position="512,380" size="400,300" Delta="10" Visible="1" Enable="1">
+            <Mask position="512,380" size="400,300" Visible="1"/><Layout Visible="1" Enable="1"/>
+            <VerticalScroll position="720,380" size="10,300" Min="0" Max="100" Layout="1"/></List>
+        <AchivementPanel size="360,80" anim_columns="1" anim_rows="2" frames_count="2" Visible="1" Enable="1">
+            <AchivIcon size="40,40" Visible="1"/><CaptionText Visible="1"/><InfoText Visible="1"/></AchivementPanel>
+        </Achivements>)");
+    for (const char* panel : {"YesNoContinue", "ProfileCorrupted", "WindowCorrupted"})
+        _harness.data(std::string("UI/") + panel + ".xml", R"(<YesNo position="512,384" size="300,200">)" +
+                                                               buttonAt("YesButton", 460, 430) +
+                                                               buttonAt("NoButton", 564, 430) + "</YesNo>");
+    _harness.data("UI/SelectUser.xml", "<SelectUser/>");
+    _harness.data("UI/NewUser.xml", R"(<NewUser Visible="0" Enable="1"><NameEdit position="512,400" size="300,40" Visible="1" Enable="1"/>)" +
+                                        buttonAt("OkButton", 512, 470) + "</NewUser>");
+}
+} // namespace
+
 std::string smallPicture()
 {
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 0xFF);
@@ -52,6 +104,7 @@ void writeGameData(const cEngineHarness& _harness)
         <YesButton position="460,430" size="100,40" Visible="1" Enable="1"><Text String="Yes" Visible="1" Enable="1"/></YesButton>
         <NoButton position="564,430" size="100,40" Visible="1" Enable="1"><Text String="No" Visible="1" Enable="1"/></NoButton>
     </YesNo>)");
+    writeMenuLayouts(_harness);
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");

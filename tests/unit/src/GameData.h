@@ -12,8 +12,9 @@ cEngineHarness::sOptions frameOptions(Engine::UInt _frameMs);
 /// Options that run the game's own start-up and shut-down callbacks.
 cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 /// Writes the smallest data the game's start-up callback needs: the application, loading screen,
-/// the smallest balance, sounds and effects files, the exit question, module files that load nothing, and a logo
-/// sequence of two pictures (fade up 0.2 s, show 1 s, fade down 0.2 s).
+/// the smallest balance, sounds and effects files, the exit question, module files that load nothing, a logo
+/// sequence of two pictures (fade up 0.2 s, show 1 s, fade down 0.2 s), and the menu's screens and panels
+/// with their buttons but without pictures or fonts.
 void writeGameData(const cEngineHarness& _harness);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);

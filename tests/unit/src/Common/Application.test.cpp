@@ -74,8 +74,8 @@ TEST_F(ApplicationTest, AModuleThatPreloadsIsSwitchedToBehindTheLoaderFade)
     EXPECT_EQ(logo->getStatus(), MODULE_HIBERNATING);
     EXPECT_FALSE(logo->isShown());
 
-    // The menu loads nothing and builds nothing: prepared, then running once the loader is gone.
-    EXPECT_EQ(stepUntil(menu, MODULE_PREPARED), 2);
+    // The menu loads nothing and builds its five screens: prepared, then running once the loader is gone.
+    EXPECT_EQ(stepUntil(menu, MODULE_PREPARED), 7);
     EXPECT_EQ(stepUntil(menu, MODULE_RUNNING), 5);
     EXPECT_EQ(application->getLoaderFade()->getCurrentAlpha(), 0.0f);
     EXPECT_FALSE(application->getLoaderFade()->isShown());

@@ -1,0 +1,178 @@
+// The menu module on the whole headless game: the profile at first start, with a damaged profile and on
+// a return; the play routing; the exit question over open options.
+#include "src/MainMenu/MenuModule.h"
+
+#include "engine/files/File.h"
+#include "engine/files/FileManager.h"
+#include "engine/files/Profile.h"
+#include "engine/UI/NewProfile.h"
+#include "engine/UI/TextBox.h"
+#include "engine/UI/TextButton.h"
+#include "src/Comics/Comics.h"
+#include "src/Common/Player.h"
+#include "src/Common/ScrollableSelectProfile.h"
+#include "src/Game/Game.h"
+#include "src/Game/GameModule.h"
+#include "src/MainMenu/MainMenu.h"
+#include "src/MainMenu/Options.h"
+#include "src/Shop/ShopModule.h"
+#include "tests/unit/src/MainMenu/MenuFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Engine;
+using TestSupport::cMenuTest;
+using TestSupport::openPanels;
+
+namespace
+{
+void confirmName(const WString& _name)
+{
+    cNewProfile* dialog = cNewProfile::getInstance();
+    ASSERT_NE(dialog, nullptr);
+    dialog->getNameEdit()->setText(_name);
+    cNewProfile::onOk(nullptr);
+}
+
+TEST_F(cMenuTest, TheFirstStartAsksForANameWhileTheMenuWaitsBehind)
+{
+    ASSERT_TRUE(runMenu());
+    cMainMenu* menu = cMainMenu::getInstance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isShown());
+    EXPECT_FALSE(menu->isEnabled());
+    ASSERT_NE(cNewProfile::getInstance(), nullptr);
+    EXPECT_TRUE(cNewProfile::getInstance()->isEnabled());
+
+    confirmName(L"Tester");
+    harness.stepFrames(2);
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_EQ(menu->getProfileText()->getText(), L"Tester");
+    ASSERT_NE(cPlayer::getInstance(), nullptr);
+
+    // Back from another module with the profile loaded: no dialog, the name stays.
+    cApplication::getInstance()->startModule(cShopModule::getInstance());
+    ASSERT_TRUE(stepUntil(cShopModule::getInstance(), MODULE_RUNNING));
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    harness.stepFrames(1);
+    EXPECT_TRUE(openPanels().empty());
+    ASSERT_NE(cMainMenu::getInstance(), nullptr);
+    EXPECT_TRUE(cMainMenu::getInstance()->isEnabled());
+    EXPECT_EQ(cMainMenu::getInstance()->getProfileText()->getText(), L"Tester");
+}
+
+TEST_F(cMenuTest, ADamagedProfileIsDeletedNoticedAndThePlayerChoosesAnother)
+{
+    harness.start();
+    {
+        cProfile profile(L"Broken");
+    }
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.userHome()))
+        if (entry.path().filename() == "00000001.xml")
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    std::ofstream(file, std::ios::trunc) << "<<< not a profile";
+
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    harness.stepFrames(1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const std::vector<cYesNo*> panels = openPanels();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_FALSE(cMainMenu::getInstance()->isEnabled());
+
+    cYesNo::onNo(panels.front()->getNoButton());
+    harness.stepFrames(2);
+    ASSERT_NE(cScrollableSelectProfile::getInstance(), nullptr);
+    EXPECT_FALSE(cMainMenu::getInstance()->isEnabled());
+    cMainMenu::onUserCancel();
+    EXPECT_TRUE(cMainMenu::getInstance()->isEnabled());
+}
+
+TEST_F(cMenuTest, PlayGoesToTheSavedLevelTheIntroOrTheShop)
+{
+    struct sCase
+    {
+        const char* name;
+        bool save;
+        UInt comics;
+        bool answerYes;
+        cModule* (*expected)();
+    };
+    const sCase cases[] = {
+        {"save, yes", true, 1, true, [] { return static_cast<cModule*>(cGameModule::getInstance()); }},
+        {"save, no", true, 1, false, [] { return static_cast<cModule*>(cShopModule::getInstance()); }},
+        {"no save, comics played", false, 1, false, [] { return static_cast<cModule*>(cShopModule::getInstance()); }},
+        // No intro comic in the data: it ends at once and the first level starts.
+        {"no save, new player", false, 0, false, [] { return static_cast<cModule*>(cGameModule::getInstance()); }},
+    };
+    ASSERT_TRUE(runMenu());
+    confirmName(L"Router");
+    harness.stepFrames(2);
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+        harness.stepFrames(1);
+        cPlayer::getInstance()->setComicsState(c.comics);
+        if (c.save)
+        {
+            ASSERT_TRUE(cFileManager::getInstance()->create(cGame::getSaveFileName(), true) != nullptr);
+        }
+        EXPECT_EQ(cGame::isSaveGameExist(), c.save);
+
+        cMainMenu* menu = cMainMenu::getInstance();
+        cMainMenu::onClick(menu->getPlayButton());
+        if (c.save)
+        {
+            const std::vector<cYesNo*> panels = openPanels();
+            ASSERT_EQ(panels.size(), 1u);
+            EXPECT_FALSE(menu->isEnabled());
+            if (c.answerYes)
+            {
+                cYesNo::onYes(panels.front()->getYesButton());
+            }
+            else
+            {
+                cYesNo::onNo(panels.front()->getNoButton());
+            }
+            EXPECT_EQ(cGame::isSaveGameExist(), c.answerYes);
+            if (c.answerYes)
+            {
+                cGame::deleteSaveGame();
+            }
+        }
+        cModule* expected = c.expected();
+        ASSERT_TRUE(stepUntil(expected, MODULE_RUNNING));
+        if (!c.save && c.comics == 0)
+        {
+            EXPECT_EQ(cPlayer::getInstance()->getComicsState(), 1u);
+        }
+        cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    }
+}
+
+TEST_F(cMenuTest, TheExitQuestionClosesOpenOptionsFirst)
+{
+    ASSERT_TRUE(runMenu());
+    confirmName(L"Leaver");
+    harness.stepFrames(2);
+    cMainMenu::onClick(cMainMenu::getInstance()->getOptionsButton());
+    harness.stepFrames(2);
+    cOptions* options = cOptions::getInstance();
+    ASSERT_TRUE(options->isShown() && options->isEnabled());
+    EXPECT_FALSE(cMainMenu::getInstance()->isEnabled());
+
+    cApplication::onAppFinish();
+    EXPECT_FALSE(options->isEnabled());
+    EXPECT_TRUE(cApplication::getInstance()->isExitPanelOpen());
+    EXPECT_EQ(openPanels().size(), 1u);
+    cApplication::onExitCancel(cApplication::getInstance()->getExitQuestion());
+    harness.stepFrames(4);
+    EXPECT_TRUE(cMainMenu::getInstance()->isEnabled());
+    EXPECT_FALSE(options->isShown());
+}
+} // namespace

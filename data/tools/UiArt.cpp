@@ -187,9 +187,10 @@ void drawMenuArt(const std::string& _folder)
     for (int state = 0; state < 4; ++state)
         dots.disc(16.0f, 16.0f + 32.0f * float(state), 10.0f, dotColours[state]);
     dots.save(_folder + "/dot.png");
-    // The list's mask writes the stencil where its texels are solid: all of it.
+    // The list's mask writes the stencil where its texels are solid: all of it, in the panel's colour,
+    // since it also backs the rows.
     cImage mask(16, 16);
-    mask.gradient({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    mask.gradient({0.14f, 0.17f, 0.38f, 1.0f}, {0.10f, 0.12f, 0.30f, 1.0f});
     mask.save(_folder + "/mask.png");
 }
 } // namespace

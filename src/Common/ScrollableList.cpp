@@ -43,7 +43,13 @@ cScrollableList::cScrollableList(cView* _parent)
       m_upArrow(nullptr), m_downArrow(nullptr)
 {
     TRACE_BEGIN
+    // The window's own parts take part from the start: a layout without "Mask" or "Layout" nodes would
+    // otherwise leave every row hidden and deaf.
+    m_mask->show();
+    m_mask->enable();
     m_layout = new cListItem<cControl>(m_mask);
+    m_layout->show();
+    m_layout->enable();
     m_scroll = new cScrollBox(this);
     m_upArrow = new cPicture(this);
     m_downArrow = new cPicture(this);
@@ -63,7 +69,15 @@ void cScrollableList::loadXML(iXML* _xml)
     Float ignore = 3.0f;
     readAttribute(_xml, L"MovingIgnoreDelta", ignore);
     m_ignoreSquared = ignore * ignore;
-    loadChildInto(_xml, "Mask", m_mask);
+    iXML* mask = nullptr;
+    if (_xml->get("Mask", mask) && mask)
+        m_mask->loadXML(mask);
+    else
+    {
+        // Without a mask of its own the window itself decides what shows.
+        m_mask->setPosition(getPosition());
+        m_mask->setSize(getSize());
+    }
     loadChildInto(_xml, "Layout", m_layout);
     loadChildInto(_xml, "VerticalScroll", m_scroll);
     loadChildInto(_xml, "UpArrow", m_upArrow);

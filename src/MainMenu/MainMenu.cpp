@@ -19,6 +19,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Common/ScrollableSelectProfile.h"
+#include "src/Effects/MaskedFlareEffect.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/MainMenu/Achivements.h"
@@ -43,8 +44,8 @@ void startModule(cModule* _module)
 cMainMenu::cMainMenu(cView* _parent, const String& _filename)
     : cBack(_parent), m_layer(new cView(this)), m_play(new cTextAnimButton(this)), m_moreGames(nullptr),
       m_options(new cTextAnimButton(this)), m_achievements(new cTextAnimButton(this)), m_info(nullptr),
-      m_profiles(nullptr), m_profileText(nullptr), m_exit(nullptr), m_flareFirst(new cPicture(this)),
-      m_flareSecond(new cPicture(this))
+      m_profiles(nullptr), m_profileText(nullptr), m_exit(nullptr), m_flareFirst(new cMaskedFlareEffect(this)),
+      m_flareSecond(new cMaskedFlareEffect(this))
 {
     TRACE_BEGIN
     m_layer->show();

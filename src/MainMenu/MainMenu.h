@@ -10,6 +10,7 @@ class cTextAnimButton;
 class cTextLine;
 struct sSoundInstance;
 } // namespace Engine
+class cMaskedFlareEffect;
 
 /// The title screen: play, options, achievements, more games, information and exit, the current
 /// player's name with a button that opens the profile list, the logo's two flares and the waterfall's
@@ -55,9 +56,8 @@ private:
     Engine::cTextAnimButton* m_profiles;
     Engine::cTextLine* m_profileText;
     Engine::cTextAnimButton* m_exit;
-    // Waits for cMaskedFlareEffect: the logo's flares are plain pictures until the effect exists.
-    Engine::cPicture* m_flareFirst;
-    Engine::cPicture* m_flareSecond;
+    cMaskedFlareEffect* m_flareFirst;
+    cMaskedFlareEffect* m_flareSecond;
     Engine::cView* m_continuePanel = nullptr;      // a root view; may be gone already
     Engine::sSoundInstance* m_waterfall = nullptr; // owned
     Engine::Bool m_waterfallStarted = false;

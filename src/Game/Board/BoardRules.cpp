@@ -1,5 +1,7 @@
 #include "src/Game/Board/BoardRules.h"
 
+#include "src/Common/Balance.h"
+
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardPattern.h"
 #include "src/Game/Board/CellTable.h"
@@ -34,29 +36,35 @@ cBoardRules& cBoardRules::standard()
     return rules;
 }
 
+// Without a balance (tools, tests that bind no rules) the plainest game: lines of three, no scores.
 Engine::UInt cBoardRules::getMatchLength() const
 {
-    return 3; // Waits for cBalance: getMatchLengthForMatch
+    const cBalance* balance = cBalance::getInstance();
+    return balance ? balance->getMatchLengthForMatch() : 3;
 }
 
-Engine::ULong cBoardRules::getMatchScore(Engine::UInt, Engine::UInt) const
+Engine::ULong cBoardRules::getMatchScore(Engine::UInt _level, Engine::UInt _upgrade) const
 {
-    return 0; // Waits for cBalance: getMatchScore
+    const cBalance* balance = cBalance::getInstance();
+    return balance ? balance->getMatchScore(_level, _upgrade) : 0;
 }
 
-Engine::Float cBoardRules::getLongMatchScore(Engine::UInt) const
+Engine::Float cBoardRules::getLongMatchScore(Engine::UInt _length) const
 {
-    return 1.0f; // Waits for cBalance: getLongMatchScore
+    const cBalance* balance = cBalance::getInstance();
+    return balance ? balance->getLongMatchScore(_length) : 1.0f;
 }
 
-Engine::ULong cBoardRules::getComboMatchScore(Engine::UInt) const
+Engine::ULong cBoardRules::getComboMatchScore(Engine::UInt _count) const
 {
-    return 0; // Waits for cBalance: getComboMatchScore
+    const cBalance* balance = cBalance::getInstance();
+    return balance ? balance->getComboMatchScore(_count) : 0;
 }
 
 Engine::Bool cBoardRules::isAutoComboEnabled() const
 {
-    return false; // Waits for cBalance: "AutoComboEnable"
+    const cBalance* balance = cBalance::getInstance();
+    return balance && balance->AutoComboEnable;
 }
 
 cMatcher* cBoardRules::getMatcher() const

@@ -1,6 +1,7 @@
 #include "src/Game/Board/Matcher.h"
 
 #include "src/Common/GameSounds.h"
+#include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Game/Board/BoardRules.h"
@@ -184,7 +185,10 @@ Engine::Bool cMatcher::matchAll()
     TRACE_BEGIN
     Engine::UInt total = 0;
     const Engine::Bool resolved = resolveReady(m_pendingMatches, true, total);
-    // Waits for cPlayer: the longest-match record (getMaxMatchLength, setMaxMatchLength) from total
+    // The longest-match record counts everything resolved in one call, from act 0 completed on.
+    cPlayer* player = cPlayer::getInstance();
+    if (player && player->getMaxMatchLength() < total && player->getActComplete(0))
+        player->setMaxMatchLength(total);
     return resolved;
     TRACE_END("Bool cMatcher::matchAll()")
 }
@@ -253,7 +257,9 @@ void cMatcher::resolveMatch(cMatch* _match)
 
 void cMatcher::raiseComboRecord()
 {
-    // Waits for cPlayer: the longest-combo record (getMaxComboLength, setMaxComboLength)
+    cPlayer* player = cPlayer::getInstance();
+    if (player && player->getMaxComboLength() < m_comboCount && player->getActComplete(0))
+        player->setMaxComboLength(m_comboCount);
 }
 
 const cMatcher::sScoreString* cMatcher::chooseScoreString(const SCORE_STRINGS& _list, Engine::UInt _index)

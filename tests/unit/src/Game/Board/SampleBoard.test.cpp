@@ -1,6 +1,8 @@
 // The board's rules on the sample data, loaded through the engine as the game loads it.
 #include "src/Game/Board/Matcher.h"
 
+#include "src/Common/Balance.h"
+#include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/CellTable.h"
 #include "tests/unit/src/Game/Board/BoardCycle.h"
 #include "tests/unit/support/EngineHarness.h"
@@ -29,7 +31,7 @@ struct SampleBoard : testing::Test
     TestSupport::cEngineHarness harness;
     SampleBoard()
     {
-        for (const char* name : {"Game/Board/Matches.xml", "sys/strings.xml"})
+        for (const char* name : {"Game/Board/Matches.xml", "sys/strings.xml", "Balance.xml"})
             harness.data(name, sampleFile(name));
         harness.start();
     }
@@ -69,8 +71,15 @@ TEST_F(SampleBoard, MatchesXmlGivesEveryListAndPrototype)
 
 TEST_F(SampleBoard, ABoardSettlesOnTheSampleRules)
 {
-    // The game's own rules: no test rules bound anywhere.
+    // The game's own rules: no test rules bound anywhere, the balance read as the game reads it.
+    cBalance balance;
     cMatcher matcher;
+    const cBoardRules& rules = cBoardRules::standard();
+    EXPECT_EQ(rules.getMatchLength(), balance.getMatchLengthForMatch());
+    EXPECT_EQ(rules.getMatchScore(1, 2), balance.getMatchScore(1, 2));
+    EXPECT_FLOAT_EQ(rules.getLongMatchScore(5), balance.getLongMatchScore(5));
+    EXPECT_EQ(rules.getComboMatchScore(2), balance.getComboMatchScore(2));
+    EXPECT_EQ(rules.isAutoComboEnabled(), balance.AutoComboEnable);
     const BoardCycle::sMix mix{6, 800, 800};
     for (Engine::UInt seed = 1; seed <= 10; ++seed)
     {

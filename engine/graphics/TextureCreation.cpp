@@ -143,6 +143,8 @@ void cGraphics::getResource(const void* _source, const ULong& _source_size, Plat
     HRESULT result = create(D3DPOOL(_load_type));
     if (result == D3DERR_OUTOFVIDEOMEMORY && _load_type == RLT_VIDEOMEM)
         result = create(D3DPOOL_MANAGED);
+    if (result == D3DXERR_INVALIDDATA)
+        throw cString("Image cannot be decoded: " + Platform::lastReadError());
     if (FAILED(result) || !_res)
         throwDirect3DError("D3DXCreateTextureFromFileInMemoryEx(...)", result);
     TRACE_END("void cGraphics::getResource(const void* source, const ULong& source_size, IDirect3DTexture8*& res, "

@@ -61,6 +61,12 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& _pixels, UINT& 
 }
 } // namespace
 
+std::string& lastReadError()
+{
+    thread_local std::string text;
+    return text;
+}
+
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* _device, const void* _data, UINT _size, UINT _width,
                                             UINT _height, UINT _mip_levels, DWORD _usage, D3DFORMAT _format,
                                             D3DPOOL _pool, DWORD, DWORD, D3DCOLOR _color_key, D3DXIMAGE_INFO* _info,
@@ -79,8 +85,9 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* _device, const voi
     {
         image = readImageFile(_data, _size);
     }
-    catch (const std::exception&)
+    catch (const std::exception& _error)
     {
+        lastReadError() = _error.what();
         return D3DXERR_INVALIDDATA;
     }
     if (_color_key != 0)

@@ -3,6 +3,7 @@
 #include "platform/d3dx8/ImageFile.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Platform
 {
@@ -40,10 +41,15 @@ constexpr DWORD D3DX_FILTER_BOX = 5;
 /// - _format D3DFMT_UNKNOWN takes A8R8G8B8 for files with alpha, X8R8G8B8 otherwise.
 /// - A non-zero _color_key makes texels of exactly that colour (alpha included) transparent black.
 /// - _palette must be null. _info, when given, receives the file's description.
-/// D3DXERR_INVALIDDATA for a file it cannot read; the device's answer when the texture cannot be made.
+/// D3DXERR_INVALIDDATA for a file it cannot read (the reader's reason is then in lastReadError); the
+/// device's answer when the texture cannot be made.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* _device, const void* _data, UINT _size, UINT _width,
                                             UINT _height, UINT _mip_levels, DWORD _usage, D3DFORMAT _format,
                                             D3DPOOL _pool, DWORD _filter, DWORD _mip_filter, D3DCOLOR _color_key,
                                             D3DXIMAGE_INFO* _info, PALETTEENTRY* _palette,
                                             IDirect3DTexture8** _texture);
+
+/// Why the last D3DXCreateTextureFromFileInMemoryEx on this thread answered D3DXERR_INVALIDDATA, as the
+/// image reader said it ("JPEG image: ...", "TGA image: ..."), as the system's last-error value is kept.
+std::string& lastReadError();
 } // namespace Platform

@@ -187,6 +187,9 @@ TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
     m_data_files["cut.png"] = asText(tBytes(png.begin(), png.begin() + 30));
     m_data_files["cut.jng"] = asText(makeJng(sPixels::pattern(8, 8), false)).substr(0, 40);
     m_data_files["junk.tga"] = std::string(20, 'x');
+    tBytes wide_bmp = makeBmp32(sPixels::pattern(4, 4));
+    wide_bmp[19] = 0x01; // 260 wide
+    m_data_files["wide.bmp"] = asText(wide_bmp);
     m_data_files["good.png"] = asText(png);
     m_data_files["empty.png"] = "";
     useConfig({});
@@ -194,11 +197,15 @@ TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
     EXPECT_NE(loadError(*this, "cut.png").find("Image file: \"cut.png\""), std::string::npos);
     EXPECT_NE(loadError(*this, "cut.jng").find("Image cannot be decoded"), std::string::npos);
     const std::string junk = loadError(*this, "junk.tga");
-    EXPECT_NE(junk.find("D3DXCreateTextureFromFileInMemoryEx(...)\nD3DXERR_INVALIDDATA"), std::string::npos) << junk;
+    // The reader's own reason, not only the error code
+    EXPECT_NE(junk.find("Image cannot be decoded: TGA image: "), std::string::npos) << junk;
     EXPECT_NE(junk.find("Image file: \"junk.tga\""), std::string::npos) << junk;
     const std::string empty = loadError(*this, "empty.png");
     EXPECT_NE(empty.find("Image file \"empty.png\" is empty."), std::string::npos) << empty;
     EXPECT_EQ(empty.find("D3DERR_INVALIDCALL"), std::string::npos) << empty;
+    const std::string wide = loadError(*this, "wide.bmp");
+    EXPECT_NE(wide.find("Image cannot be decoded: BMP image: the pixels need"), std::string::npos) << wide;
+    EXPECT_NE(wide.find("Image file: \"wide.bmp\""), std::string::npos) << wide;
 
     // Both the first creation and the power-of-two retry fail: an error, never a null texture.
     m_adapter->setup().creation_failures = 2;

@@ -83,6 +83,7 @@ TEST_F(D3DXTexture, AnswersInvalidDataOrTheDevicesRefusal)
     IDirect3DTexture8* texture = nullptr;
     EXPECT_EQ(create(tBytes(30, 0x55), texture, nullptr), D3DXERR_INVALIDDATA);
     EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(lastReadError().rfind("TGA image: ", 0), 0u) << lastReadError();
 
     m_d3d.setup().video_memory_failures = 1;
     EXPECT_EQ(create(makePng(sPixels::pattern(2, 2)), texture, nullptr, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT),

@@ -8,9 +8,8 @@
 #include "platform/win/Window.h"
 #include "src/main/Callbacks.h"
 #include "src/main/CommandLine.h"
-#include "src/main/TestHooks.h"
 
-int runEngine(int _argc, char** _argv)
+int runEngine(int _argc, char** _argv, const sRunHooks& _hooks)
 {
     // The data folder name must outlive the engine, which keeps the record's pointer.
     static sCommandLine commandLine;
@@ -34,9 +33,11 @@ int runEngine(int _argc, char** _argv)
         context.engine_flag = false;
 
         Engine::cEngine* engine = new Engine::cEngine(context);
-        installTestHooks();
+        if (_hooks.started)
+            _hooks.started();
         TRACE_STATEMENT(engine->process());
-        removeTestHooks();
+        if (_hooks.stopping)
+            _hooks.stopping();
         delete engine;
         TRACE_END("Kestrune")
     }

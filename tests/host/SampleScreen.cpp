@@ -1,4 +1,4 @@
-#include "src/main/SampleScreen.h"
+#include "tests/host/SampleScreen.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"

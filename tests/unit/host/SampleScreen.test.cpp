@@ -1,7 +1,7 @@
 // The sample screen of the data folder on the whole engine, headless: the cursor reaches the play
 // button through the window's cursor, the left button through the input object's control codes, and
 // the device is asked to draw the hover and pressed frames.
-#include "src/main/SampleScreen.h"
+#include "tests/host/SampleScreen.h"
 
 #include "engine/UI/Button.h"
 #include "engine/UI/Progress.h"

@@ -1,4 +1,4 @@
-#include "src/main/TestHooks.h"
+#include "tests/host/TestHooks.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
@@ -15,7 +15,7 @@
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
 #include "src/Common/ScrollableSelectProfile.h"
-#include "src/main/SampleScreen.h"
+#include "tests/host/SampleScreen.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-/// Hooks for the integration tests, off unless their environment variable is set:
+/// The test host's hooks for the integration tests, off unless their environment variable is set:
 /// SUNSTONES_TEST_SCREENSHOT=<name> takes a screenshot of the whole window into the per-user folder
 /// after one second of play and writes a line naming it, with the frame rate, to "syslog".
 /// SUNSTONES_TEST_SOUND=<path> plays that sound of the data folder once through the sound mixer, a
@@ -10,7 +10,7 @@
 /// SUNSTONES_TEST_PICTURES="<texture>@<x>,<y> ..." draws each texture (an atlas frame or a plain image) at
 /// its own size with its top-left corner at that design position, above everything else.
 /// SUNSTONES_TEST_PYRO="<particle file> <x> <y>" plays that particle effect, looping, at (x, y).
-/// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (src/main/SampleScreen.h); a fifth
+/// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (tests/host/SampleScreen.h); a fifth
 /// of a second after its play button is first hovered, and after it is pressed, screenshots "hover.jpg"
 /// and "pressed.jpg" are taken, and after its switch toggles, "switch.jpg" (each logged as above).
 /// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.

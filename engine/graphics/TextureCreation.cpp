@@ -8,6 +8,7 @@
 #include "platform/mng/Mng.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace Engine
@@ -17,12 +18,6 @@ namespace
 const Byte jngSignature[4] = {0x8B, 'J', 'N', 'G'};
 const Byte pngSignature[4] = {0x89, 'P', 'N', 'G'};
 
-struct sMngPixels
-{
-    std::uint32_t* pixels = nullptr;
-    ~sMngPixels() { Platform::freeData(pixels); }
-};
-
 UInt powerOfTwoAbove(ULong _value)
 {
     UInt power = 1;
@@ -31,37 +26,95 @@ UInt powerOfTwoAbove(ULong _value)
     return power;
 }
 
-/// An A8R8G8B8 texture in the managed pool holding _pixels (width x height, blue, green, red, alpha) in its
-/// top-left corner; a device that refuses the size gets powers of two.
-void makeTexture(const Byte* _pixels, ULong _width, ULong _height, Platform::IDirect3DTexture8*& _res,
-                 Platform::D3DXIMAGE_INFO* _image_info)
+/// An A8R8G8B8 texture in the managed pool for a _width x _height image, locked: the pixels go straight
+/// into its top-left corner. A device that refuses the size gets powers of two.
+class cLockedTexture
 {
-    using namespace Platform;
+public:
+    cLockedTexture(ULong _width, ULong _height)
+    {
+        using namespace Platform;
+        IDirect3DDevice8* device = cGraphics::getInstance() ? cGraphics::getInstance()->getDevice() : nullptr;
+        if (!device)
+            throw cString("No graphics device to make the texture on");
+        IDirect3DTexture8* texture = nullptr;
+        HRESULT result =
+            device->CreateTexture(UInt(_width), UInt(_height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture);
+        if (FAILED(result))
+            result = device->CreateTexture(powerOfTwoAbove(_width), powerOfTwoAbove(_height), 1, 0, D3DFMT_A8R8G8B8,
+                                           D3DPOOL_MANAGED, &texture);
+        if (FAILED(result) || !texture)
+            throwDirect3DError("CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &res)", result);
+        m_texture.reset(texture);
+        D3DLOCKED_RECT locked;
+        result = m_texture->LockRect(0, &locked, nullptr, 0);
+        if (FAILED(result))
+            throwDirect3DError("LockRect(0, &locked, NULL, 0)", result);
+        m_rows = static_cast<Byte*>(locked.pBits);
+        m_pitch = std::size_t(locked.Pitch);
+    }
+    ~cLockedTexture()
+    {
+        if (m_rows)
+            m_texture->UnlockRect(0);
+    }
+    Byte* rows() const { return m_rows; }
+    std::size_t pitch() const { return m_pitch; }
+    /// Unlocks the texture and hands it over.
+    Platform::IDirect3DTexture8* release()
+    {
+        m_texture->UnlockRect(0);
+        m_rows = nullptr;
+        return m_texture.release();
+    }
+
+private:
+    std::unique_ptr<Platform::IDirect3DTexture8> m_texture;
+    Byte* m_rows = nullptr;
+    std::size_t m_pitch = 0;
+};
+
+/// The decoder's canvas: a texture made once the image's size is known, decoded into as it stands. The
+/// decoder is C code that nothing may throw through: an error waits in the canvas until it returns.
+class cTextureCanvas : public Platform::iMngCanvas
+{
+public:
+    std::uint8_t* getRows(unsigned long _width, unsigned long _height, std::size_t& _pitch) override
+    {
+        try
+        {
+            m_texture = std::make_unique<cLockedTexture>(_width, _height);
+        }
+        catch (...)
+        {
+            m_error = std::current_exception();
+            return nullptr;
+        }
+        _pitch = m_texture->pitch();
+        return m_texture->rows();
+    }
+    std::unique_ptr<cLockedTexture> m_texture;
+    std::exception_ptr m_error;
+};
+
+void setImageInfo(Platform::D3DXIMAGE_INFO* _image_info, ULong _width, ULong _height)
+{
     if (_image_info)
     {
         _image_info->Width = UInt(_width);
         _image_info->Height = UInt(_height);
     }
-    IDirect3DDevice8* device = cGraphics::getInstance() ? cGraphics::getInstance()->getDevice() : nullptr;
-    if (!device)
-        throw cString("No graphics device to make the texture on");
-    _res = nullptr;
-    HRESULT result = device->CreateTexture(UInt(_width), UInt(_height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &_res);
-    if (FAILED(result))
-        result = device->CreateTexture(powerOfTwoAbove(_width), powerOfTwoAbove(_height), 1, 0, D3DFMT_A8R8G8B8,
-                                       D3DPOOL_MANAGED, &_res);
-    if (FAILED(result) || !_res)
-        throwDirect3DError("CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &res)", result);
-    std::unique_ptr<IDirect3DTexture8> texture(_res);
-    D3DLOCKED_RECT locked;
-    result = texture->LockRect(0, &locked, nullptr, 0);
-    if (FAILED(result))
-        throwDirect3DError("LockRect(0, &locked, NULL, 0)", result);
+}
+
+/// A texture holding _pixels (width x height, blue, green, red, alpha) in its top-left corner.
+void makeTexture(const Byte* _pixels, ULong _width, ULong _height, Platform::IDirect3DTexture8*& _res,
+                 Platform::D3DXIMAGE_INFO* _image_info)
+{
+    setImageInfo(_image_info, _width, _height);
+    cLockedTexture texture(_width, _height);
     const std::size_t row = std::size_t(_width) * 4;
-    const std::size_t pitch = std::size_t(locked.Pitch) / 4 * 4;
     for (ULong y = 0; y < _height; ++y)
-        std::memcpy(static_cast<Byte*>(locked.pBits) + y * pitch, _pixels + y * row, row);
-    texture->UnlockRect(0);
+        std::memcpy(texture.rows() + y * texture.pitch(), _pixels + y * row, row);
     _res = texture.release();
 }
 } // namespace
@@ -102,11 +155,16 @@ void getJNGTexture(const void* _source, const ULong& _source_size, Platform::IDi
 {
     TRACE_BEGIN
     unsigned long width = 0, height = 0;
-    sMngPixels decoded;
+    cTextureCanvas canvas;
     String reason;
-    if (!Platform::readMNG(_source, _source_size, width, height, decoded.pixels, Platform::MNG_PIXELS_BGRA, &reason))
+    if (!Platform::readMNG(_source, _source_size, width, height, canvas, Platform::MNG_PIXELS_BGRA, &reason))
+    {
+        if (canvas.m_error)
+            std::rethrow_exception(canvas.m_error);
         throw cString("Image cannot be decoded: " + reason);
-    makeTexture(reinterpret_cast<const Byte*>(decoded.pixels), width, height, _res, _image_info);
+    }
+    setImageInfo(_image_info, width, height);
+    _res = canvas.m_texture->release();
     TRACE_END("void getJNGTexture(const void* source, const ULong& source_size, IDirect3DTexture8*& res, "
               "D3DXIMAGE_INFO* image_info)")
 }

@@ -1,7 +1,10 @@
 #include "platform/d3dx8/Texture.h"
 
+#include "platform/d3dx8/detail/ImageReaders.h"
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace Platform
@@ -59,6 +62,85 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& _pixels, UINT& 
     _h = h;
     return out;
 }
+/// A texture of the asked size, or of powers of two where the device refuses that.
+HRESULT createTexture(IDirect3DDevice8& _device, UINT _width, UINT _height, UINT _levels, DWORD _usage,
+                      D3DFORMAT _format, D3DPOOL _pool, IDirect3DTexture8*& _texture)
+{
+    HRESULT result = _device.CreateTexture(_width, _height, _levels, _usage, _format, _pool, &_texture);
+    if (result == D3DERR_INVALIDCALL || result == D3DERR_NOTAVAILABLE)
+        result = _device.CreateTexture(nextPowerOfTwo(_width), nextPowerOfTwo(_height), _levels, _usage, _format,
+                                       _pool, &_texture);
+    return result;
+}
+
+void fillInfo(D3DXIMAGE_INFO* _info, UINT _width, UINT _height, bool _alpha, D3DXIMAGE_FILEFORMAT _format)
+{
+    if (_info == nullptr)
+        return;
+    _info->Width = _width;
+    _info->Height = _height;
+    _info->Depth = 1;
+    _info->MipLevels = 1;
+    _info->Format = _alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    _info->ResourceType = D3DRTYPE_TEXTURE;
+    _info->ImageFileFormat = _format;
+}
+
+/// A JPEG decoded straight into the locked rows of a one-level texture: no image of its own in between.
+/// D3DERR_NOTAVAILABLE when the texture comes out smaller than the picture (the general path crops it).
+HRESULT createJpegTexture(IDirect3DDevice8& _device, const std::uint8_t* _data, std::size_t _size, UINT _width,
+                          UINT _height, DWORD _usage, D3DFORMAT _format, D3DPOOL _pool, D3DXIMAGE_INFO* _info,
+                          IDirect3DTexture8*& _texture)
+{
+    std::unique_ptr<detail::cJpegDecoder> jpeg;
+    try
+    {
+        jpeg = std::make_unique<detail::cJpegDecoder>(_data, _size);
+    }
+    catch (const std::exception&)
+    {
+        return D3DXERR_INVALIDDATA;
+    }
+    const UINT width = _width == 0 || _width == D3DX_DEFAULT ? jpeg->width() : _width;
+    const UINT height = _height == 0 || _height == D3DX_DEFAULT ? jpeg->height() : _height;
+    IDirect3DTexture8* texture = nullptr;
+    HRESULT result = createTexture(_device, width, height, 1, _usage,
+                                   _format == D3DFMT_UNKNOWN ? D3DFMT_X8R8G8B8 : _format, _pool, texture);
+    if (FAILED(result))
+        return result;
+    std::unique_ptr<IDirect3DTexture8, void (*)(IDirect3DTexture8*)> owned(texture,
+                                                                          [](IDirect3DTexture8* _t) { _t->Release(); });
+    D3DSURFACE_DESC desc;
+    if (FAILED(result = texture->GetLevelDesc(0, &desc)))
+        return result;
+    if (desc.Width < jpeg->width() || desc.Height < jpeg->height())
+        return D3DERR_NOTAVAILABLE;
+    D3DLOCKED_RECT locked;
+    if (FAILED(result = texture->LockRect(0, &locked, nullptr, 0)))
+        return result;
+    auto* rows = static_cast<std::uint8_t*>(locked.pBits);
+    const std::size_t pitch = std::size_t(locked.Pitch);
+    try
+    {
+        jpeg->decodeInto(rows, pitch);
+    }
+    catch (const std::exception&)
+    {
+        texture->UnlockRect(0);
+        return D3DXERR_INVALIDDATA;
+    }
+    // A texture larger than the picture is transparent black around it.
+    for (UINT y = 0; y < desc.Height; ++y)
+    {
+        const UINT from = y < jpeg->height() ? jpeg->width() : 0;
+        std::memset(rows + y * pitch + std::size_t{from} * 4, 0, std::size_t{desc.Width - from} * 4);
+    }
+    if (FAILED(result = texture->UnlockRect(0)))
+        return result;
+    fillInfo(_info, jpeg->width(), jpeg->height(), false, D3DXIFF_JPG);
+    _texture = owned.release();
+    return D3D_OK;
+}
 } // namespace
 
 std::string& lastReadError()
@@ -79,6 +161,15 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* _device, const voi
         return D3DERR_INVALIDCALL;
     if (_format != D3DFMT_UNKNOWN && _format != D3DFMT_A8R8G8B8 && _format != D3DFMT_X8R8G8B8)
         return D3DERR_INVALIDCALL;
+
+    const auto* bytes = static_cast<const std::uint8_t*>(_data);
+    if (detail::isJpeg(bytes, _size) && _mip_levels == 1 && _color_key == 0)
+    {
+        const HRESULT result = createJpegTexture(*_device, bytes, _size, _width, _height, _usage, _format, _pool, _info,
+                                                 *_texture);
+        if (result != D3DERR_NOTAVAILABLE)
+            return result;
+    }
 
     sImageFile image;
     try
@@ -105,10 +196,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* _device, const voi
     const UINT height = _height == 0 || _height == D3DX_DEFAULT ? image.height : _height;
     const UINT levels = _mip_levels == D3DX_DEFAULT ? 0 : _mip_levels;
     IDirect3DTexture8* texture = nullptr;
-    HRESULT result = _device->CreateTexture(width, height, levels, _usage, format, _pool, &texture);
-    if (result == D3DERR_INVALIDCALL || result == D3DERR_NOTAVAILABLE)
-        result = _device->CreateTexture(nextPowerOfTwo(width), nextPowerOfTwo(height), levels, _usage, format, _pool,
-                                        &texture);
+    HRESULT result = createTexture(*_device, width, height, levels, _usage, format, _pool, texture);
     if (FAILED(result))
         return result;
 
@@ -125,16 +213,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* _device, const voi
             return result;
         }
     }
-    if (_info != nullptr)
-    {
-        _info->Width = image.width;
-        _info->Height = image.height;
-        _info->Depth = 1;
-        _info->MipLevels = 1;
-        _info->Format = image.has_alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-        _info->ResourceType = D3DRTYPE_TEXTURE;
-        _info->ImageFileFormat = image.format;
-    }
+    fillInfo(_info, image.width, image.height, image.has_alpha, image.format);
     *_texture = texture;
     return D3D_OK;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 // libmng pulls its input through callbacks and draws frames onto a canvas it asks for row by row. Only
 // the first frame is kept: the clock stands still, so an animation stops at its first delay, and a file
@@ -29,7 +30,9 @@ struct sDecode
     unsigned long flags = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint32_t* canvas = nullptr; // malloc'ed; handed to the caller or freed
+    iMngCanvas* target = nullptr;
+    std::uint8_t* rows = nullptr; // the target's, once the header is read
+    std::size_t pitch = 0;
     unsigned refreshes = 0;
     bool shown = false;
     std::string error;
@@ -75,7 +78,7 @@ mng_bool MNG_DECL readData(mng_handle _handle, mng_ptr _buffer, mng_uint32 _leng
 mng_bool MNG_DECL processHeader(mng_handle _handle, mng_uint32 _width, mng_uint32 _height)
 {
     sDecode& decode = decodeOf(_handle);
-    if (decode.canvas != nullptr)
+    if (decode.rows != nullptr)
         return MNG_TRUE; // a later header of the same stream: the canvas stays
     if (_width == 0 || _height == 0 || _width > LARGEST_SIDE || _height > LARGEST_SIDE)
     {
@@ -83,12 +86,18 @@ mng_bool MNG_DECL processHeader(mng_handle _handle, mng_uint32 _width, mng_uint3
                        std::to_string(LARGEST_SIDE);
         return MNG_FALSE;
     }
-    decode.canvas = static_cast<std::uint32_t*>(std::calloc(std::size_t{_width} * _height, 4));
-    if (decode.canvas == nullptr)
+    std::size_t pitch = 0;
+    std::uint8_t* rows = decode.target->getRows(_width, _height, pitch);
+    if (rows == nullptr || pitch < std::size_t{_width} * 4)
     {
-        decode.error = "out of memory";
+        decode.error = "no memory for the pixels";
         return MNG_FALSE;
     }
+    // libmng blends onto the canvas: it must start transparent.
+    for (std::uint32_t y = 0; y < _height; ++y)
+        std::memset(rows + y * pitch, 0, std::size_t{_width} * 4);
+    decode.rows = rows;
+    decode.pitch = pitch;
     decode.width = _width;
     decode.height = _height;
     return mng_set_canvasstyle(_handle, decode.flags) == MNG_NOERROR ? MNG_TRUE : MNG_FALSE;
@@ -97,9 +106,9 @@ mng_bool MNG_DECL processHeader(mng_handle _handle, mng_uint32 _width, mng_uint3
 mng_ptr MNG_DECL canvasLine(mng_handle _handle, mng_uint32 _line)
 {
     sDecode& decode = decodeOf(_handle);
-    if (decode.canvas == nullptr || _line >= decode.height)
+    if (decode.rows == nullptr || _line >= decode.height)
         return nullptr;
-    return decode.canvas + std::size_t{_line} * decode.width;
+    return decode.rows + std::size_t{_line} * decode.pitch;
 }
 
 mng_bool MNG_DECL refresh(mng_handle _handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32)
@@ -137,20 +146,47 @@ struct sHandleCleanup
 {
     void operator()(mng_handle _handle) const { mng_cleanup(&_handle); }
 };
+
+/// Pixels of their own for the caller to free with freeData.
+class cOwnCanvas : public iMngCanvas
+{
+public:
+    ~cOwnCanvas() { std::free(m_pixels); }
+    std::uint8_t* getRows(unsigned long _width, unsigned long _height, std::size_t& _pitch) override
+    {
+        m_pixels = static_cast<std::uint32_t*>(std::malloc(std::size_t{_width} * _height * 4));
+        _pitch = std::size_t{_width} * 4;
+        return reinterpret_cast<std::uint8_t*>(m_pixels);
+    }
+    std::uint32_t* release() { return std::exchange(m_pixels, nullptr); }
+
+private:
+    std::uint32_t* m_pixels = nullptr;
+};
 } // namespace
 
 bool readMNG(const void* _data, std::size_t _size, unsigned long& _width, unsigned long& _height,
              std::uint32_t*& _pixels, unsigned long _flags, std::string* _error)
 {
     _pixels = nullptr;
+    cOwnCanvas canvas;
+    if (!readMNG(_data, _size, _width, _height, canvas, _flags, _error))
+        return false;
+    _pixels = canvas.release();
+    return true;
+}
+
+bool readMNG(const void* _data, std::size_t _size, unsigned long& _width, unsigned long& _height,
+             iMngCanvas& _canvas, unsigned long _flags, std::string* _error)
+{
     sDecode decode;
+    decode.target = &_canvas;
     decode.data = static_cast<const std::uint8_t*>(_data);
     decode.size = _data == nullptr ? 0 : _size;
     decode.flags = _flags == MNG_PIXELS_BGRA ? MNG_CANVAS_BGRA8 : MNG_CANVAS_RGBA8;
 
     const auto fail = [&](const std::string& _reason)
     {
-        std::free(decode.canvas);
         if (_error != nullptr)
             *_error = _reason;
         return false;
@@ -179,12 +215,11 @@ bool readMNG(const void* _data, std::size_t _size, unsigned long& _width, unsign
     if (result != MNG_NOERROR && result != MNG_NEEDTIMERWAIT)
         return fail(decode.error.empty() ? "damaged data (libmng error " + std::to_string(result) + ")"
                                          : decode.error);
-    if (decode.canvas == nullptr || !decode.shown)
+    if (decode.rows == nullptr || !decode.shown)
         return fail(decode.error.empty() ? "no image in the data" : decode.error);
     handle.reset();
     _width = decode.width;
     _height = decode.height;
-    _pixels = decode.canvas;
     return true;
 }
 

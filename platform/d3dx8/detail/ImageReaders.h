@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,28 @@ bool isPng(const std::uint8_t* _data, std::size_t _size);
 bool isJpeg(const std::uint8_t* _data, std::size_t _size);
 bool isBmp(const std::uint8_t* _data, std::size_t _size);
 bool isDds(const std::uint8_t* _data, std::size_t _size);
+
+/// A JPEG file, its header read (size checked), decoded on demand into rows the caller provides (a locked
+/// texture's, say): 4 bytes a pixel, blue, green, red, alpha 255. Throws std::runtime_error naming the fault.
+/// The file's bytes must outlive it.
+class cJpegDecoder
+{
+public:
+    cJpegDecoder(const std::uint8_t* _data, std::size_t _size);
+    ~cJpegDecoder();
+    cJpegDecoder(const cJpegDecoder&) = delete;
+    cJpegDecoder& operator=(const cJpegDecoder&) = delete;
+
+    UINT width() const;
+    UINT height() const;
+    /// Every pixel of the image, row y at _rows + y x _pitch; once only.
+    void decodeInto(std::uint8_t* _rows, std::size_t _pitch);
+
+private:
+    struct sState;
+    [[noreturn]] static void fail(const std::string& _what);
+    std::unique_ptr<sState> m_state;
+};
 
 sImageFile readPng(const std::uint8_t* _data, std::size_t _size);
 sImageFile readJpeg(const std::uint8_t* _data, std::size_t _size);

@@ -10,7 +10,7 @@
 #include <csetjmp>
 
 // libjpeg reports errors through a callback that must not return: it jumps back to the reader. The
-// function that holds the jump point keeps only plain locals, and the pixels live in the caller's image.
+// function that holds the jump point keeps only plain locals, and the pixels live in the caller's memory.
 
 namespace Platform::detail
 {
@@ -20,8 +20,8 @@ struct sJpegErrors
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-    bool ended_early;
+    char message[JMSG_LENGTH_MAX] = "";
+    bool ended_early = false;
 };
 
 void onError(j_common_ptr _info)
@@ -44,17 +44,16 @@ void onWarning(j_common_ptr _info, int _level)
     }
 }
 
-/// Decodes into _image (already of the file's size); false with _errors.message set on failure.
-bool decode(jpeg_decompress_struct& _info, sJpegErrors& _errors, sImageFile& _image)
+/// Decodes into _rows (the image's height, _pitch bytes apart); false with _errors.message set on failure.
+bool decode(jpeg_decompress_struct& _info, sJpegErrors& _errors, std::uint8_t* _rows, std::size_t _pitch)
 {
     if (setjmp(_errors.jump) != 0)
         return false;
     _info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&_info);
-    const std::size_t pitch = std::size_t{_image.width} * 4;
     while (_info.output_scanline < _info.output_height)
     {
-        JSAMPROW row = _image.pixels.data() + std::size_t{_info.output_scanline} * pitch;
+        JSAMPROW row = _rows + std::size_t{_info.output_scanline} * _pitch;
         jpeg_read_scanlines(&_info, &row, 1);
     }
     jpeg_finish_decompress(&_info);
@@ -95,7 +94,8 @@ std::uint64_t scanBytes(const std::uint8_t* _data, std::size_t _size)
 }
 
 /// Reads the header; false with _errors.message set on failure.
-bool readHeader(jpeg_decompress_struct& _info, sJpegErrors& _errors, const std::uint8_t* _data, std::size_t _size)
+bool readHeader(jpeg_decompress_struct& _info, sJpegErrors& _errors, const std::uint8_t* _data,
+                std::size_t _size)
 {
     if (setjmp(_errors.jump) != 0)
         return false;
@@ -111,38 +111,65 @@ bool isJpeg(const std::uint8_t* _data, std::size_t _size)
     return _size >= 3 && _data[0] == 0xFF && _data[1] == 0xD8 && _data[2] == 0xFF;
 }
 
-sImageFile readJpeg(const std::uint8_t* _data, std::size_t _size)
+struct cJpegDecoder::sState
 {
     jpeg_decompress_struct info;
     sJpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = onError;
-    errors.manager.output_message = onMessage;
-    errors.manager.emit_message = onWarning;
-    errors.message[0] = '\0';
-    errors.ended_early = false;
-    jpeg_create_decompress(&info);
-    struct sDestroy
+    sState()
     {
-        jpeg_decompress_struct& info;
-        ~sDestroy() { jpeg_destroy_decompress(&info); }
-    } destroy{info};
+        info.err = jpeg_std_error(&errors.manager);
+        errors.manager.error_exit = onError;
+        errors.manager.output_message = onMessage;
+        errors.manager.emit_message = onWarning;
+        jpeg_create_decompress(&info);
+    }
+    ~sState() { jpeg_destroy_decompress(&info); }
+};
 
-    if (!readHeader(info, errors, _data, _size))
-        throw std::runtime_error(std::string("JPEG image: ") + errors.message);
+cJpegDecoder::cJpegDecoder(const std::uint8_t* _data, std::size_t _size) : m_state(std::make_unique<sState>())
+{
+    jpeg_decompress_struct& info = m_state->info;
+    if (!readHeader(info, m_state->errors, _data, _size))
+        fail(m_state->errors.message);
     checkImageSize("JPEG", info.output_width, info.output_height);
     // Every 8 x 8 block takes at least one bit, even in the most compact scan. Only the scans count:
     // comments can pad a file to any length. The header read stopped right after the first scan's header.
     const std::uint64_t scans = scanBytes(info.src->next_input_byte, info.src->bytes_in_buffer);
     if (scans < leastJpegBytes(info.image_width, info.image_height))
-        throw std::runtime_error("JPEG image: " + std::to_string(scans) + " bytes of scan data cannot fill " +
-                                 std::to_string(info.output_width) + " x " + std::to_string(info.output_height) +
-                                 " pixels");
-    sImageFile image = makeImage(D3DXIFF_JPG, info.output_width, info.output_height);
-    if (!decode(info, errors, image))
-        throw std::runtime_error(std::string("JPEG image: ") + errors.message);
-    if (errors.ended_early)
-        throw std::runtime_error("JPEG image: the file ends early");
+        fail(std::to_string(scans) + " bytes of scan data cannot fill " + std::to_string(info.output_width) + " x " +
+             std::to_string(info.output_height) + " pixels");
+}
+
+cJpegDecoder::~cJpegDecoder() = default;
+
+UINT cJpegDecoder::width() const
+{
+    return m_state->info.output_width;
+}
+
+UINT cJpegDecoder::height() const
+{
+    return m_state->info.output_height;
+}
+
+void cJpegDecoder::decodeInto(std::uint8_t* _rows, std::size_t _pitch)
+{
+    if (!decode(m_state->info, m_state->errors, _rows, _pitch))
+        fail(m_state->errors.message);
+    if (m_state->errors.ended_early)
+        fail("the file ends early");
+}
+
+void cJpegDecoder::fail(const std::string& _what)
+{
+    throw std::runtime_error("JPEG image: " + _what);
+}
+
+sImageFile readJpeg(const std::uint8_t* _data, std::size_t _size)
+{
+    cJpegDecoder jpeg(_data, _size);
+    sImageFile image = makeImage(D3DXIFF_JPG, jpeg.width(), jpeg.height());
+    jpeg.decodeInto(image.pixels.data(), std::size_t{image.width} * 4);
     return image;
 }
 } // namespace Platform::detail

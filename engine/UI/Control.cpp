@@ -129,6 +129,15 @@ cControl& cControl::operator=(const cControl& _source)
     m_animPosition = _source.m_animPosition;
     m_inverceX = _source.m_inverceX;
     m_inverceY = _source.m_inverceY;
+    m_pitch = _source.m_pitch;
+    m_yaw = _source.m_yaw;
+    m_scale = _source.m_scale;
+    m_lightingEnable = _source.m_lightingEnable;
+    m_lightTable = _source.m_lightTable;
+    m_ambientColor = _source.m_ambientColor;
+    m_specularColor = _source.m_specularColor;
+    m_emissiveColor = _source.m_emissiveColor;
+    m_power = _source.m_power;
     setDeep(_source.m_deep);
     m_dirty = true;
     return *this;

@@ -327,3 +327,35 @@ TEST(ControlDraw, ShownControlsReachTheDeviceAsQuadsInDepthOrder)
     }
 }
 } // namespace
+
+TEST(ControlAssign, TakesTheMeshSettingsAndAlphaButNotTheColourOrTile)
+{
+    cControl source;
+    source.setColor({0.2f, 0.3f, 0.4f, 0.5f});
+    source.setTile({8, 8});
+    source.setPitch(0.5f);
+    source.setYaw(1.5f);
+    source.setScale({2, 3, 4});
+    source.setLightingEnable(true);
+    source.setLightTable(3);
+    source.setAmbientColor({0.1f, 0.2f, 0.3f, 1});
+    source.setSpecularColor({0.4f, 0.5f, 0.6f, 1});
+    source.setEmissiveColor({0.7f, 0.8f, 0.9f, 1});
+    source.setPower(12);
+
+    cControl target;
+    target = source;
+    EXPECT_FLOAT_EQ(target.getPitch(), 0.5f);
+    EXPECT_FLOAT_EQ(target.getYaw(), 1.5f);
+    EXPECT_EQ(target.getScale(), Engine::Vector3(2, 3, 4));
+    EXPECT_TRUE(target.getLightingEnable());
+    EXPECT_EQ(target.getLightTable(), 3);
+    EXPECT_EQ(target.getAmbientColor(), source.getAmbientColor());
+    EXPECT_EQ(target.getSpecularColor(), source.getSpecularColor());
+    EXPECT_EQ(target.getEmissiveColor(), source.getEmissiveColor());
+    EXPECT_FLOAT_EQ(target.getPower(), 12);
+    // Only the alpha of the colour goes across; the tile stays.
+    EXPECT_FLOAT_EQ(target.getAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(target.getColor().r, 1.0f);
+    EXPECT_EQ(target.getTile(), Vector2(0, 0));
+}

@@ -318,6 +318,12 @@ void cPyroEffect::setAngle(Float _degrees)
 
 void cPyroEffect::setAlpha(Float _alpha)
 {
+    // The control keeps the value even without particles: fades of the effect start from it.
+    if (_alpha != getAlpha())
+    {
+        cControl::setAlpha(_alpha);
+        m_pyro.dirty = true;
+    }
     if (!m_emitter)
         return;
     Float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;

@@ -195,6 +195,8 @@ TEST_F(PyroEffectTest, WithoutAnEmitterAnEffectStillFinishesOnTimeAndDrawsNothin
     EXPECT_EQ(s_finished, 2);
     EXPECT_FALSE(cView::isValid(empty_file)); // discarded
     EXPECT_TRUE(switched_off->isRunning());   // looping
+    switched_off->setAlpha(0.25f);
+    EXPECT_EQ(switched_off->getAlpha(), 0.25f);
     m_harness.stepFrames(3);
     EXPECT_EQ(s_finished, 3);
     delete switched_off;
@@ -251,6 +253,7 @@ TEST_F(PyroEffectTest, ARunningShownEffectEmitsAtItsPositionAndIsDrawn)
     e->getEmitter()->getTint(r, g, b, a);
     EXPECT_EQ(a, 0.5f);
     EXPECT_EQ(r, 1.0f);
+    EXPECT_EQ(e->getAlpha(), 0.5f); // the control keeps it too: a fade starts from it
 
     e->hide();
     m_harness.device().clearRecord();

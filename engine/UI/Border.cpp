@@ -188,12 +188,14 @@ void cBorder::makeSprites(std::vector<sSprite>& _sprites, UInt, Float _alpha)
 
     sRect page{0.0f, 0.0f, 0.0f, 0.0f};
     m_pageWidth = m_pageHeight = 0.0f;
+    m_onAtlas = false;
     if (const iTextureInfo* picture = iTextureInfo::of(getFirstPicture()))
     {
         const sTexturePlacement placement = picture->getPlacement();
         page = {placement.left, placement.top, placement.right, placement.bottom};
         m_pageWidth = placement.page_width;
         m_pageHeight = placement.page_height;
+        m_onAtlas = placement.on_page;
     }
     const std::array<sRect, 9> source = nine(page);
 
@@ -224,10 +226,12 @@ void cBorder::addPiece(std::vector<sSprite>& _sprites, const sRect& _source, con
         addQuad(_sprites, _source, _target, _color);
         return;
     }
-    // The source counts its right and bottom texels in; a last column or row that does not fit whole
-    // is cut at the edge and shows the matching part of the texture.
-    const Float tileWidth = _source.right - _source.left + 1.0f;
-    const Float tileHeight = _source.bottom - _source.top + 1.0f;
+    // A whole image's source counts its right and bottom texels in, an atlas frame's ends one past them; a
+    // last column or row that does not fit whole is cut at the edge and shows the matching part of the
+    // texture.
+    const Float inclusive = m_onAtlas ? 0.0f : 1.0f;
+    const Float tileWidth = _source.right - _source.left + inclusive;
+    const Float tileHeight = _source.bottom - _source.top + inclusive;
     // Whole and cut tiles: i = 0, 1, ... while i < the piece's width in tiles (likewise down).
     const auto count = [](Float _extent, Float _tile)
     {
@@ -257,10 +261,14 @@ void cBorder::addQuad(std::vector<sSprite>& _sprites, const sRect& _source, cons
     sSprite& sprite = _sprites.emplace_back();
     if (m_pageWidth > 1.0f && m_pageHeight > 1.0f)
     {
-        sprite.tex_left = _source.left / (m_pageWidth - 1.0f);
-        sprite.tex_right = _source.right / (m_pageWidth - 1.0f);
-        sprite.tex_top = _source.top / (m_pageHeight - 1.0f);
-        sprite.tex_bottom = _source.bottom / (m_pageHeight - 1.0f);
+        // A whole image runs from its first to its last texel; an atlas frame ends one past its last texel,
+        // and dividing it by one less would reach into the neighbouring frame.
+        const Float width = m_onAtlas ? m_pageWidth : m_pageWidth - 1.0f;
+        const Float height = m_onAtlas ? m_pageHeight : m_pageHeight - 1.0f;
+        sprite.tex_left = _source.left / width;
+        sprite.tex_right = _source.right / width;
+        sprite.tex_top = _source.top / height;
+        sprite.tex_bottom = _source.bottom / height;
     }
     else
         sprite.tex_left = sprite.tex_right = sprite.tex_top = sprite.tex_bottom = 0.0f;

@@ -37,6 +37,7 @@ private:
     // The page the first picture lies on, in texels; zero without a picture.
     Float m_pageWidth = 0.0f;
     Float m_pageHeight = 0.0f;
+    Bool m_onAtlas = false; // the picture is a frame of an atlas page, not a whole image
 };
 
 namespace UI

@@ -25,8 +25,8 @@ sFrameGeometry frameGeometry(const sTexturePlacement* _atlas, const Vector2& _si
     g.y1 = _size.y * 0.5f;
     if (_atlas)
     {
-        const Float pageWidth = _rules.page_minus_one ? _atlas->page_width - 1.0f : _atlas->page_width;
-        const Float pageHeight = _rules.page_minus_one ? _atlas->page_height - 1.0f : _atlas->page_height;
+        const Float pageWidth = _atlas->page_width;
+        const Float pageHeight = _atlas->page_height;
         g.u_left = _atlas->left / pageWidth;
         g.v_top = _atlas->top / pageHeight;
         g.u_right = _atlas->right / pageWidth;

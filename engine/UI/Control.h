@@ -26,12 +26,11 @@ struct sFrameGeometry
     Float dv = 1.0f;
 };
 
-/// How a frame's rectangle is measured: the control's own quad divides pixel rectangles by the page
-/// size and mirrors the trim margins with the picture; the progress controls divide by one less and
-/// keep the margins where they are.
+/// How a frame's rectangle is measured: pixel rectangles on an atlas page end one past their last texel, so
+/// every control divides them by the page size; the control's own quad mirrors the trim margins with the
+/// picture, the progress controls keep the margins where they are.
 struct sFrameRules
 {
-    Bool page_minus_one = false;
     Bool mirror_margins = true;
 };
 

@@ -78,7 +78,7 @@ void cProgressFloat::makeTransform()
     if (!isDirty())
         return;
     normalizeAnimPosition();
-    UI::sFrameGeometry g = getFrameGeometry(getAnimFrame(), false, {true, false});
+    UI::sFrameGeometry g = getFrameGeometry(getAnimFrame(), false, {false});
     clearDirty();
 
     current = std::min(current, maximum);
@@ -181,7 +181,7 @@ void cProgressRadial::makeElement(sElement& _element, UInt, Float)
     placeEdge(ShadowEnd, end - HALF_PI);
     placeEdge(CornerEnd, end - HALF_PI);
 
-    const UI::sFrameGeometry g = getFrameGeometry(getAnimFrame(), false, {true, false});
+    const UI::sFrameGeometry g = getFrameGeometry(getAnimFrame(), false, {false});
     const Float du = g.u_right - g.u_left;
     const Float dv = g.v_bottom - g.v_top;
     constexpr UInt WHITE = 0xFFFFFFFF;

@@ -123,6 +123,32 @@ TEST_F(BorderTest, ATiledMiddleRepeatsWholeTilesAndCutsTheLast)
     EXPECT_FLOAT_EQ(sprites[3].tex_bottom, 20.0f / 30.0f);
 }
 
+// A frame cut from an atlas page ends one past its last texel: its pieces divide by the page size and its
+// tiles are as wide as the frame, so nothing of the neighbouring frame shows at the seams.
+TEST_F(BorderTest, AnAtlasFrameSamplesOnlyItsOwnTexels)
+{
+    UiFakes::pictures()["ui/frame.png"] = UiFakes::atlasFrame(32, 0, 64, 32, 128, 64);
+    cBorder border;
+    border.loadXML(UiFakes::node("Frames.xml", "Sliced"));
+    const auto& sprites = border.getSprites();
+    ASSERT_EQ(sprites.size(), 4u);
+    EXPECT_FLOAT_EQ(sprites[0].tex_left, 32.0f / 128.0f); // the top-left corner, 10 texels wide
+    EXPECT_FLOAT_EQ(sprites[0].tex_right, 42.0f / 128.0f);
+    EXPECT_FLOAT_EQ(sprites[3].tex_right, 64.0f / 128.0f); // the middle ends where the frame ends
+    EXPECT_FLOAT_EQ(sprites[3].tex_bottom, 32.0f / 64.0f);
+
+    border.m_sliceTopLeft = {};
+    border.m_tileMiddle = true;
+    border.setSize({100, 20});
+    const auto& tiles = border.getSprites();
+    // Tiles of 32 units: three whole columns and one of 4.
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(corners(tiles[1]), (sRect{82, 90, 114, 110}));
+    EXPECT_FLOAT_EQ(tiles[1].tex_right, 64.0f / 128.0f);
+    EXPECT_EQ(corners(tiles[3]), (sRect{146, 90, 150, 110}));
+    EXPECT_FLOAT_EQ(tiles[3].tex_right, 36.0f / 128.0f);
+}
+
 TEST_F(BorderTest, ATiledPieceThatWouldNeedMoreTilesThanAScreenShowsIsRefused)
 {
     cBorder border;

@@ -121,9 +121,8 @@ TEST(ControlSprite, AnAtlasFrameIsCutFromItsPageAndInsetByItsTrim)
     EXPECT_FLOAT_EQ(mirrored.x0, -40 + 2 * 15); // the trim follows the picture
     EXPECT_FLOAT_EQ(mirrored.x1, 40 - 2 * 5);
 
-    const UI::sFrameGeometry progress =
-        UI::frameGeometry(&frame, {80, 120}, 1, 1, 0, {1, 1}, true, false, {true, false});
-    EXPECT_FLOAT_EQ(progress.u_left, 30.0f / 199.0f);
+    const UI::sFrameGeometry progress = UI::frameGeometry(&frame, {80, 120}, 1, 1, 0, {1, 1}, true, false, {false});
+    EXPECT_FLOAT_EQ(progress.u_left, 0.15f); // an atlas frame is measured against the whole page
     EXPECT_FLOAT_EQ(progress.x0, -40 + 2 * 5); // the progress controls keep the trim in place
 }
 

@@ -172,3 +172,25 @@ TEST(ProgressRadial, TheAngleOffsetTurnsTheSlice)
     }
 }
 } // namespace
+
+// A bar cut from an atlas page samples its own texels only: the frame ends one past its last texel, so
+// dividing by one less than the page would reach into the next frame.
+TEST(ProgressFloat, AnAtlasFrameStaysInsideItsRectangleOnThePage)
+{
+    TestSupport::cEngineHarness harness;
+    harness.data("Bars.xml", R"(<Bars><Bar Picture="ui/bars.atlas:fill.png" position="100,50" size="32,8"
+        ProgressMaxValue="4" ProgressCurrentValue="4" Side="1"/></Bars>)");
+    harness.start();
+    UiFakes::registerFakeTextures();
+    UiFakes::pictures()["ui/bars.atlas:fill.png"] = UiFakes::atlasFrame(16, 8, 48, 16, 64, 64);
+    cProgressFloat bar;
+    bar.loadXML(UiFakes::node("Bars.xml", "Bar"));
+    const Engine::sSprite& full = bar.getSprite();
+    EXPECT_FLOAT_EQ(full.tex_left, 16.0f / 64.0f);
+    EXPECT_FLOAT_EQ(full.tex_right, 48.0f / 64.0f);
+    EXPECT_FLOAT_EQ(full.tex_top, 8.0f / 64.0f);
+    EXPECT_FLOAT_EQ(full.tex_bottom, 16.0f / 64.0f);
+    bar.current = 1;
+    bar.progressChanged();
+    EXPECT_FLOAT_EQ(bar.getSprite().tex_right, 24.0f / 64.0f); // a quarter of the 32 texels
+}

@@ -171,6 +171,17 @@ void cTextBox::onChar(wchar_t _ch, cView* _view)
         return;
     if (box->m_confirmChar && !box->m_confirmChar(&_ch))
         return;
+    // The keyboard layout's language is not known here, so the character itself tells: a Hebrew letter is
+    // typed right to left, anything else left to right, and a backspace keeps the direction it found.
+    const Bool wasRightToLeft = box->m_rightToLeftTyping;
+    box->m_rightToLeftTyping = false;
+    if (box->isRightToLeft())
+    {
+        if (_ch == 8)
+            box->m_rightToLeftTyping = wasRightToLeft;
+        else if (_ch >= 0x0590 && _ch <= 0x05FF)
+            box->m_rightToLeftTyping = true;
+    }
     sTypingRoom room;
     room.font = box->getTextureName().empty() ? nullptr : box->getFont();
     room.image_width = box->getImageSize().x;

@@ -139,3 +139,45 @@ TEST_F(TextBoxTest, TakesKeysOnlyWhileEnabledAndBlinksItsCaret)
     EXPECT_EQ(m_box->getText(), L"q");
     m_box->hide();
 }
+
+// With right-to-left text on, a Hebrew letter moves the caret to the left end of the centred text; a
+// backspace keeps the direction it finds, and any other character brings the caret back to the right.
+class TextBoxDirectionTest : public TextFixture
+{
+protected:
+    void startBox(bool _rightToLeftText)
+    {
+        start("<Box position='100,50' Font='fonts/ascii.fnt' Texture='fonts/ascii.png' SpaceWidth='10' "
+              "MaxLength='100'/>",
+              _rightToLeftText ? "RightToLeftEnable='1'" : "RightToLeftEnable='0'", "", 100);
+        m_box = std::make_unique<cTextBox>();
+        m_box->loadXML(layout("Box"));
+    }
+    void TearDown() override { m_box.reset(); }
+    // Each glyph advances 10, the caret 10: the right end is at 100 + w / 2 + 5, the left at 100 - w / 2 - 5.
+    Float caretAfter(const WString& _keys)
+    {
+        for (wchar_t key : _keys)
+            cTextBox::onChar(key, m_box.get());
+        m_box->getWidth();
+        return m_box->getCaret()->getPosition().x;
+    }
+
+    std::unique_ptr<cTextBox> m_box;
+};
+
+TEST_F(TextBoxDirectionTest, AHebrewLetterPutsTheCaretBeforeTheText)
+{
+    startBox(true);
+    EXPECT_FLOAT_EQ(caretAfter(L"ab"), 115.0f);
+    // The ascii font has no Hebrew glyph, so the letter itself is refused; its direction holds.
+    EXPECT_FLOAT_EQ(caretAfter(L"\x05D0\b"), 90.0f) << "one letter left, the caret before it";
+    EXPECT_FLOAT_EQ(caretAfter(L"\b"), 100.0f - 5.0f) << "a backspace keeps the direction";
+    EXPECT_FLOAT_EQ(caretAfter(L"c"), 110.0f);
+}
+
+TEST_F(TextBoxDirectionTest, LeftToRightTextIgnoresTheDirectionOfALetter)
+{
+    startBox(false);
+    EXPECT_FLOAT_EQ(caretAfter(L"ab\x05D0\b"), 110.0f);
+}

@@ -98,7 +98,7 @@ void cFileManager::toIndexFiles(const std::list<String>& _names, const String& _
         if (getFileExt(name) == m_packExtension)
             m_packList.insert(name);
         else
-            m_index[lowered(name)] = sIndexEntry{_container, _container == COMMON_CONTAINER ? 0ul : 1ul, name};
+            m_index[indexKey(name)] = sIndexEntry{_container, _container == COMMON_CONTAINER ? 0ul : 1ul, name};
     }
 }
 
@@ -117,7 +117,7 @@ void cFileManager::indexPacks(const WString& _folder, ULong _folderFlag, tIndex&
             for (Bool found = cZipFile::findFirstFile(finder, member); found;
                  found = cZipFile::findNextFile(finder, member))
             {
-                const String key = withSlashes(lowered(member));
+                const String key = withSlashes(indexKey(member));
                 if (getFileName(key).empty())
                     continue; // a folder entry
                 unz_file_pos position{};

@@ -91,6 +91,21 @@ TEST_F(FileManagerTest, FindsNamesInAnyCaseButOpensTheRealMixedCasePath)
     EXPECT_EQ(openError("Game\\Board.xml"), "File \"game\\board.xml\" not found.");
 }
 
+// Names on disk and in packs are UTF-8; a name read from XML comes narrowed by toNarrow, which keeps
+// characters up to U+00FF as single bytes. Both must meet in the index.
+TEST_F(FileManagerTest, NonAsciiNamesFromDataFindTheirUtf8FilesAndPackMembers)
+{
+    writeData("Art/Caf\xC3\xA9.png", "loose");
+    writeData("\xD0\x96/Stone.xml", "cyrillic folder");
+    writePack(data() / "p.pack", {{"Packed/Cr\xC3\xA8me.xml", "member"}});
+    writeData("raw/\xE9t\xE9.txt", "not utf-8");
+    start();
+    EXPECT_EQ(read(toNarrow(L"art/Caf\u00e9.png")), "loose");
+    EXPECT_EQ(read(toNarrow(L"\u0416/stone.xml")), "cyrillic folder");
+    EXPECT_EQ(read(toNarrow(L"packed/Cr\u00e8me.xml")), "member");
+    EXPECT_EQ(read("raw/\xE9t\xE9.txt"), "not utf-8") << "bytes that are not UTF-8 are a key as they are";
+}
+
 TEST_F(FileManagerTest, PerUserFilesHidePacksWhichHideDataFilesAndTheLastPackByNameWins)
 {
     writeData("game/level.xml", "data file");

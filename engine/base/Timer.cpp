@@ -69,7 +69,7 @@ void cTimer::update()
     }
 
     const Float elapsed = m_totalTime - previous;
-    if (elapsed < m_minFrameTime)
+    if (m_paced && elapsed < m_minFrameTime)
         Platform::SleepEx(static_cast<UInt>((m_minFrameTime - elapsed) * 1000.0f), true);
     else
         Platform::SwitchToThread();

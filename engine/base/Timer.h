@@ -30,6 +30,10 @@ public:
     virtual Bool takeDrawFlag();
     virtual void setDrawFlag(Bool _draw) { m_drawDue = _draw; }
 
+    /// Whether short frames are padded by sleeping to stay at MaxFps (on at construction). Off, the loop runs
+    /// as fast as it can: the game turns it off while a screen is still being built.
+    void setPaced(Bool _paced) { m_paced = _paced; }
+    Bool isPaced() const { return m_paced; }
     Float getMaxFps() const { return m_maxFps; }
     Float getMaxFrameTime() const { return m_maxFrameTime; }
     Float getMinFrameTime() const { return m_minFrameTime; }
@@ -40,6 +44,7 @@ private:
 
     UInt m_lastTick;
     Bool m_justReset = false;
+    Bool m_paced = true;
     Float m_totalTime = 0.0f; // seconds since construction
     Float m_timeScale = 1.0f;
     Float m_realFrameTime = 0.0f;

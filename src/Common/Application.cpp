@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StartupTrace.h"
+#include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Settings.h"
 #include "engine/files/XML.h"
@@ -170,6 +171,12 @@ void cApplication::postProcess(void*)
     markStartup("first frame");
     if (const cShowLogo* logo = cShowLogo::getInstance(); logo && logo->isShown())
         markStartup("first logo frame");
+    // A screen being built takes one step a frame; waiting between those frames only delays it.
+    if (cTimer* timer = cTimer::getInstance())
+    {
+        const cModule* module = getInstance() ? getInstance()->getCurrentModule() : nullptr;
+        timer->setPaced(!module || module->getStatus() >= MODULE_RUNNING);
+    }
     cLogic* logic = cLogic::getInstance();
     if (logic && !logic->isMinimized() && !logic->isPaused() && getInstance())
         processManagers();

@@ -74,6 +74,21 @@ TEST_F(TimerTest, SleepsSoThatTheLoopRunsAtMostMaxFps)
     EXPECT_NEAR(timer.getFps(), 62.5f, 0.5f);
 }
 
+TEST_F(TimerTest, UnpacedFramesDoNotSleepAndPacingComesBack)
+{
+    cTimer& timer = make(10.0f, 60.0f);
+    EXPECT_TRUE(timer.isPaced());
+    timer.setPaced(false);
+    m_clock.advance(3);
+    const std::uint32_t before = m_clock.milliseconds();
+    timer.update();
+    EXPECT_EQ(m_clock.milliseconds(), before);
+    EXPECT_NEAR(timer.getRealFrameTime(), 0.003f, 1e-6f);
+    timer.setPaced(true);
+    timer.update();
+    EXPECT_EQ(m_clock.milliseconds(), before + 16u);
+}
+
 TEST_F(TimerTest, AFrameWithoutTimeToSpareDoesNotSleep)
 {
     cTimer& timer = make(10.0f, 60.0f);

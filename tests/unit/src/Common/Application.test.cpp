@@ -1,5 +1,6 @@
 #include "src/Common/Application.h"
 
+#include "engine/base/Timer.h"
 #include "engine/loop/Logic.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
@@ -53,6 +54,25 @@ TEST_F(ApplicationTest, TheFirstModuleStartsAtOnceWithoutTheLoaderFade)
     EXPECT_EQ(stepUntil(logo, MODULE_RUNNING), 4);
     EXPECT_FALSE(application->getLoaderFade()->isShown());
     EXPECT_TRUE(cShowLogo::getInstance()->isShown());
+}
+
+TEST_F(ApplicationTest, FramesAreNotPacedUntilTheCurrentModuleRuns)
+{
+    cLogoModule* logo = cLogoModule::getInstance();
+    Engine::cTimer* timer = Engine::cTimer::getInstance();
+    harness.stepFrames(1);
+    ASSERT_LT(logo->getStatus(), MODULE_RUNNING);
+    EXPECT_FALSE(timer->isPaced());
+    ASSERT_GT(stepUntil(logo, MODULE_RUNNING), 0);
+    harness.stepFrames(1);
+    EXPECT_TRUE(timer->isPaced());
+
+    application->startModule(cMenuModule::getInstance()); // behind the loader fade, then loading
+    ASSERT_GT(stepUntil(cMenuModule::getInstance(), MODULE_LOADING), 0);
+    EXPECT_FALSE(timer->isPaced());
+    ASSERT_GT(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING), 0);
+    harness.stepFrames(1);
+    EXPECT_TRUE(timer->isPaced());
 }
 
 TEST_F(ApplicationTest, AModuleThatPreloadsIsSwitchedToBehindTheLoaderFade)

@@ -84,6 +84,7 @@ void cEngineHarness::start()
                            : std::filesystem::relative(m_dataFolder, executable.parent_path()).string();
 
     Engine::sContext context;
+    context.h_wnd = m_options.window;
     context.h_instance = Platform::GetModuleHandle(nullptr);
     context.no_sound = !m_options.sound;
     context.init_callback = m_options.init_callback;

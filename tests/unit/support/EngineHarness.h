@@ -42,6 +42,7 @@ public:
         Engine::Bool (*release_callback)(void*) = nullptr;
         void* callback_data = nullptr;
         Engine::Bool absolute_data_folder = false; // name the data folder by its absolute path
+        Platform::HWND window = nullptr;           // a window of the test's own for the engine to draw in
     };
 
     cEngineHarness();

@@ -178,6 +178,7 @@ TEST(ProgressRadial, TheAngleOffsetTurnsTheSlice)
 TEST(ProgressFloat, AnAtlasFrameStaysInsideItsRectangleOnThePage)
 {
     TestSupport::cEngineHarness harness;
+    harness.data("ui/bars.atlas", "x");
     harness.data("Bars.xml", R"(<Bars><Bar Picture="ui/bars.atlas:fill.png" position="100,50" size="32,8"
         ProgressMaxValue="4" ProgressCurrentValue="4" Side="1"/></Bars>)");
     harness.start();

@@ -168,6 +168,39 @@ TEST(View, ShowingAndHidingADeepTreeReachesEachViewAFewTimesAtMost)
     step([&] { chain[1]->setParent(nullptr); }, true);
     step([&] { chain[1]->setParent(&root); }, true);
     step([&] { root.hide(); }, false);
+
+TEST(View, ShowAfterAFinishedHideFadeProcessesAgain)
+{
+    TestSupport::cEngineHarness harness;
+    harness.start();
+    auto view = std::make_unique<cView>();
+    cView* child = new cView(view.get());
+    for (cView* v : {view.get(), child})
+    {
+        v->show();
+        v->enable();
+    }
+    view->hideTransparently();
+    EXPECT_FALSE(processed(view.get())) << "a hiding view stops processing at once";
+    harness.stepFrames(10); // the fade takes about 75 ms
+    ASSERT_EQ(view->getFadeState(), cView::eFade::None);
+    ASSERT_FALSE(view->isVisible());
+    view->show();
+    EXPECT_TRUE(processed(view.get()));
+    EXPECT_TRUE(processed(child));
+}
+
+TEST(View, LockAndUnlockReachEveryDescendant)
+{
+    cView root;
+    cView child(&root);
+    cView grandchild(&child);
+    root.lock();
+    for (const cView* view : {&root, &child, &grandchild})
+        EXPECT_TRUE(view->isLocked());
+    root.unlock();
+    for (const cView* view : {&root, &child, &grandchild})
+        EXPECT_FALSE(view->isLocked());
 }
 
 TEST(View, LoadsItsFlagsFromItsNode)

@@ -1,6 +1,7 @@
 #include "engine/files/StringManager.h"
 
 #include "engine/base/Text.h"
+#include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "tests/unit/support/DataFolder.h"
 
@@ -111,3 +112,22 @@ TEST_F(StringManagerTest, TheDumpReadsBackAsATable)
     EXPECT_EQ(m_strings->getString(L"Other"), L"!!!!!!!Other");
 }
 } // namespace
+
+TEST_F(StringManagerTest, AStringsFileThatDoesNotParseStopsTheStartNamingTheFile)
+{
+    m_folder.data("sys/constants.xml", "<c><game app_directory='user'/></c>");
+    m_folder.data("sys/strings.xml", "<Strings><s><text>Play</s>");
+    m_folder.start();
+    m_constants = std::make_unique<cConstants>("sys/constants.xml");
+    String error = "no error";
+    try
+    {
+        cStringManager strings;
+    }
+    catch (const cString& e)
+    {
+        error = e;
+    }
+    EXPECT_NE(error.find("sys/strings.xml"), String::npos) << error;
+    EXPECT_EQ(cStringManager::getInstance(), nullptr);
+}

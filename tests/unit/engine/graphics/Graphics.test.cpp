@@ -1,8 +1,18 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/base/LogicState.h"
+#include "engine/base/Text.h"
+#include "engine/graphics/Texture.h"
+#include "engine/resources/ResourceManager.h"
 #include "tests/unit/engine/graphics/GraphicsFixture.h"
+#include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/ImageFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using namespace Platform;
@@ -526,4 +536,60 @@ TEST_F(cGraphicsFixture, AFullScreenScreenshotCoversTheLetterboxedAreaOnly)
     ASSERT_EQ(shot.height, 1200u);
     EXPECT_GT(shot.at(0, 0)[0], 240);
     EXPECT_GT(shot.at(1599, 1199)[1], 240);
+}
+
+TEST_F(cGraphicsFixture, TheWireframeSwitchDrawsUntexturedOutlinesUntilItIsTurnedOff)
+{
+    const TestSupport::tBytes png = TestSupport::makePng(TestSupport::sPixels::pattern(4, 4));
+    m_data_files["t.png"] = std::string(png.begin(), png.end());
+    useConfig({});
+    cGraphics& graphics = create();
+    auto* texture = static_cast<cTexture*>(cResourceManager::getInstance()->getTexture("t.png"));
+    for (const bool wireframe : {true, false})
+    {
+        SCOPED_TRACE(wireframe);
+        graphics.showTriangles(wireframe);
+        device().clearRecord();
+        frame([&](cGraphics& g) { g.render(square(0, 0, 10), texture, 0, 0); });
+        ASSERT_FALSE(device().draws().empty());
+        const sRecordedDraw& draw = device().draws()[0];
+        EXPECT_EQ(draw.render[D3DRS_FILLMODE], DWORD(wireframe ? D3DFILL_WIREFRAME : D3DFILL_SOLID));
+        EXPECT_EQ(draw.texture == nullptr, wireframe);
+        EXPECT_EQ(graphics.isWireframe(), wireframe);
+    }
+    texture->release();
+}
+
+// The overlay's rate lines and cursor lines, on the whole engine: the rates are those of the drawn frames,
+// the logic and the timer, and the cursor is the logic's, in design units.
+TEST(GraphicsOverlay, ShowsTheFrameRatesAndTheCursorPosition)
+{
+    TestSupport::cEngineHarness harness;
+    harness.data("sys/constants.xml", R"(<constants>
+        <game window_title="Sunstones" app_directory="Sunstones" DumpStrings="0"/>
+        <graphics ShowSysCursor="1" only_windowed="0" show_fps="1" show_cursor_pos="1"/>
+        <Time MinFps="10" MaxFps="60"/></constants>)");
+    harness.start();
+    harness.setCursor(200, 100);
+    harness.stepFrames(40);
+    const WString text = cGraphics::getInstance()->getShownText();
+    // The lines in their order, each a label and a number.
+    std::wistringstream lines(text);
+    std::vector<std::pair<WString, Float>> found;
+    for (WString line; std::getline(lines, line) && !line.empty();)
+    {
+        const std::size_t colon = line.find(L": ");
+        ASSERT_NE(colon, WString::npos) << toNarrow(line);
+        found.emplace_back(line.substr(0, colon), std::stof(line.substr(colon + 2)));
+    }
+    ASSERT_EQ(found.size(), 5u) << toNarrow(text);
+    const wchar_t* labels[] = {L"FPS", L"PPS", L"TPS", L"X", L"Y"};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(found[i].first, labels[i]);
+    for (std::size_t rate = 0; rate < 3; ++rate)
+        EXPECT_NEAR(found[rate].second, 55.0f, 15.0f) << toNarrow(found[rate].first) << ": 16 ms frames, at most 60 a second";
+    const Vector2& cursor = iLogicState::getInstance()->getCursorPos();
+    EXPECT_GT(cursor.x, 0.0f);
+    EXPECT_NEAR(found[3].second, cursor.x, 0.01f);
+    EXPECT_NEAR(found[4].second, cursor.y, 0.01f);
 }

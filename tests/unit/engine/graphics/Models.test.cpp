@@ -458,4 +458,46 @@ TEST(Unit, DrawsASkinnedMeshPosedByItsAnimation)
     walk->release();
     tri->release();
 }
+// A cross-fade draws each bone as weight x its matrix in the previous animation + (1 - weight) x its
+// matrix now. With the previous pose at rest, the bent tip moves from its posed place (0) to its rest
+// place (1) along the straight line between them.
+TEST(Unit, BlendsFromThePreviousAnimationsBonesByTheWeight)
+{
+    cEngineHarness harness;
+    harness.data("models/bar.mesh", sampleFile("models/bar.mesh"));
+    harness.data("models/bar.anim", sampleFile("models/bar.anim"));
+    harness.start();
+    auto* bar = static_cast<iMesh*>(resources().getMesh("models/bar.mesh"));
+    auto* walk = static_cast<cAnimation*>(resources().getAnimation("models/bar.anim"));
+    Platform::cRecordingDevice& device = harness.device();
+    iGraphics& graphics = *iGraphics::getInstance();
+
+    std::vector<UInt> cursors(walk->m_bones.size(), 0);
+    sUnit skinned;
+    skinned.mesh = bar;
+    skinned.animation = walk;
+    skinned.time = 1.0f;
+    skinned.world = translation(100, 50, 0);
+    skinned.key_cursors = cursors.data();
+    skinned.previous_bones.assign(walk->m_bones.size(), Matrix4::identity());
+
+    const float c = 0.5f, s = std::sqrt(3.0f) / 2.0f, y = 0.25f;
+    const float posedX = 100 + 1 + (c * 1 - s * y), posedY = 50 + (s * 1 + c * y);
+    const float restX = 100 + 2, restY = 50 + y;
+    for (const float weight : {0.0f, 0.5f, 1.0f})
+    {
+        SCOPED_TRACE(weight);
+        skinned.blend_weight = weight;
+        device.clearRecord();
+        graphics.beginRender();
+        graphics.render(skinned, 0, 0);
+        graphics.endRender();
+        ASSERT_EQ(device.draws().size(), 1u);
+        const auto& tip = device.draws()[0].processed.back();
+        EXPECT_NEAR(tip.position[0], weight * restX + (1 - weight) * posedX, 1e-3f);
+        EXPECT_NEAR(tip.position[1], weight * restY + (1 - weight) * posedY, 1e-3f);
+    }
+    bar->release();
+    walk->release();
+}
 } // namespace

@@ -38,6 +38,46 @@ TEST_F(cGraphicsFixture, TheFrameTextIsPrintedInTheSystemFontAndTheStatesPutBack
     EXPECT_TRUE(device().draws().empty());
 }
 
+// Whatever the device held before the text, it holds after: the depth test above all, which the text turns
+// off and a 3-D scene drawn next needs on.
+TEST_F(cGraphicsFixture, TheSystemFontPutsBackEveryStateItChanges)
+{
+    useConfig({});
+    cGraphics& graphics = create();
+    ASSERT_NE(graphics.getSysFont(), nullptr);
+    const std::pair<D3DRENDERSTATETYPE, DWORD> render[] = {
+        {D3DRS_ZENABLE, 1},          {D3DRS_ZWRITEENABLE, 1},       {D3DRS_FILLMODE, D3DFILL_WIREFRAME},
+        {D3DRS_CULLMODE, D3DCULL_CW}, {D3DRS_LIGHTING, 1},          {D3DRS_STENCILENABLE, 1},
+        {D3DRS_ALPHABLENDENABLE, 0}, {D3DRS_SRCBLEND, D3DBLEND_ONE}, {D3DRS_DESTBLEND, D3DBLEND_ONE},
+        {D3DRS_ALPHATESTENABLE, 1},  {D3DRS_ALPHAREF, 77}};
+    const std::pair<D3DTEXTURESTAGESTATETYPE, DWORD> stage[] = {
+        {D3DTSS_COLOROP, D3DTOP_SELECTARG2}, {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+        {D3DTSS_ADDRESSU, D3DTADDRESS_WRAP}, {D3DTSS_MAGFILTER, D3DTEXF_LINEAR}};
+    for (const auto& [state, value] : render)
+        device().SetRenderState(state, value);
+    for (const auto& [state, value] : stage)
+        device().SetTextureStageState(0, state, value);
+
+    RECT area{0, 0, 200, 50};
+    ASSERT_EQ(device().BeginScene(), D3D_OK);
+    graphics.getSysFont()->DrawTextW(L"abc", 3, &area, DT_LEFT, 0xFFFFFFFF);
+    ASSERT_EQ(device().EndScene(), D3D_OK);
+    ASSERT_FALSE(device().draws().empty());
+    EXPECT_EQ(device().draws().back().render[D3DRS_ZENABLE], 0u) << "the text itself is drawn without depth";
+    for (const auto& [state, value] : render)
+    {
+        DWORD now = 0;
+        device().GetRenderState(state, &now);
+        EXPECT_EQ(now, value) << "render state " << state;
+    }
+    for (const auto& [state, value] : stage)
+    {
+        DWORD now = 0;
+        device().GetTextureStageState(0, state, &now);
+        EXPECT_EQ(now, value) << "stage state " << state;
+    }
+}
+
 TEST_F(cGraphicsFixture, TheSystemFontIsMadeAgainAfterAReset)
 {
     useConfig({});

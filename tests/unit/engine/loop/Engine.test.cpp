@@ -105,6 +105,47 @@ TEST(Engine, CreatesEveryServiceAndTheWindowAndRemovesThemAgain)
     EXPECT_EQ(Engine::cConstants::getInstance(), nullptr);
 }
 
+LRESULT ownWndProc(HWND _hwnd, UINT _message, WPARAM _wParam, LPARAM _lParam)
+{
+    return DefWindowProc(_hwnd, _message, _wParam, _lParam);
+}
+
+TEST(Engine, AStartUpRecordWithAWindowKeepsItAndRegistersNoClass)
+{
+    WNDCLASSEX windowClass;
+    windowClass.lpfnWndProc = &ownWndProc;
+    windowClass.lpszClassName = L"OwnWindow";
+    ASSERT_TRUE(RegisterClassEx(&windowClass));
+    const HWND own = CreateWindowEx(0, L"OwnWindow", L"Own", WS_CAPTION, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                                    nullptr);
+    ASSERT_NE(own, nullptr);
+    {
+        cEngineHarness::sOptions options;
+        options.window = own;
+        cEngineHarness harness(options);
+        harness.start();
+        EXPECT_EQ(harness.window(), own);
+        EXPECT_TRUE(harness.engine().getWindowClassName().empty());
+        EXPECT_EQ(FindWindow(L"tarsino_test-engine-loop", nullptr), nullptr);
+        EXPECT_EQ(harness.stepFrames(2), 2u);
+    }
+    UnregisterClass(L"OwnWindow", nullptr);
+}
+
+TEST(Engine, TheSystemCursorIsHiddenWhenTheConstantsSaySo)
+{
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown);
+        cEngineHarness harness;
+        harness.data("sys/constants.xml", std::string(R"(<constants>
+            <game window_title="Sunstones" app_directory="Sunstones" DumpStrings="0"/>
+            <graphics ShowSysCursor=")") + (shown ? "1" : "0") + R"(" only_windowed="0"/></constants>)");
+        harness.start();
+        EXPECT_EQ(GetCursor() != nullptr, shown);
+    }
+}
+
 TEST(Engine, TheDataFolderIsRelativeToTheExecutableOrAbsoluteAsGiven)
 {
     for (const bool absolute : {false, true})

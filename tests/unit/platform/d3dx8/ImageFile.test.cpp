@@ -91,6 +91,13 @@ TEST(ImageFile, DxtBlocksDecodeTheirPalettesAndAlpha)
         EXPECT_EQ(tBytes(image.pixels.begin() + 12, image.pixels.begin() + 16), (tBytes{0, 0, 0, 0}));
     }
     {
+        SCOPED_TRACE("DXT1 with two equal colours: not above, so three colours and index 3 transparent");
+        const tBytes file = makeDdsBlocks("DXT1", 4, 4, {0x00, 0xF8, 0x00, 0xF8, 0xE4, 0, 0, 0});
+        const sImageFile image = readImageFile(file.data(), file.size());
+        EXPECT_EQ(tBytes(image.pixels.begin() + 8, image.pixels.begin() + 16),
+                  (tBytes{0, 0, 255, 255, 0, 0, 0, 0})); // index 2 the midpoint, index 3 transparent black
+    }
+    {
         SCOPED_TRACE("DXT3: explicit alpha, 4 bits a pixel");
         tBytes block{0x0F, 0, 0, 0, 0, 0, 0, 0};
         block.insert(block.end(), colour.begin(), colour.end());

@@ -168,6 +168,7 @@ TEST(View, ShowingAndHidingADeepTreeReachesEachViewAFewTimesAtMost)
     step([&] { chain[1]->setParent(nullptr); }, true);
     step([&] { chain[1]->setParent(&root); }, true);
     step([&] { root.hide(); }, false);
+}
 
 TEST(View, ShowAfterAFinishedHideFadeProcessesAgain)
 {

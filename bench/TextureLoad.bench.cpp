@@ -29,6 +29,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -229,4 +231,55 @@ void BM_BareLibjpegTurbo(benchmark::State& _state)
     }
 }
 BENCHMARK(BM_BareLibjpegTurbo)->Unit(benchmark::kMillisecond);
+/// The console report, and each benchmark's real time per iteration (the median when repeated) kept to set
+/// the loaders beside their bare decoders at the end.
+class cAimReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& _runs) override
+    {
+        ConsoleReporter::ReportRuns(_runs);
+        for (const Run& run : _runs)
+        {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+            {
+                const std::string& name = run.run_name.function_name;
+                if (median || m_times.count(name) == 0)
+                    m_times[name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    void printAims() const
+    {
+        constexpr double AIM = 1.2;
+        std::printf("\nAim: the loader within %.1f x the bare decode of the same bytes\n", AIM);
+        const std::pair<const char*, const char*> pairs[] = {{"BM_LoaderPng", "BM_BareReadMngPng"},
+                                                             {"BM_LoaderJpeg", "BM_BareLibjpegTurbo"}};
+        for (const auto& [loader, bare] : pairs)
+        {
+            const auto l = m_times.find(loader), b = m_times.find(bare);
+            if (l == m_times.end() || b == m_times.end() || b->second <= 0.0)
+                continue;
+            const double ratio = l->second / b->second;
+            std::printf("  %-14s %8.2f ms beside %-20s %8.2f ms: %.2f x (%s)\n", loader, l->second, bare, b->second,
+                        ratio, ratio <= AIM ? "met" : "not met");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
 } // namespace
+
+int main(int _argc, char** _argv)
+{
+    benchmark::Initialize(&_argc, _argv);
+    if (benchmark::ReportUnrecognizedArguments(_argc, _argv))
+        return 1;
+    cAimReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printAims();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -24,6 +24,7 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCREEN = "1280x1024x24"
+STARTUP_AIM = 1.1
 
 
 def launch(command, work, env_extra=None):
@@ -108,6 +109,8 @@ def main():
     parser.add_argument("--data", default=str(ROOT / "build-bench/src/Data"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each screen")
+    parser.add_argument("--texture-bench", default=str(ROOT / "build-bench/bench/bench-texture-load"),
+                        help="bench-texture-load, whose aim is reported beside the start-up aim (skipped when absent)")
     args = parser.parse_args()
 
     if not os.environ.get("DISPLAY"):
@@ -136,6 +139,8 @@ def main():
     print(f"Start-up, medians of {args.runs} alternating runs under Xvfb (ms since launch):")
     print(f"  floor, first frame:          {floor_ms:8.1f}")
     print(f"  game, first logo frame:      {game_ms:8.1f}   ({game_ms / floor_ms:.2f} x the floor)")
+    aims = [f"first logo frame within {STARTUP_AIM} x the floor: {game_ms / floor_ms:.2f} x "
+            f"({'met' if game_ms / floor_ms <= STARTUP_AIM else 'not met'})"]
     print("Where the time goes (medians, ms):")
     rows = [
         ("launch to main", "main", None, "main", None),
@@ -167,6 +172,18 @@ def main():
         data = data_variant(args.data, work, "")  # no logo: the menu starts at once
         cpu, hwm = measure_steady([game[0], "-data", str(data)], work, "first frame", 3.0, args.seconds)
         print(f"  menu    {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
+
+    if os.path.exists(args.texture_bench):
+        result = subprocess.run([args.texture_bench, "--benchmark_repetitions=5",
+                                 "--benchmark_report_aggregates_only=true"], capture_output=True, text=True)
+        lines = result.stdout.splitlines()
+        if "Aim:" in result.stdout:
+            at = next(i for i, line in enumerate(lines) if line.startswith("Aim:"))
+            aims.append(lines[at][len("Aim: "):])
+            aims += ["  " + line.strip() for line in lines[at + 1:] if line.strip()]
+    print("Aims:")
+    for aim in aims:
+        print(f"  {aim}")
 
 
 if __name__ == "__main__":

@@ -113,8 +113,8 @@ void cScaleEffect::process()
 
 void cScaleEffect::makeSprite(sSprite& _sprite, UInt _frame, Float _alpha)
 {
-    // Pixel rectangles are measured against the texture size less one, as the picture's builder does.
-    const UI::sFrameGeometry frame = getFrameGeometry(_frame, false, UI::sFrameRules{true, true});
+    // An atlas frame is measured against the whole page, as every control measures it (docs/ui.md).
+    const UI::sFrameGeometry frame = getFrameGeometry(_frame, false, UI::sFrameRules{true});
     const Float x = m_xSize;
     const Float h = getSize().y;
     const Float g = std::clamp(m_scale, 0.0f, 1.0f);

@@ -129,11 +129,18 @@ take_screenshot() {
     shot=$XDG_DATA_HOME/$(constant app_directory)/shot.jpg
 }
 
-# without_game_screens: the game runs on a copy of the data with no logo sequence and modules that start
-# without the loader fade, for tests of screens the test hooks put up (nothing of the game's covers them).
+# without_game_screens [hold]: the game runs on a copy of the data with no logo sequence and modules that
+# start without the loader fade, for tests of screens the test hooks put up (nothing of the game's covers
+# them). With "hold" the menu never comes either: the logo sequence stays for ten minutes on logos drawn
+# off the screen, several of them so that the inputs a test sends only move it on to the next.
 without_game_screens() {
     cp -rL "$data" "$work/quiet"
-    sed -i '/<Logo /d' "$work/quiet/Logo/ShowLogo.xml"
+    if [[ ${1:-} == hold ]]; then
+        sed -i -e 's/position="[^"]*"/position="-4000,-4000"/' -e 's/ShowTime="[^"]*"/ShowTime="600"/' \
+            -e '/<Logo /{h;p;p;p;p;g}' "$work/quiet/Logo/ShowLogo.xml"
+    else
+        sed -i '/<Logo /d' "$work/quiet/Logo/ShowLogo.xml"
+    fi
     sed -i 's/NeedPreload="1"/NeedPreload="0"/' "$work/quiet/Modules/"*.xml
     ln -sfn "$work/quiet" "$work/bin/Data"
 }

@@ -3,7 +3,7 @@
 # window, so the screenshot shows bright particles there while the corners keep the back colour. With
 # "-pyro_off" the same effect draws nothing: the whole screenshot keeps the back colour.
 source "$(dirname "$0")/common.sh" "$@"
-without_game_screens
+without_game_screens hold
 export SDL_VIDEODRIVER=offscreen
 export SUNSTONES_TEST_PYRO="Particles/sparkle.pyro 512 384" # the centre of the 1024 x 768 design
 

@@ -2,7 +2,7 @@
 # The sample screen on real OpenGL without a display: the layers, the frame panel, the buttons and both
 # progress controls of data/UI/Sample.xml are drawn where the layout puts them, with their pictures.
 source "$(dirname "$0")/common.sh" "$@"
-without_game_screens
+without_game_screens hold
 export SDL_VIDEODRIVER=offscreen
 export SUNSTONES_TEST_SCREEN=UI/Sample.xml
 

@@ -22,7 +22,8 @@ fi
 
 # Logos that stay for ten minutes: the exit panel opens over the first one.
 cp -r "$data" long
-sed -i 's/ShowTime="[^"]*"/ShowTime="600"/g' long/Logo/ShowLogo.xml
+# Alt+Enter is also a key that skips a logo: more of them keep the panel over a logo whatever the keys do.
+sed -i -e 's/ShowTime="[^"]*"/ShowTime="600"/g' -e '/<Logo /{h;p;p;p;p;g}' long/Logo/ShowLogo.xml
 settings=$XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml
 back=$(constant back_color)
 back=${back: -6}

@@ -126,7 +126,12 @@ TEST(Engine, AStartUpRecordWithAWindowKeepsItAndRegistersNoClass)
         harness.start();
         EXPECT_EQ(harness.window(), own);
         EXPECT_TRUE(harness.engine().getWindowClassName().empty());
-        EXPECT_EQ(FindWindow(L"tarsino_test-engine-loop", nullptr), nullptr);
+        // Asked of this process only: other tests running at the same time may hold the name on the machine.
+        WNDCLASSEX probe{};
+        probe.lpfnWndProc = &ownWndProc;
+        probe.lpszClassName = L"tarsino_test-engine-loop";
+        EXPECT_TRUE(RegisterClassEx(&probe)) << "the engine registered a class of its own";
+        UnregisterClass(L"tarsino_test-engine-loop", nullptr);
         EXPECT_EQ(harness.stepFrames(2), 2u);
     }
     UnregisterClass(L"OwnWindow", nullptr);

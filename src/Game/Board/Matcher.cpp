@@ -96,19 +96,19 @@ void cMatcher::loadXML(Engine::iXML* _root)
             loadScoreStrings(node, m_comboStrings, true);
         if (_root->get("Single", node))
             loadScoreStrings(node, m_singleStrings, false);
-        Engine::iXML* spec = nullptr;
-        if (_root->get("SpecMatches", spec))
+        Engine::iXML* specials = nullptr;
+        if (_root->get("SpecMatches", specials))
         {
-            Engine::fromWString((*spec)[L"BombMatchLength"], m_bombMatchLength);
-            Engine::fromWString((*spec)[L"LineLightningMatchLength"], m_lineLightningMatchLength);
-            Engine::fromWString((*spec)[L"CrossLightningMatchLength"], m_crossLightningMatchLength);
-            if (spec->get("MatchBombPattern", node))
+            Engine::fromWString((*specials)[L"BombMatchLength"], m_bombMatchLength);
+            Engine::fromWString((*specials)[L"LineLightningMatchLength"], m_lineLightningMatchLength);
+            Engine::fromWString((*specials)[L"CrossLightningMatchLength"], m_crossLightningMatchLength);
+            if (specials->get("MatchBombPattern", node))
                 m_matchBombPattern.loadXML(node);
-            if (spec->get("BombPatterns", node))
+            if (specials->get("BombPatterns", node))
                 m_bombPatterns.loadXML(node);
-            if (spec->get("FrogPatterns", node))
+            if (specials->get("FrogPatterns", node))
                 m_frogPatterns.loadXML(node);
-            if (spec->get("ExtinguisherPatterns", node))
+            if (specials->get("ExtinguisherPatterns", node))
                 m_extinguisherPatterns.loadXML(node);
         }
     }

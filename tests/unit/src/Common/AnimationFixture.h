@@ -100,6 +100,18 @@ protected:
         harness.stepFrames(1);
     }
 
+    /// Steps until the picture runs no task (at most _limit frames), keeping each frame's position.
+    std::vector<Engine::Vector2> track(int _limit = 40)
+    {
+        std::vector<Engine::Vector2> positions;
+        for (int i = 0; i < _limit && picture->isAnimated(); ++i)
+        {
+            harness.stepFrames(1);
+            positions.push_back(picture->getPosition());
+        }
+        return positions;
+    }
+
     cEngineHarness harness;
     cAnimatedControl<Engine::cPicture>* picture = nullptr;
     sEventLog log;

@@ -14,18 +14,6 @@ class UpDownTask : public TestSupport::cAnimationTest
 {
 protected:
     UpDownTask() : cAnimationTest(100) {}
-
-    /// Steps until the picture runs no task (at most _limit frames), keeping each frame's position.
-    std::vector<Vector2> track(int _limit = 40)
-    {
-        std::vector<Vector2> positions;
-        for (int i = 0; i < _limit && picture->isAnimated(); ++i)
-        {
-            harness.stepFrames(1);
-            positions.push_back(picture->getPosition());
-        }
-        return positions;
-    }
 };
 
 int s_calls = 0;

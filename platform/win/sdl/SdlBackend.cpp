@@ -56,6 +56,18 @@ void onDisplayLost(Display*, void*)
     s_displayLost = true;
 }
 
+// Xlib's default for a failed request also calls exit(1). While the X server shuts down it frees our
+// window before it closes the connection, so the next buffer swap fails first: the display is going,
+// and the program ends in order as for a broken connection.
+int onRequestFailed(Display* _display, XErrorEvent* _error)
+{
+    char text[128] = {};
+    XGetErrorText(_display, _error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X request %d.%d failed: %s\n", _error->request_code, _error->minor_code, text);
+    s_displayLost = true;
+    return 0;
+}
+
 // Xlib's default on a broken connection calls exit(1) at once: nothing is saved, and SDL's shut-down at
 // exit then waits on the dead connection for ever, spinning. Xlib's calls now fail instead, and the
 // program learns of the loss and ends in order (isDisplayLost).
@@ -67,6 +79,7 @@ void watchDisplayConnection(SDL_Window* _window)
     if (watching || !SDL_GetWindowWMInfo(_window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     XSetIOErrorHandler(&onBrokenConnection);
+    XSetErrorHandler(&onRequestFailed);
     XSetIOErrorExitHandler(info.info.x11.display, &onDisplayLost, nullptr);
     watching = true;
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -253,8 +254,9 @@ TEST_F(SingleInstance, APeerOfAnotherUserGetsNoAnswer)
         if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0)
             return 21;
         const char request = static_cast<char>(eInstanceRequest::Restore);
+        // The first instance may already have closed the connection on seeing the stranger.
         if (::send(socket, &request, 1, MSG_NOSIGNAL) != 1)
-            return 22;
+            return errno == EPIPE || errno == ECONNRESET ? 0 : 22;
         pollfd waiting{socket, POLLIN, 0};
         char answer = 0;
         // Either the connection is closed without a word or nothing comes at all.

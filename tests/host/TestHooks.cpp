@@ -14,9 +14,11 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
+#include "src/Common/DynamicControl.h"
 #include "src/Common/ScrollableSelectProfile.h"
 #include "tests/host/SampleScreen.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -55,23 +57,21 @@ void playEffect(const std::string& _spec)
     Engine::logToSyslog("Playing particle effect \"" + file + "\"");
 }
 
-/// One texture drawn at its own size, top-left corner at a design position.
-std::unique_ptr<Engine::cPicture> makeTestPicture(const Engine::String& _texture, const Engine::Vector2& _top_left)
+/// _picture shows the texture at its own size, top-left corner at a design position, above everything else.
+void placeTestPicture(Engine::cPicture& _picture, const Engine::String& _texture, const Engine::Vector2& _top_left)
 {
-    auto picture = std::make_unique<Engine::cPicture>();
-    picture->setPicture(_texture);
-    const Engine::iTextureInfo* texture = Engine::iTextureInfo::of(picture->getFirstPicture());
+    _picture.setPicture(_texture);
+    const Engine::iTextureInfo* texture = Engine::iTextureInfo::of(_picture.getFirstPicture());
     if (!texture)
         throw Engine::cString("No picture \"" + _texture + "\"");
     const Engine::sTexturePlacement placement = texture->getPlacement();
     const Engine::Vector2 size = placement.on_page
                                      ? Engine::Vector2(placement.right - placement.left, placement.bottom - placement.top)
                                      : Engine::Vector2(placement.page_width, placement.page_height);
-    picture->setSize(size);
-    picture->setPosition(_top_left + size * 0.5f);
-    picture->setDeep(1000.0f);
-    picture->show();
-    return picture;
+    _picture.setSize(size);
+    _picture.setPosition(_top_left + size * 0.5f);
+    _picture.setDeep(1000.0f);
+    _picture.show();
 }
 
 std::vector<std::unique_ptr<Engine::cPicture>> s_pictures;
@@ -112,6 +112,25 @@ void watchSampleScreen(cSampleScreen* _screen)
             Engine::logToSyslog(std::string("Switch \"Sound\" ") + (_checked ? "on" : "off"));
             shootSoon(s_switchShot);
         });
+}
+
+std::unique_ptr<cDynamicControl<Engine::cPicture>> s_animated;
+const std::string s_animationShots[] = {"animation1.jpg", "animation2.jpg"};
+
+/// _texture at its own size centred at (200, 384): in 2 seconds of frame time it moves to (600, 384), grows
+/// to twice its size and fades to alpha 0.5. Screenshots at 1 and 3 seconds of the same frame time.
+void animatePicture(const Engine::String& _texture)
+{
+    s_animated = std::make_unique<cDynamicControl<Engine::cPicture>>(nullptr);
+    placeTestPicture(*s_animated, _texture, {0.0f, 0.0f});
+    const Engine::Vector2 size = s_animated->getSize();
+    s_animated->setPosition({200.0f, 384.0f});
+    s_animated->enable();
+    s_animated->moveTo_t({600.0f, 384.0f}, 2.0f, 0.0f, nullptr);
+    s_animated->resize(size, std::sqrt(size.x * size.x + size.y * size.y) / 2.0f, nullptr);
+    s_animated->realphaTo(0.5f, 0.25f, nullptr);
+    Engine::addSleepingTask(1.0f, &takeScreenshot, const_cast<std::string*>(&s_animationShots[0]));
+    Engine::addSleepingTask(3.0f, &takeScreenshot, const_cast<std::string*>(&s_animationShots[1]));
 }
 
 void playSound(void*)
@@ -180,9 +199,12 @@ void installTestHooks()
                 continue;
             const Engine::Vector2 position(std::stof(item.substr(at + 1, comma - at - 1)),
                                            std::stof(item.substr(comma + 1)));
-            s_pictures.push_back(makeTestPicture(item.substr(0, at), position));
+            s_pictures.push_back(std::make_unique<Engine::cPicture>());
+            placeTestPicture(*s_pictures.back(), item.substr(0, at), position);
         }
     }
+    if (const char* texture = std::getenv("SUNSTONES_TEST_ANIMATION"); texture && *texture)
+        animatePicture(texture);
     if (const char* effect = std::getenv("SUNSTONES_TEST_PYRO"); effect && *effect)
         playEffect(effect);
     if (const char* layout = std::getenv("SUNSTONES_TEST_SCREEN"); layout && *layout)
@@ -204,6 +226,7 @@ void installTestHooks()
 void removeTestHooks()
 {
     s_pictures.clear();
+    s_animated.reset();
     s_effect.reset();
     if (Engine::cView::isValid(s_screen))
         delete s_screen;

@@ -207,6 +207,75 @@ sSamples waterfall()
     }
     return samples;
 }
+// A short rush of noise whose pitch rises: an item sliding to its neighbour's place.
+sSamples swoosh(float _pitch)
+{
+    sSamples samples;
+    const int count = samples.frequency * 18 / 100;
+    std::uint32_t state = 777u;
+    float low = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        state = state * 1664525u + 1013904223u;
+        const float white = static_cast<float>(state >> 8) / 16777216.0f * 2.0f - 1.0f;
+        low += (0.05f + 0.3f * t / 0.18f) * (white - low);
+        const float envelope = std::sin(PI * t / 0.18f);
+        samples.frames.push_back(envelope * (0.5f * low + 0.2f * tone(_pitch * (1.0f + t), t, 6.0f)));
+    }
+    return samples;
+}
+
+// A low knock: an item landing in its cell.
+sSamples knock(float _pitch)
+{
+    sSamples samples;
+    const int count = samples.frequency / 10;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        samples.frames.push_back(0.8f * tone(_pitch * (1.0f - 2.0f * t), t, 40.0f));
+    }
+    return samples;
+}
+
+// Two falling notes: a swap that cannot be made.
+sSamples refusal()
+{
+    sSamples samples;
+    const int half = samples.frequency / 8;
+    for (int i = 0; i < 2 * half; ++i)
+    {
+        const float t = static_cast<float>(i % half) / samples.frequency;
+        samples.frames.push_back(0.6f * tone(i < half ? 330.0f : 262.0f, t, 14.0f));
+    }
+    return samples;
+}
+
+// A slow chord that swells and dies away: the level is over.
+sSamples finale()
+{
+    sSamples samples;
+    samples.channels = 2;
+    const float notes[] = {261.63f, 329.63f, 392.0f, 523.25f};
+    const int count = samples.frequency * 2;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        const float swell = std::fmin(1.0f, t * 4.0f) * std::exp(-1.5f * t);
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int n = 0; n < 4; ++n)
+        {
+            const float note = std::sin(2 * PI * notes[n] * t);
+            left += note * (n % 2 ? 0.35f : 0.65f);
+            right += note * (n % 2 ? 0.65f : 0.35f);
+        }
+        samples.frames.push_back(0.2f * swell * left);
+        samples.frames.push_back(0.2f * swell * right);
+    }
+    return samples;
+}
 } // namespace
 
 int main(int _argc, char** _argv)
@@ -233,6 +302,14 @@ int main(int _argc, char** _argv)
         sounds.emplace_back("Matching" + std::to_string(i + 1) + ".wav", chime(colours[i]));
     for (int i = 1; i <= 3; ++i)
         sounds.emplace_back("MatchComboX" + std::to_string(i) + ".wav", arpeggio(i + 1));
+    for (int i = 1; i <= 3; ++i)
+    {
+        sounds.emplace_back("ElementMove" + std::to_string(i) + ".wav", swoosh(300.0f + 60.0f * static_cast<float>(i)));
+        sounds.emplace_back("ElementFalldown" + std::to_string(i) + ".wav", knock(110.0f + 20.0f * static_cast<float>(i)));
+    }
+    sounds.emplace_back("ItemCantMove.wav", refusal());
+    sounds.emplace_back("LevelFinishTheme.wav", finale());
+    sounds.emplace_back("EndLevel.wav", arpeggio(6));
     sounds.emplace_back("MainTheme.wav", theme());
     sounds.emplace_back("Waterfall.wav", waterfall());
 

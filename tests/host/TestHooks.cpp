@@ -16,6 +16,11 @@
 #include "engine/UI/YesNo.h"
 #include "src/Common/DynamicControl.h"
 #include "src/Common/ScrollableSelectProfile.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Effects/FlyTextEffect.h"
+#include "src/Effects/MaskedFlareEffect.h"
+#include "src/Effects/ScaleEffect.h"
+#include "src/Effects/SimpleMatchEffect.h"
 #include "tests/host/SampleScreen.h"
 
 #include <cmath>
@@ -37,6 +42,15 @@ const std::string s_pressedShot = "pressed.jpg";
 const std::string s_switchShot = "switch.jpg";
 const std::string s_profilesShot = "profiles.jpg";
 
+/// An element read from text the hook writes itself.
+void readElement(Engine::cXML& _element, const std::string& _text)
+{
+    Engine::String error;
+    if (!Engine::cXML::readFromMemory(error, &_element, reinterpret_cast<const Engine::Byte*>(_text.data()),
+                                      Engine::ULong(_text.size())))
+        throw error;
+}
+
 /// A looping effect of _spec ("<particle file> <x> <y>") as a root view.
 void playEffect(const std::string& _spec)
 {
@@ -46,10 +60,7 @@ void playEffect(const std::string& _spec)
     words >> file >> x >> y;
     const std::string text = "<Effect Visible=\"1\" Enable=\"1\" Loop=\"1\" LiveTime=\"1\" pyro_file=\"" + file + "\"/>";
     Engine::cXML element;
-    Engine::String error;
-    if (!Engine::cXML::readFromMemory(error, &element, reinterpret_cast<const Engine::Byte*>(text.data()),
-                                      Engine::ULong(text.size())))
-        throw error;
+    readElement(element, text);
     s_effect = std::make_unique<Engine::cPyroEffect>(nullptr, "");
     s_effect->loadXML(&element);
     s_effect->setPosition({x, y});
@@ -133,6 +144,43 @@ void animatePicture(const Engine::String& _texture)
     Engine::addSleepingTask(3.0f, &takeScreenshot, const_cast<std::string*>(&s_animationShots[1]));
 }
 
+const std::string s_effectsShot = "effects.jpg";
+
+/// The game's effects from the sample prototypes, each in its own part of the screen: a match burst at
+/// (200, 200), a beam from (450, 200) to (750, 200) that stays out, the fly text "777" at (200, 550) and a
+/// flare that fades in over a picture centred at (800, 550) and rests there. "effects.jpg" is taken a
+/// quarter of a second later. Called from a sleeping task: the effects manager comes with the game's start.
+void placeEffects(void*)
+{
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    cSimpleMatchEffect* burst = effects->createEffect<cSimpleMatchEffect>("SimpleMatch0");
+    cScaleEffect* beam = effects->createEffect<cScaleEffect>("ElectroSnakeLightning");
+    cFlyTextEffect* text = effects->createEffect<cFlyTextEffect>("FlyTextEffect");
+    if (!burst || !beam || !text)
+        throw Engine::cString("An effect prototype is missing from the effects file");
+    // Copies come hidden: the user of a burst shows it.
+    burst->setPosition({200.0f, 200.0f});
+    burst->show();
+    burst->startEffect();
+    beam->setPosition({450.0f, 200.0f});
+    beam->setXSize(300.0f);
+    beam->setDeathDelay(60.0f);
+    beam->startEffect(nullptr, nullptr);
+    text->startEffect({200.0f, 550.0f}, L"777");
+
+    Engine::cXML element;
+    readElement(element, R"(<Flare Visible="1" Enable="1" Picture="art/dial.png" position="800,550" size="96,96"
+        Play="1" Period="60" StartAlpha="0" MiddleAlpha="1" FinishAlpha="1" AlphaSpeed="8">
+        <Flare Picture="art/glow.png" position="800,550" size="64,64" color="FF3030" deep="1"/></Flare>)");
+    // Under the manager's root, which takes it down with the effects.
+    auto* flare = new cMaskedFlareEffect(effects->getRoot());
+    flare->loadXML(&element);
+    flare->show();
+    flare->enable();
+    Engine::addSleepingTask(0.25f, &takeScreenshot, const_cast<std::string*>(&s_effectsShot));
+    Engine::logToSyslog("Effects placed");
+}
+
 void playSound(void*)
 {
     if (Engine::cSoundMixer* mixer = Engine::cSoundMixer::getInstance())
@@ -205,6 +253,8 @@ void installTestHooks()
     }
     if (const char* texture = std::getenv("SUNSTONES_TEST_ANIMATION"); texture && *texture)
         animatePicture(texture);
+    if (const char* effects = std::getenv("SUNSTONES_TEST_EFFECTS"); effects && *effects == '1')
+        Engine::addSleepingTask(0.5f, &placeEffects, nullptr);
     if (const char* effect = std::getenv("SUNSTONES_TEST_PYRO"); effect && *effect)
         playEffect(effect);
     if (const char* layout = std::getenv("SUNSTONES_TEST_SCREEN"); layout && *layout)

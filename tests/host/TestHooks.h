@@ -12,6 +12,8 @@
 /// SUNSTONES_TEST_ANIMATION=<texture> shows that texture at its own size centred at (200, 384); in two seconds
 /// it moves to (600, 384), grows to twice its size and fades to half alpha. "animation1.jpg" and
 /// "animation2.jpg" are taken one and three seconds into the game (logged as above).
+/// SUNSTONES_TEST_EFFECTS=1 places a match burst, a beam, a fly text and a flare from the game's effects half
+/// a second into the game, and takes "effects.jpg" a quarter of a second later (logged as above).
 /// SUNSTONES_TEST_PYRO="<particle file> <x> <y>" plays that particle effect, looping, at (x, y).
 /// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (tests/host/SampleScreen.h); a fifth
 /// of a second after its play button is first hovered, and after it is pressed, screenshots "hover.jpg"

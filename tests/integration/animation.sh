@@ -18,40 +18,34 @@ min=$(constant MinFps)
 for shot in animation1 animation2; do
     djpeg -pnm "$folder/$shot.jpg" >"$shot.pnm"
 done
-python3 - "$fps" "$min" "$(constant back_color)" <<'PY' || fail "the screenshots do not show the square where the frame time puts it"
+python3 - "$fps" "$min" "$(constant back_color)" "$integration" <<'PY' || fail "the screenshots do not show the square where the frame time puts it"
 import sys
-fps, min_fps, back = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3][-6:], 16)
+sys.path.insert(0, sys.argv[4])
+from screenshot import Screenshot, colour, near
+fps, min_fps, back = float(sys.argv[1]), float(sys.argv[2]), colour(sys.argv[3])
 # One frame lasts about 1/fps and counts at most 1/MinFps. The shot may show the frame before the one that
 # reached its time, or come a frame late.
 dt = 1.0 / max(fps, min_fps)
-back = ((back >> 16) & 255, (back >> 8) & 255, back & 255)
-dial = (0x9F, 0xD3, 0xF5)
+dial = colour("9FD3F5")
 def blend(alpha):
     return tuple(b + (d - b) * alpha for b, d in zip(back, dial))
-def load(name):
-    data = open(name, "rb").read()
-    magic, size, depth, pixels = data.split(b"\n", 3)
-    width, height = map(int, size.split())
-    return width, height, pixels
+shots = {name: Screenshot(name) for name in ("animation1.pnm", "animation2.pnm")}
 bad = []
 def check(name, x, y, want, tolerance):
-    width, height, pixels = load(name)
-    px, py = int(x * width / 1024), int(y * height / 768)
-    i = (py * width + px) * 3
-    got = tuple(pixels[i:i + 3])
-    if max(abs(a - b) for a, b in zip(got, want)) > tolerance:
+    got = shots[name].at(x, y)
+    if not near(got, want, tolerance):
         bad.append("%s (%.0f, %.0f) is %s, not %s" % (name, x, y, got, tuple(int(v) for v in want)))
 # After t in [1, 1 + dt] seconds: centre x = 200 + 200 t, half size 32 + 16 t, alpha 1 - t / 4.
 t0, t1 = 1.0 - dt, 1.0 + 2 * dt
-colour = 12 + 255 * 0.25 * (t1 - t0)
-check("animation1.pnm", 200 + 200 * t1, 384, blend(1 - t1 / 4), colour)
+tolerance = 12 + 255 * 0.25 * (t1 - t0)
+check("animation1.pnm", 200 + 200 * t1, 384, blend(1 - t1 / 4), tolerance)
 left_in, left_out = 168 + 184 * t1 + 4, 168 + 184 * t0 - 4
 right_in, right_out = 232 + 216 * t0 - 4, 232 + 216 * t1 + 4
-check("animation1.pnm", left_in, 384, blend(1 - t0 / 4), colour)
+check("animation1.pnm", left_in, 384, blend(1 - t0 / 4), tolerance)
 check("animation1.pnm", left_out, 384, back, 12)
-check("animation1.pnm", right_in, 384, blend(1 - t0 / 4), colour)
+check("animation1.pnm", right_in, 384, blend(1 - t0 / 4), tolerance)
 check("animation1.pnm", right_out, 384, back, 12)
-check("animation1.pnm", 200 + 200 * t1, 384 - 32 - 16 * t0 + 4, blend(1 - t0 / 4), colour)
+check("animation1.pnm", 200 + 200 * t1, 384 - 32 - 16 * t0 + 4, blend(1 - t0 / 4), tolerance)
 check("animation1.pnm", 200 + 200 * t1, 384 - 32 - 16 * t1 - 4, back, 12)
 # At 3 seconds everything has ended: centre (600, 384), size 128, alpha 0.5.
 for x, y in ((600, 384), (540, 384), (660, 384), (600, 324), (600, 444)):

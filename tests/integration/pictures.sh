@@ -10,11 +10,10 @@ start_game
 wait_for_file "$shot" 60
 djpeg -pnm "$shot" | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-magic, size, depth, pixels = data.split(b"\n", 3)
-width, height = map(int, size.split())
-back = int(sys.argv[1][-6:], 16)
-back = ((back >> 16) & 255, (back >> 8) & 255, back & 255)
+sys.path.insert(0, sys.argv[2])
+from screenshot import Screenshot, colour, near
+shot = Screenshot()
+back = colour(sys.argv[1])
 # (x, y) in design pixels of a 1024 x 768 window, and the colour expected there.
 expected = [
     ((104, 104), (0xE0, 0x20, 0x20)),  # the square fills its 32 x 32 frame (JPEG blurs its very edges)
@@ -29,15 +28,12 @@ expected = [
 ]
 bad = []
 for (x, y), want in expected:
-    px = x * width // 1024
-    py = y * height // 768
-    i = (py * width + px) * 3
-    got = tuple(pixels[i:i + 3])
-    if max(abs(a - b) for a, b in zip(got, want)) > 24:
+    got = shot.at(x, y)
+    if not near(got, want, 24):
         bad.append("(%d, %d) is %s, not %s" % (x, y, got, want))
 if bad:
     sys.exit("\n".join(bad))
-' "$(constant back_color)" || fail "the screenshot does not show the pictures where they were drawn"
+' "$(constant back_color)" "$integration" || fail "the screenshot does not show the pictures where they were drawn"
 kill -TERM "$game_pid"
 wait_for_exit "$game_pid" 30
 echo "PASS"

@@ -148,8 +148,9 @@ const std::string s_effectsShot = "effects.jpg";
 
 /// The game's effects from the sample prototypes, each in its own part of the screen: a match burst at
 /// (200, 200), a beam from (450, 200) to (750, 200) that stays out, the fly text "777" at (200, 550) and a
-/// flare that fades in over a picture centred at (800, 550) and rests there. "effects.jpg" is taken a
-/// quarter of a second later. Called from a sleeping task: the effects manager comes with the game's start.
+/// flare that fades in over a picture centred at (800, 550) within a tenth of a second and rests there.
+/// "effects.jpg" is taken a quarter of a second later. Called from a sleeping task: the effects manager comes
+/// with the game's start.
 void placeEffects(void*)
 {
     cEffectsManager* effects = cEffectsManager::getInstance();
@@ -170,7 +171,7 @@ void placeEffects(void*)
 
     Engine::cXML element;
     readElement(element, R"(<Flare Visible="1" Enable="1" Picture="art/dial.png" position="800,550" size="96,96"
-        Play="1" Period="60" StartAlpha="0" MiddleAlpha="1" FinishAlpha="1" AlphaSpeed="8">
+        Play="1" Period="60" StartAlpha="0" MiddleAlpha="1" FinishAlpha="1" AlphaSpeed="40">
         <Flare Picture="art/glow.png" position="800,550" size="64,64" color="FF3030" deep="1"/></Flare>)");
     // Under the manager's root, which takes it down with the effects.
     auto* flare = new cMaskedFlareEffect(effects->getRoot());

@@ -276,6 +276,53 @@ sSamples finale()
     }
     return samples;
 }
+
+// The achievement fanfare: a rising major triad and its octave, each note ringing on under the next.
+sSamples fanfare()
+{
+    sSamples samples;
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    const float step = 0.09f;
+    const float length = step * 3.0f + 0.6f;
+    const int count = static_cast<int>(length * samples.frequency);
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = static_cast<float>(i) / samples.frequency;
+        float value = 0.0f;
+        for (int n = 0; n < 4; ++n)
+        {
+            const float start = step * static_cast<float>(n);
+            if (t >= start)
+                value += 0.22f * tone(notes[n], t - start, 4.0f);
+        }
+        samples.frames.push_back(value);
+    }
+    return samples;
+}
+
+// A comic's story music: slow broken chords over a root, four seconds a chord, fading out at the end.
+sSamples story(float _root, const int (&_chords)[4])
+{
+    sSamples samples;
+    const float chord = 4.0f;
+    const float note = 0.5f;
+    const int per_chord = static_cast<int>(chord * samples.frequency);
+    for (int c = 0; c < 4; ++c)
+    {
+        const float base = _root * std::pow(2.0f, static_cast<float>(_chords[c]) / 12.0f);
+        const float pitches[] = {base, base * 1.2599f, base * 1.4983f, base * 2.0f};
+        for (int i = 0; i < per_chord; ++i)
+        {
+            const float t = static_cast<float>(i) / samples.frequency;
+            const int k = static_cast<int>(t / note);
+            const float local = t - static_cast<float>(k) * note;
+            const float pad = 0.15f * tone(base * 0.5f, t, 0.6f);
+            const float end = (c == 3) ? std::fmin(1.0f, (chord - t) / chord) : 1.0f;
+            samples.frames.push_back(end * (pad + 0.3f * tone(pitches[k % 4], local, 3.0f)));
+        }
+    }
+    return samples;
+}
 } // namespace
 
 int main(int _argc, char** _argv)
@@ -312,6 +359,11 @@ int main(int _argc, char** _argv)
     sounds.emplace_back("EndLevel.wav", arpeggio(6));
     sounds.emplace_back("MainTheme.wav", theme());
     sounds.emplace_back("Waterfall.wav", waterfall());
+    sounds.emplace_back("AchievementGet.wav", fanfare());
+    const int intro[] = {0, 5, 7, 0};
+    const int ending[] = {0, -3, 5, 7};
+    sounds.emplace_back("Comics1.wav", story(261.63f, intro));
+    sounds.emplace_back("Comics2.wav", story(220.0f, ending));
 
     for (const auto& [name, samples] : sounds)
     {

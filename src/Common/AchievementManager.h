@@ -3,11 +3,14 @@
 #include "engine/base/Types.h"
 
 #include <array>
+#include <bitset>
+#include <vector>
 
 namespace Engine
 {
 class iXML;
 }
+class cAchievementPopup;
 
 /// The achievement ids; ACHIEVEMENTS_COUNT also marks a record the achievements file did not give.
 enum eAchievement : Engine::Int
@@ -36,28 +39,46 @@ struct sAchievement
     Engine::WString text;    // translated
     Engine::WString caption; // translated
     Engine::String icon;
-    Engine::Long value = 0;
+    Engine::Long value = 0; // the threshold of a counter condition
+    Engine::WString postText;    // nothing fills or reads these two
+    Engine::WString postCaption;
 };
 
-/// Watches the player's progress for achievements and opens at most one per frame. Waits for the
-/// achievement manager: so far it only reads the records of "Achivments/Achievements.xml" (when the
-/// data has it) for the achievements screen; no achievement opens and no popup shows.
+/// The game's eleven achievements: their records from "Achivments/Achievements.xml" and which ones the
+/// current player has opened. Once a frame it tests the player's counters against the thresholds and
+/// opens at most one, which sets its profile flag, plays "AchievementGet" and shows the popup. Nothing
+/// opens while the popup, a tip window, the credits, the more-games or the achievements screen is up;
+/// the condition still holds on the next frame, so the achievement opens as soon as nothing blocks it.
 class cAchievementManager : public Engine::cSingleton<cAchievementManager>
 {
 public:
+    /// Makes the popup (a root view), reads the achievements file and the player's opened flags.
     cAchievementManager();
-    ~cAchievementManager() noexcept(false) override = default;
+    /// The popup goes to the deferred deletion.
+    ~cAchievementManager() noexcept(false) override;
 
     virtual void loadXML(Engine::iXML* _xml);
-    /// The record of _id; a record with id ACHIEVEMENTS_COUNT for an id the file lacks or one out of range.
-    virtual sAchievement getAchievementInfo(eAchievement _id) const;
-    /// The per-frame check.
-    virtual void checkAchievements() {}
-    /// Hides the popup at once. Waits for cAchievementPopup: nothing shows yet.
-    void hideAchievements() {}
-    /// Reloads the opened flags from the player's profile.
-    void updateAchivementsState() {}
+    virtual Engine::Bool isAchievementOpened(const eAchievement& _id) const;
+    /// Opens the achievement unless the moment is blocked; a blocked call leaves nothing behind.
+    virtual void openAchievement(const eAchievement& _id);
+    /// The record of _id; an empty record (id ACHIEVEMENTS_COUNT) for an id out of range.
+    virtual const sAchievement& getAchievementInfo(const eAchievement& _id) const;
+    /// The per-frame check: the first unopened achievement, in a fixed order, whose condition holds.
+    virtual void checkAchievements();
+    /// Reloads the opened flags from the player's profile; nothing without a player.
+    virtual void updateAchivementsState();
+    /// Hides the popup at once when it is on screen.
+    void hideAchievements();
+
+    cAchievementPopup* getPopup() const { return m_popup; }
+    /// The popup is on screen.
+    Engine::Bool isPopupVisible() const;
 
 private:
-    std::array<sAchievement, ACHIEVEMENTS_COUNT> m_records{};
+    Engine::Bool isConditionMet(eAchievement _id) const;
+    Engine::Bool isBlocked() const;
+
+    std::vector<sAchievement> m_records;
+    std::bitset<ACHIEVEMENTS_COUNT> m_opened;
+    cAchievementPopup* m_popup = nullptr; // a root view: not owned by a parent
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
 
 namespace Engine
 {
@@ -18,4 +19,6 @@ public:
     void process() {}
     /// Reloads the completed-tip flags from the player's profile.
     void updateTutorial() {}
+    /// A tip window is current.
+    Engine::Bool isTipShowing() const { return false; }
 };

@@ -62,6 +62,21 @@ void writeMenuLayouts(const cEngineHarness& _harness)
 }
 } // namespace
 
+void writeAchievementData(const cEngineHarness& _harness, int _value)
+{
+    std::string achievements = "<Achievements>";
+    for (const char* id : {"ACHIEVE_MATCH_X_ELEMENTS", "ACHIEVE_X_COMBO_MATCH", "ACHIEVE_MATCH_CATHED_ITEM_PER_ONE_MOVE",
+                           "ACHIEVE_MAKE_ALL_TOP_ELEMENTS_PER_LEVEL", "ACHIEVE_CRAZY_FROG", "ACHIEVE_USEFULL_BOMB",
+                           "ACHIEVE_UNLOCK_X_ELEMENTS", "ACHIEVE_PLAY_X_GOLD_GAMES", "ACHIEVE_UPGRADE_ALL",
+                           "ACHIEVE_GET_ALL_ACHIEVES", "ACHIEVE_COMPLETE_GAME"})
+        achievements += std::string("<") + id + R"( Icon="Icon.png" Value=")" + std::to_string(_value) +
+                        R"("><Caption>)" + id + "</Caption><Text>t</Text></" + id + ">";
+    _harness.data("Achivments/Achievements.xml", achievements + "</Achievements>");
+    _harness.data("Achivments/AchievementsPopup.xml",
+                  R"(<AchievementsPopup position="512,60" size="400,100"><FieldName Visible="1"/><FieldText1 Visible="1"/>
+                     <FieldText2 Visible="1"/><FieldIcon size="40,40" Visible="1"/></AchievementsPopup>)");
+}
+
 std::string smallPicture()
 {
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 0xFF);
@@ -105,6 +120,7 @@ void writeGameData(const cEngineHarness& _harness)
         <NoButton position="564,430" size="100,40" Visible="1" Enable="1"><Text String="No" Visible="1" Enable="1"/></NoButton>
     </YesNo>)");
     writeMenuLayouts(_harness);
+    writeAchievementData(_harness, 100);
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");

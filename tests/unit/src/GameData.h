@@ -16,6 +16,8 @@ cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 /// sequence of two pictures (fade up 0.2 s, show 1 s, fade down 0.2 s), and the menu's screens and panels
 /// with their buttons but without pictures or fonts.
 void writeGameData(const cEngineHarness& _harness);
+/// The eleven achievements, every one with the threshold _value, and the popup's layout.
+void writeAchievementData(const cEngineHarness& _harness, int _value);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);
 } // namespace TestSupport

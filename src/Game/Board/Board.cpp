@@ -33,3 +33,30 @@ cLockedItem* cBoard::getNeerLockedItem(const Vector2& _point) const
     }
     return dynamic_cast<cLockedItem*>(best);
 }
+
+// Waits for the board's set-up and play cycle: selection, the cursor, item creation and prototypes.
+void cBoard::select(const cItem&) {}
+
+void cBoard::deselect(cItem&) {}
+
+void cBoard::removeItem(cItem* _item)
+{
+    sItems.erase(_item);
+}
+
+void cBoard::fillCell(cCell*, cBasicItem::eItemColor, cBasicItem::eItemLevel, cBasicItem::eItemPrize,
+                      cBasicItem::eItemBlock)
+{
+}
+
+void cBoard::putMaximumUpdate(UInt) {}
+
+Bool cBoard::isItemKindUsed(UInt, UInt) const
+{
+    return false;
+}
+
+Vector2 cBoard::getCellSize() const
+{
+    return {};
+}

@@ -9,6 +9,7 @@
 
 #include <set>
 
+class cCell;
 class cItem;
 class cLockedItem;
 
@@ -34,4 +35,23 @@ public:
     cLockedItem* getNeerLockedItem(const Engine::Vector2& _point) const;
     /// A locked item that no flying key has taken as its target.
     static Engine::Bool locksFilter(const cItem& _item);
+
+    // What the items ask of the board.
+    virtual void select(const cItem& _item);
+    virtual void deselect(cItem& _item);
+    /// Drops a released item from the live set.
+    virtual void removeItem(cItem* _item);
+    /// A new item of the kind in the cell.
+    virtual void fillCell(cCell* _cell, cBasicItem::eItemColor _color, cBasicItem::eItemLevel _level,
+                          cBasicItem::eItemPrize _prize, cBasicItem::eItemBlock _block);
+    /// A top-level item of the colour was made in this level.
+    virtual void putMaximumUpdate(Engine::UInt _color);
+    /// The board has a prototype of the kind.
+    virtual Engine::Bool isItemKindUsed(Engine::UInt _color, Engine::UInt _level) const;
+    virtual Engine::Vector2 getCellSize() const;
+    const Engine::Float& getCalFallDelay() const { return m_calFallDelay; }
+    void setCalFallDelay(const Engine::Float& _delay) { m_calFallDelay = _delay; }
+
+private:
+    Engine::Float m_calFallDelay = 0.0f; // seconds of fall delay per column after a destruction
 };

@@ -1,6 +1,7 @@
 #include "src/Game/Board/BoardRules.h"
 
 #include "src/Common/Balance.h"
+#include "src/Common/Player.h"
 
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardPattern.h"
@@ -67,6 +68,18 @@ Engine::Bool cBoardRules::isAutoComboEnabled() const
     return balance && balance->AutoComboEnable;
 }
 
+Engine::UInt cBoardRules::getUpgradeMatchLength() const
+{
+    const cBalance* balance = cBalance::getInstance();
+    return balance ? balance->getMatchLengthForUpgrade() : 3;
+}
+
+Engine::Bool cBoardRules::isItemAvailable(Engine::UInt _color, Engine::UInt _level) const
+{
+    const cPlayer* player = cPlayer::getInstance();
+    return player && player->getItemAvailable(_color, _level);
+}
+
 cMatcher* cBoardRules::getMatcher() const
 {
     return cMatcher::getInstance();
@@ -92,6 +105,11 @@ void cBoardRules::hintColor(const eItemColor&)
 void cBoardRules::addScore(const Engine::Long&)
 {
     // Waits for cGame: addScore
+}
+
+void cBoardRules::decStep()
+{
+    // Waits for cGame: decStep
 }
 
 void cBoardRules::silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell)

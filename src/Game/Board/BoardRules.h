@@ -32,6 +32,10 @@ public:
     virtual Engine::Float getLongMatchScore(Engine::UInt _length) const;
     virtual Engine::ULong getComboMatchScore(Engine::UInt _count) const;
     virtual Engine::Bool isAutoComboEnabled() const;
+    /// The match length from which a match levels one of its items up.
+    virtual Engine::UInt getUpgradeMatchLength() const;
+    /// The player has the item kind open; without a player no kind is.
+    virtual Engine::Bool isItemAvailable(Engine::UInt _color, Engine::UInt _level) const;
 
     // the board
     virtual cMatcher* getMatcher() const;
@@ -44,6 +48,8 @@ public:
 
     // the level
     virtual void addScore(const Engine::Long& _score);
+    /// A swap that made a match costs a step of a step-limited level.
+    virtual void decStep();
 
     // the special items' actions without visuals; every item they reach is destroyed or recoloured
     virtual void silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell);

@@ -2,9 +2,9 @@
 
 using namespace Engine;
 
-cLockedItem::cLockedItem(cView* _parent) : cItem(_parent)
+cLockedItem::cLockedItem(cView* _parent) : cRollingItem(_parent)
 {
-    m_block = 1;
+    setBlock(Locked);
 }
 
 void cLockedItem::tryUnlock()
@@ -16,7 +16,7 @@ void cLockedItem::unlockCage()
 {
     if (!isCaged())
         return;
-    // Waits for the blocker issue: score the unblocking, play "CageUnlock" and "MatchCage", and put a
-    // free item of the same kind into the cell.
-    m_block = 0;
+    // Waits for cLockedItem: score the unblocking, play "CageUnlock" and "MatchCage", and put a free
+    // item of the same kind into the cell.
+    setBlock(Free);
 }

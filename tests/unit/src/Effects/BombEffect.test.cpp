@@ -1,6 +1,7 @@
 #include "src/Effects/BombEffect.h"
 
 #include "src/Effects/EffectsManager.h"
+#include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 #include "tests/unit/src/Effects/EffectTest.h"
 
@@ -24,7 +25,11 @@ const char* const EFFECTS = R"(<Effects>
 class cShakeRecorder : public cItem
 {
 public:
-    cShakeRecorder(Engine::cView* _parent, Engine::Vector2 _position) : cItem(_parent) { setPosition(_position); }
+    cShakeRecorder(Engine::cView* _parent, Engine::Vector2 _position) : cItem(_parent)
+    {
+        setPosition(_position);
+        cBoard::sItems.insert(this); // as the board registers the items it makes
+    }
     void shake(const Engine::Vector2& _offset, const Engine::Float& _time, const Engine::Float& _delay) override
     {
         shakes.push_back({_offset, _time, _delay});

@@ -34,6 +34,7 @@ public:
         setPosition(_position);
         show();
         enable();
+        cBoard::sItems.insert(this); // as the board registers the items it makes
     }
     void unlockCage() override
     {
@@ -69,6 +70,7 @@ TEST(KeyEffect, KeysTakeTheNearestFreeLocksAndOpenThemOnArrival)
     sKeyBoard setup(scene);
     cCountingLock near(&setup.board, {100.0f, 0.0f}), far(&setup.board, {300.0f, 0.0f});
     cLockedItem open(&setup.board);
+    cBoard::sItems.insert(&open);
     open.unlockCage(); // no longer a lock: skipped
     cKeyEffect* first = setup.key({0.0f, 0.0f});
     first->unlockNear();

@@ -3,7 +3,9 @@
 // With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 //
-//     ui-art OUT_FOLDER [MENU_FOLDER]
+// With a third folder, the comics' pictures.
+//
+//     ui-art OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER]]
 #include "data/tools/ImageWriters.h"
 
 #include <algorithm>
@@ -193,13 +195,40 @@ void drawMenuArt(const std::string& _folder)
     mask.gradient({0.14f, 0.17f, 0.38f, 1.0f}, {0.10f, 0.12f, 0.30f, 1.0f});
     mask.save(_folder + "/mask.png");
 }
+// The comics' pictures: two skies, the sun, the dunes, a pyramid and the enemy's dark moon.
+void drawComicArt(const std::string& _folder)
+{
+    cImage sky(256, 192);
+    sky.gradient({0.20f, 0.45f, 0.85f, 1.0f}, {0.95f, 0.80f, 0.55f, 1.0f});
+    sky.save(_folder + "/sky.png");
+    cImage dusk(256, 192);
+    dusk.gradient({0.10f, 0.06f, 0.25f, 1.0f}, {0.85f, 0.35f, 0.25f, 1.0f});
+    dusk.save(_folder + "/dusk.png");
+    cImage sun(128, 128);
+    sun.disc(64.0f, 64.0f, 60.0f, {1.0f, 0.75f, 0.25f, 0.35f});
+    sun.disc(64.0f, 64.0f, 46.0f, {1.0f, 0.88f, 0.40f, 1.0f});
+    sun.save(_folder + "/sun.png");
+    cImage dunes(256, 86);
+    for (int i = 0; i < 3; ++i)
+        dunes.disc(40.0f + 90.0f * float(i), 150.0f, 110.0f, {0.80f - 0.08f * float(i), 0.60f, 0.32f, 1.0f});
+    dunes.save(_folder + "/dunes.png");
+    cImage pyramid(128, 108);
+    pyramid.triangleUp(0, 0, 128, 108, {0.85f, 0.68f, 0.38f, 1.0f});
+    pyramid.triangleUp(40, 8, 48, 40, {0.95f, 0.82f, 0.50f, 1.0f});
+    pyramid.save(_folder + "/pyramid.png");
+    cImage enemy(128, 128);
+    enemy.disc(64.0f, 64.0f, 58.0f, {0.22f, 0.10f, 0.30f, 1.0f});
+    enemy.disc(46.0f, 54.0f, 9.0f, {0.95f, 0.20f, 0.15f, 1.0f});
+    enemy.disc(82.0f, 54.0f, 9.0f, {0.95f, 0.20f, 0.15f, 1.0f});
+    enemy.save(_folder + "/enemy.png");
+}
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    if (_argc != 2 && _argc != 3)
+    if (_argc < 2 || _argc > 4)
     {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER [MENU_FOLDER]\n", _argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER]]\n", _argv[0]);
         return 2;
     }
     const std::string folder = _argv[1];
@@ -220,8 +249,10 @@ int main(int _argc, char** _argv)
             button.roundedRect(0, state * 64, 256, 64, 24.0f, 3.0f, {0.95f, 0.85f, 0.55f, 1.0f}, fills[state][0],
                                fills[state][1]);
         button.save(folder + "/button.png");
-        if (_argc == 3)
+        if (_argc >= 3)
             drawMenuArt(_argv[2]);
+        if (_argc == 4)
+            drawComicArt(_argv[3]);
     }
     catch (const std::exception& _error)
     {

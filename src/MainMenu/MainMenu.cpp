@@ -143,7 +143,7 @@ void cMainMenu::onClick(cView* _sender)
             cComics* comics = cComics::getInstance();
             if (!comics)
                 comics = new cComics(0);
-            if (comics->isLoaded())
+            if (comics->isFound())
                 startModule(cComicsModule::getInstance());
             else
                 comics->finishComics();

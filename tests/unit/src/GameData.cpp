@@ -121,6 +121,8 @@ void writeGameData(const cEngineHarness& _harness)
     </YesNo>)");
     writeMenuLayouts(_harness);
     writeAchievementData(_harness, 100);
+    // The comics' layout with no comic in it: a comic to play ends at once.
+    _harness.data("Comics/Comics.xml", "<Comics/>");
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");

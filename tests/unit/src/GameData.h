@@ -13,8 +13,8 @@ cEngineHarness::sOptions frameOptions(Engine::UInt _frameMs);
 cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 /// Writes the smallest data the game's start-up callback needs: the application, loading screen,
 /// the smallest balance, sounds and effects files, the exit question, module files that load nothing, a logo
-/// sequence of two pictures (fade up 0.2 s, show 1 s, fade down 0.2 s), and the menu's screens and panels
-/// with their buttons but without pictures or fonts.
+/// sequence of two pictures (fade up 0.2 s, show 1 s, fade down 0.2 s), the menu's screens and panels
+/// with their buttons but without pictures or fonts, achievements nobody reaches and comics with no comic.
 void writeGameData(const cEngineHarness& _harness);
 /// The eleven achievements, every one with the threshold _value, and the popup's layout.
 void writeAchievementData(const cEngineHarness& _harness, int _value);

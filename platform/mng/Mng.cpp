@@ -208,6 +208,13 @@ bool readMNG(const void* _data, std::size_t _size, unsigned long& _width, unsign
         mng_setcb_errorproc(h, onError) != MNG_NOERROR)
         return fail("the decoder cannot be set up");
 
+    // For a single PNG or JNG image, libmng's playback cache holds a second full copy of the pixels beside
+    // its stored image. Only an MNG stream has anything to play back (its LOOP chunks need the cache).
+    static const std::uint8_t png[4] = {0x89, 'P', 'N', 'G'}, jng[4] = {0x8B, 'J', 'N', 'G'};
+    const bool single =
+        decode.size >= 4 && (std::memcmp(decode.data, png, 4) == 0 || std::memcmp(decode.data, jng, 4) == 0);
+    if (single && mng_set_cacheplayback(h, MNG_FALSE) != MNG_NOERROR)
+        return fail("the decoder cannot be set up");
     mng_retcode result = mng_readdisplay(h);
     // libmng hands a picture of several data chunks over in parts, asking for a timer between them.
     for (unsigned parts = 0; result == MNG_NEEDTIMERWAIT && parts < MAX_REFRESHES; ++parts)

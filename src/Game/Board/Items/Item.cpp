@@ -357,7 +357,7 @@ void cItem::process()
 
 cCell* cItem::getCell() const
 {
-    return static_cast<cCell*>(cBasicItem::getCell());
+    return dynamic_cast<cCell*>(cBasicItem::getCell());
 }
 
 cItem* cItem::getNeighborItem(const eCellDirection& _direction) const
@@ -617,13 +617,13 @@ Bool cItem::interchange(cItem& _other)
         rules.decStep();
     swap(_other);
 
+    cCell* otherCell = _other.getCell(); // the partner takes this item's cell first
     _other.interchangedBy(*this);
     m_interchanged = 1;
     m_partner = &_other;
     m_partnerCell = getCell();
-    const Vector2 target = _other.getCell()->cControl::getPosition();
-    takeCell(_other.getCell());
-    startSwapTo(target);
+    takeCell(otherCell);
+    startSwapTo(otherCell->cControl::getPosition());
     playSound("ElementMove");
     return true;
     TRACE_END("Bool cItem::interchange(cItem& _other)")
@@ -828,7 +828,7 @@ Bool cItem::fall()
         return false;
     }
     cCell* cell = getCell();
-    auto* target = cell ? static_cast<cCell*>(cell->getFallCell()) : nullptr;
+    auto* target = cell ? dynamic_cast<cCell*>(cell->getFallCell()) : nullptr;
     if (!target)
         return false;
     m_fallSoundPending = true;

@@ -306,7 +306,7 @@ void cTypicalMatch::fireSpecialAction(UInt _comboCount)
             cLightningItem::lightningBoltWithEffect(cell, direction, _comboCount);
             const NODES_LIST& nodes = getNodes();
             cBasicItem* other = nodes.front() == main ? nodes.back() : nodes.front();
-            cLightningItem::lightningBoltWithEffect(static_cast<cCell*>(other->getCell()), direction, _comboCount);
+            cLightningItem::lightningBoltWithEffect(dynamic_cast<cCell*>(other->getCell()), direction, _comboCount);
         }
     }
     else if (n >= matcher->getBombMatchLength())

@@ -3,7 +3,9 @@
 #include "src/Game/Board/CellTable.h"
 #include "src/Game/Board/Items/BasicItem.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace BoardText
@@ -49,6 +51,9 @@ public:
     Engine::Float longFactorFrom4 = 1.5f;
     Engine::ULong comboScore = 100;
     Engine::Bool autoCombo = false;
+    Engine::UInt upgradeLength = 3;
+    Engine::UInt steps = 0;
+    std::vector<std::pair<Engine::UInt, Engine::UInt>> available; // colour, level the player has
 
     Engine::UInt getMatchLength() const override { return matchLength; }
     Engine::Bool isProcessingMatches() const override { return processing; }
@@ -62,6 +67,12 @@ public:
     }
     Engine::ULong getComboMatchScore(Engine::UInt _count) const override { return comboScore * (_count + 1); }
     Engine::Bool isAutoComboEnabled() const override { return autoCombo; }
+    Engine::UInt getUpgradeMatchLength() const override { return upgradeLength; }
+    Engine::Bool isItemAvailable(Engine::UInt _color, Engine::UInt _level) const override
+    {
+        return std::find(available.begin(), available.end(), std::make_pair(_color, _level)) != available.end();
+    }
+    void decStep() override { ++steps; }
     void hintColor(const eItemColor& _color) override { hints.push_back(_color); }
     void addScore(const Engine::Long& _score) override { scores.push_back(_score); }
     void silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell) override;

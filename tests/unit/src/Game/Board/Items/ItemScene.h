@@ -1,0 +1,150 @@
+#pragma once
+// A small board of visible cells on the headless engine, with on-screen items placed from colour rows,
+// spy rules and a match manager, for frame-by-frame tests of the items.
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/Board/Cell.h"
+#include "src/Game/Board/Items/Item.h"
+#include "src/Game/Board/Matcher.h"
+#include "tests/unit/src/Effects/EffectTest.h"
+#include "tests/unit/src/Game/Board/BoardText.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace ItemScene
+{
+/// A board whose cells are visible cells 60 units apart and which records what the items ask of it.
+class cTestBoard : public cBoard
+{
+public:
+    using cBoard::cBoard;
+    cBasicCell* cellConstructor() override { return new cCell(this, this); }
+
+    void select(const cItem& _item) override { selected.push_back(&_item); }
+    void deselect(cItem& _item) override { deselected.push_back(&_item); }
+    void fillCell(cCell* _cell, cBasicItem::eItemColor _color, cBasicItem::eItemLevel _level,
+                  cBasicItem::eItemPrize _prize, cBasicItem::eItemBlock _block) override
+    {
+        filled.emplace_back(_cell, _color, _level, _prize, _block);
+    }
+    void putMaximumUpdate(Engine::UInt _color) override { maxima.push_back(_color); }
+    Engine::Bool isItemKindUsed(Engine::UInt _color, Engine::UInt _level) const override
+    {
+        return _color < 6 && _level < 3 && kinds.count({_color, _level}) > 0;
+    }
+    Engine::Vector2 getCellSize() const override { return {60.0f, 60.0f}; }
+
+    std::vector<const cItem*> selected, deselected;
+    std::vector<std::tuple<cCell*, Engine::UInt, Engine::UInt, Engine::UInt, Engine::UInt>> filled;
+    std::vector<Engine::UInt> maxima;
+    std::set<std::pair<Engine::UInt, Engine::UInt>> kinds;
+};
+
+/// An item whose timings a test sets in whole frames of 125 ms.
+class cTestItem : public cItem
+{
+public:
+    explicit cTestItem(Engine::cView* _parent) : cItem(_parent)
+    {
+        m_interchangeTime = 0.25f;
+        m_interchangeBackTime = 0.25f;
+        m_incorrectMoveTime = 0.375f;
+        m_destroyDelay = 0.25f;
+        m_eyesAnimationTime = 0.25f;
+        m_eyesOpenDelay = {0.5f, 0.5f};
+        m_eyesCloseDelay = {1.0f, 1.0f};
+        setSize({60.0f, 60.0f});
+    }
+    using cItem::m_eyesOpenedByHover;
+    using cItem::m_matchDelay;
+    using cItem::m_moveDelay;
+};
+
+/// The scene: 125 ms frames, the given effects, a shown board of _cols x _rows under spy rules and a match
+/// manager with typical matches of MatchTime 1.
+class cScene
+{
+public:
+    cScene(Engine::UInt _cols, Engine::UInt _rows, const std::string& _effects = "<Effects/>")
+        : m_scene(125, _effects)
+    {
+        board = new cTestBoard(m_scene.holder());
+        board->show();
+        board->enable();
+        board->setRules(rules);
+        board->generateTable(_cols, _rows);
+        for (Engine::UInt c = 0; c < _cols; ++c)
+            for (Engine::UInt r = 0; r < _rows; ++r)
+                cell(c, r)->Engine::cControl::setPosition(Engine::Vector2(60.0f * c, 60.0f * r));
+        matcher.setRules(rules);
+        cBoard::sPlaying = true;
+    }
+    ~cScene()
+    {
+        cBoard::sPlaying = false;
+        delete board;
+    }
+
+    cCell* cell(Engine::UInt _col, Engine::UInt _row) const
+    {
+        return dynamic_cast<cCell*>(board->getCell(_col, _row));
+    }
+    /// An idle item of the colour standing in the cell, registered as the board registers its items.
+    cTestItem* put(Engine::UInt _col, Engine::UInt _row, Engine::UInt _color, Engine::UInt _level = 0)
+    {
+        auto* item = new cTestItem(board);
+        item->setColor(cBasicItem::eItemColor(_color));
+        item->setLevel(cBasicItem::eItemLevel(_level));
+        cCell* at = cell(_col, _row);
+        item->setCell(at);
+        at->setItem(item);
+        item->setPosition(at->Engine::cControl::getPosition());
+        cBoard::sItems.insert(item);
+        item->show();
+        item->enable();
+        return item;
+    }
+    /// Items from rows of colour digits, "." for an empty cell; row 0 first.
+    void fill(const std::vector<std::string>& _rows)
+    {
+        for (Engine::UInt r = 0; r < _rows.size(); ++r)
+            for (Engine::UInt c = 0; c * 2 < _rows[r].size(); ++c)
+                if (_rows[r][c * 2] != '.')
+                    put(c, r, Engine::UInt(_rows[r][c * 2] - '0'));
+    }
+    cTestItem* at(Engine::UInt _col, Engine::UInt _row) const
+    {
+        return dynamic_cast<cTestItem*>(cell(_col, _row)->getItem());
+    }
+    /// _count frames; the match manager resolves what is ready after each, as the board's playing
+    /// task does.
+    void step(Engine::UInt _count = 1, Engine::Bool _resolve = false)
+    {
+        for (Engine::UInt i = 0; i < _count; ++i)
+        {
+            m_scene.step();
+            if (_resolve)
+                matcher.matchAll();
+        }
+    }
+    TestSupport::cEngineHarness& harness() { return m_scene.harness(); }
+
+private:
+    TestSupport::cEffectScene m_scene;
+
+public:
+    std::unique_ptr<Engine::cXML> matches = BoardText::parseXML(
+        "<Matches><SpecMatches BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'/>"
+        "<TypicalMatch0 MatchTime='1'/><TypicalMatch1 MatchTime='1'/><TypicalMatch2 MatchTime='1'/>"
+        "<TypicalMatch3 MatchTime='1'/></Matches>");
+    BoardText::cSpyRules rules;
+    cEffectsManager effects;
+    cMatcher matcher{matches.get()};
+    cTestBoard* board = nullptr;
+};
+} // namespace ItemScene

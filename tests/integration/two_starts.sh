@@ -36,6 +36,12 @@ for attempt in 1 2 3 4 5; do
     for pid in "$first" "$second"; do
         [[ $pid == "${running[0]}" ]] || wait_for_exit "$pid" 1
     done
+    # A quit signal is for a running game: on a loaded machine start-up alone can outlast the grace
+    # time that the signal gives a frame.
+    for ((i = 0; i < 600; ++i)); do
+        (($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log 2>/dev/null) >= attempt)) && break
+        sleep 0.1
+    done
     kill -TERM "${running[0]}"
     wait_for_exit "${running[0]}" 30
 done

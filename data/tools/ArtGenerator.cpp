@@ -1,5 +1,5 @@
 // Makes the sample data's art: an atlas of simple shapes (its PNG and its XML document), a plain PNG image,
-// a JPEG gradient, and the sample screen's pictures. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
+// a JPEG gradient, the sample screen's pictures and the board items' page. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
 #include "data/tools/ImageWriters.h"
 
 #include <cmath>
@@ -235,6 +235,97 @@ void writeEffectArt(const std::filesystem::path& _folder)
         }
     writePng(key, _folder / "key.png");
 }
+/// An item's ball in the cell at (_left, _top): a disc of its colour; level 1 adds a pale ring, level 2 a
+/// second one. _band >= 0 draws the lighter band of a rolling ball at that offset; _eyes >= 0 draws the
+/// eyes opened that far (0 shut, 1 open).
+void itemBall(sImage& _image, int _left, int _top, std::uint32_t _colour, int _level, float _band, float _eyes)
+{
+    const int size = 48;
+    disc(_image, _left, _top, size, 21.0f, _colour);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = float(x) + 0.5f - 24.0f, dy = float(y) + 0.5f - 24.0f;
+            const float distance = std::hypot(dx, dy);
+            if (distance > 20.0f)
+                continue;
+            if ((_level >= 1 && distance >= 17.0f && distance <= 19.0f) ||
+                (_level >= 2 && distance >= 12.0f && distance <= 13.5f))
+                _image.put(_left + x, _top + y, 0xFFF4D8FFu);
+            if (_band >= 0.0f && std::fabs(dx - (_band - 24.0f)) < 3.0f)
+                _image.put(_left + x, _top + y, 0xFFFFFF90u);
+        }
+    if (_eyes < 0.0f)
+        return;
+    for (const int ex : {17, 31})
+        for (int y = 12; y < 28; ++y)
+            for (int x = ex - 6; x <= ex + 6; ++x)
+            {
+                const float dx = (float(x) + 0.5f - float(ex)) / 5.0f, dy = (float(y) + 0.5f - 20.0f);
+                const float height = 1.0f + 4.0f * _eyes;
+                const float inside = dx * dx + (dy / height) * (dy / height);
+                if (inside <= 1.0f)
+                {
+                    const bool pupil = _eyes > 0.3f && std::fabs(dx) < 0.45f && std::fabs(dy) < height * 0.5f;
+                    _image.put(_left + x, _top + y, pupil ? 0x101010FFu : (_eyes > 0.0f ? 0xFFFFFFFFu : 0x301010FFu));
+                }
+            }
+}
+
+/// The board items' page "items.png" and its atlas: for each colour and level a strip of four faces with
+/// the eyes opening ("itemCL"), a strip of four rolling frames ("rollCL"); a shadow and the blockers'
+/// pictures: a cage, one and two lianas, a stone.
+void writeItemArt(const std::filesystem::path& _folder)
+{
+    const std::uint32_t colours[] = {0xE04848FFu, 0x48C060FFu, 0x4878E0FFu, 0xE8C840FFu, 0xA058D0FFu, 0xF08830FFu};
+    sImage page(512, 864);
+    for (int colour = 0; colour < 6; ++colour)
+        for (int level = 0; level < 3; ++level)
+        {
+            const int top = (colour * 3 + level) * 48;
+            for (int frame = 0; frame < 4; ++frame)
+            {
+                itemBall(page, frame * 48, top, colours[colour], level, -1.0f, float(frame) / 3.0f);
+                itemBall(page, 192 + frame * 48, top, colours[colour], level, 6.0f + 12.0f * float(frame), -1.0f);
+            }
+        }
+    disc(page, 384, 0, 48, 20.0f, 0x00000070u);
+    box(page, 384, 48, 48, 48, 4, 0x00000000u, 0x9A9AA8FFu);
+    for (int x = 392; x < 424; x += 10)
+        box(page, x, 48, 3, 48, 0, 0x9A9AA8FFu, 0x9A9AA8FFu);
+    for (int i = 0; i < 2; ++i)
+        for (int lianas = 0; lianas <= i; ++lianas)
+            for (int t = 0; t < 48; ++t)
+            {
+                const int y = 96 + i * 48 + t;
+                const int x = 384 + 12 + lianas * 20 + int(std::lround(4.0f * std::sin(float(t) / 5.0f)));
+                box(page, x, y, 5, 1, 0, 0x2F8A3AFFu, 0x2F8A3AFFu);
+            }
+    disc(page, 384, 192, 48, 22.0f, 0x7A7068FFu);
+    writePng(page, _folder / "items.png");
+
+    std::ofstream xml(_folder / "items.atlas");
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"art/items.png\">\n";
+    const auto frame = [&xml](const std::string& _id, int _x, int _y, int _w, int _h) {
+        xml << "    <frame id=\"" << _id << "\" rect=\"" << _x << "," << _y << "," << _x + _w - 1 << "," << _y + _h - 1
+            << "\" source_size=\"" << _w << "," << _h << "\" source_offset=\"0,0\" rotated=\"0\"/>\n";
+    };
+    for (int colour = 0; colour < 6; ++colour)
+        for (int level = 0; level < 3; ++level)
+        {
+            const std::string kind = std::to_string(colour) + std::to_string(level);
+            frame("item" + kind, 0, (colour * 3 + level) * 48, 192, 48);
+            frame("roll" + kind, 192, (colour * 3 + level) * 48, 192, 48);
+        }
+    frame("shadow", 384, 0, 48, 48);
+    frame("cage", 384, 48, 48, 48);
+    frame("liana1", 384, 96, 48, 48);
+    frame("liana2", 384, 144, 48, 48);
+    frame("stone", 384, 192, 48, 48);
+    xml << "</atlas>\n";
+    if (!xml)
+        throw std::runtime_error((_folder / "items.atlas").string() + ": cannot be written");
+}
 } // namespace
 
 int main(int _argc, char** _argv)
@@ -251,6 +342,7 @@ int main(int _argc, char** _argv)
         writeAtlas(folder);
         writeUiArt(folder);
         writeEffectArt(folder);
+        writeItemArt(folder);
 
         // A yellow sun with an orange rim, alone in its image.
         sImage sun(64, 64);

@@ -1,0 +1,126 @@
+// The sample item, blocker and prize files with the generated art, loaded as the board loads them.
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/Board/Items/CagedItem.h"
+#include "src/Game/Board/Items/InformalItem.h"
+#include "src/Game/Board/Items/LockedItem.h"
+#include "src/Game/Board/Items/Prizes/CrystalPrize.h"
+#include "src/Game/Board/Items/Prizes/KeyPrize.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include "engine/base/Trace.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/PyroEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+std::string readFile(const std::filesystem::path& _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct SampleItems : testing::Test
+{
+    TestSupport::cEngineHarness harness;
+    std::unique_ptr<cEffectsManager> effects;
+    std::unique_ptr<Engine::cView> holder;
+
+    SampleItems()
+    {
+        const std::filesystem::path data = SUNSTONES_DATA_DIR;
+        for (const char* folder : {"art", "Particles", "Game/Board/Items"})
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
+                if (entry.is_regular_file())
+                    harness.data(entry.path().lexically_relative(data).generic_string(), readFile(entry.path()));
+        harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
+        harness.start();
+        effects = std::make_unique<cEffectsManager>();
+        holder = std::make_unique<Engine::cView>();
+    }
+    ~SampleItems() override
+    {
+        holder.reset();
+        effects.reset();
+        harness.stepFrames(1);
+    }
+    static Engine::iXML* file(const std::string& _name)
+    {
+        Engine::iXML* xml = Engine::cResourceManager::getInstance()->getXML("Game/Board/Items/" + _name + ".xml");
+        EXPECT_NE(xml, nullptr) << _name;
+        return xml;
+    }
+};
+
+// Every kind: its colour and level, a face of four eye frames, a shadow picture and a leap; the top
+// level carries its overlay, which a clone does not copy.
+TEST_F(SampleItems, EveryItemFileGivesItsKindFaceShadowAndLeap)
+{
+    for (Engine::UInt colour = 0; colour < 6; ++colour)
+        for (Engine::UInt level = 0; level < 3; ++level)
+        {
+            const std::string name = "item" + std::to_string(colour) + std::to_string(level);
+            SCOPED_TRACE(name);
+            cItem prototype(holder.get());
+            try
+            {
+                prototype.loadXML(file(name));
+            }
+            catch (const Engine::cString& _error)
+            {
+                FAIL() << _error;
+            }
+            EXPECT_EQ(prototype.getColor(), cBasicItem::eItemColor(colour));
+            EXPECT_EQ(prototype.getLevel(), cBasicItem::eItemLevel(level));
+            EXPECT_EQ(prototype.getFace().state.frames_count, 4u);
+            EXPECT_NE(prototype.getFace().state.getFirstPicture(), nullptr);
+            EXPECT_NE(prototype.getFirstPicture(), nullptr);
+            EXPECT_NE(prototype.getShadow()->getFirstPicture(), nullptr);
+            EXPECT_EQ(prototype.getOverlayEffect() != nullptr, level == 2);
+            std::unique_ptr<cItem> copy(prototype.clone());
+            copy->leap();
+            EXPECT_TRUE(copy->isAnimated()) << "the leap runs on the copy";
+            EXPECT_EQ(copy->getOverlayEffect(), nullptr);
+        }
+}
+
+TEST_F(SampleItems, TheBlockerAndPrizeFilesLoadIntoTheirClasses)
+{
+    cLockedItem locked(holder.get());
+    cCagedItem boundOnce(holder.get()), boundTwice(holder.get());
+    cInformalItem blocked(holder.get());
+    cItem* blockers[] = {&locked, &boundOnce, &boundTwice, &blocked};
+    for (int kind = 1; kind <= 4; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        blockers[kind - 1]->loadXML(file("Blockers/blocker" + std::to_string(kind)));
+        EXPECT_NE(blockers[kind - 1]->getFirstPicture(), nullptr);
+        std::unique_ptr<cItem> copy(blockers[kind - 1]->clone());
+        EXPECT_EQ(typeid(*copy), typeid(*blockers[kind - 1]));
+    }
+    EXPECT_TRUE(locked.isCaged());
+
+    cCrystalPrize crystal(holder.get());
+    cKeyPrize key(holder.get());
+    cPrize* prizes[] = {&crystal, &key};
+    for (int kind = 1; kind <= 2; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        cPrize* prize = prizes[kind - 1];
+        prize->loadXML(file("Prizes/prize" + std::to_string(kind)));
+        EXPECT_NE(prize->getFace().state.getFirstPicture(), nullptr);
+        std::unique_ptr<cPrize> copy(prize->clone());
+        EXPECT_EQ(typeid(*copy), typeid(*prize));
+        copy->leap();
+        EXPECT_TRUE(copy->isAnimated());
+    }
+}
+} // namespace

@@ -97,8 +97,9 @@ HRESULT createJpegTexture(IDirect3DDevice8& _device, const std::uint8_t* _data, 
     {
         jpeg = std::make_unique<detail::cJpegDecoder>(_data, _size);
     }
-    catch (const std::exception&)
+    catch (const std::exception& _error)
     {
+        lastReadError() = _error.what();
         return D3DXERR_INVALIDDATA;
     }
     const UINT width = _width == 0 || _width == D3DX_DEFAULT ? jpeg->width() : _width;
@@ -124,9 +125,10 @@ HRESULT createJpegTexture(IDirect3DDevice8& _device, const std::uint8_t* _data, 
     {
         jpeg->decodeInto(rows, pitch);
     }
-    catch (const std::exception&)
+    catch (const std::exception& _error)
     {
         texture->UnlockRect(0);
+        lastReadError() = _error.what();
         return D3DXERR_INVALIDDATA;
     }
     // A texture larger than the picture is transparent black around it.

@@ -187,6 +187,8 @@ TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
     m_data_files["cut.png"] = asText(tBytes(png.begin(), png.begin() + 30));
     m_data_files["cut.jng"] = asText(makeJng(sPixels::pattern(8, 8), false)).substr(0, 40);
     m_data_files["junk.tga"] = std::string(20, 'x');
+    const tBytes jpeg = makeJpeg(sPixels::pattern(16, 16));
+    m_data_files["cut.jpg"] = asText(tBytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
     tBytes wide_bmp = makeBmp32(sPixels::pattern(4, 4));
     wide_bmp[19] = 0x01; // 260 wide
     m_data_files["wide.bmp"] = asText(wide_bmp);
@@ -200,6 +202,9 @@ TEST_F(TextureFixture, BadImagesAndFailedCreationsNameTheFile)
     // The reader's own reason, not only the error code
     EXPECT_NE(junk.find("Image cannot be decoded: TGA image: "), std::string::npos) << junk;
     EXPECT_NE(junk.find("Image file: \"junk.tga\""), std::string::npos) << junk;
+    // A JPEG decoded straight into its texture gives its reason too
+    const std::string cut = loadError(*this, "cut.jpg");
+    EXPECT_NE(cut.find("Image cannot be decoded: JPEG image: "), std::string::npos) << cut;
     const std::string empty = loadError(*this, "empty.png");
     EXPECT_NE(empty.find("Image file \"empty.png\" is empty."), std::string::npos) << empty;
     EXPECT_EQ(empty.find("D3DERR_INVALIDCALL"), std::string::npos) << empty;

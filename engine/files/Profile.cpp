@@ -243,13 +243,30 @@ Bool cProfile::isHeadersExist()
     return cFileManager::getInstance()->isExist(headersPath());
 }
 
-WString cProfile::getCurrentUserName()
+std::unique_ptr<iXML> cProfile::readHeaders()
 {
     TRACE_BEGIN
     if (!isHeadersExist())
-        return L"";
-    const std::unique_ptr<iXML> document = readDocument(headersPath());
-    return (*document)[L"CurrentUser"];
+        return nullptr;
+    try
+    {
+        return readDocument(headersPath());
+    }
+    catch (...)
+    {
+        // The loader deletes a damaged list (and logs why): then there is none, as on a first start.
+        if (isHeadersExist())
+            throw;
+        return nullptr;
+    }
+    TRACE_END("std::unique_ptr<iXML> cProfile::readHeaders()")
+}
+
+WString cProfile::getCurrentUserName()
+{
+    TRACE_BEGIN
+    const std::unique_ptr<iXML> document = readHeaders();
+    return document ? WString((*document)[L"CurrentUser"]) : WString();
     TRACE_END("WString cProfile::getCurrentUserName()")
 }
 

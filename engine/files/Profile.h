@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace Engine
@@ -107,6 +108,9 @@ public:
 private:
     void load();
     static String headersPath();
+    /// The profile list, or null when there is none: a damaged one is deleted as it loads (an open of a
+    /// profile that finds it so fails instead).
+    static std::unique_ptr<iXML> readHeaders();
     String propsPath() const;
 };
 } // namespace Engine

@@ -291,6 +291,16 @@ TEST_F(ProfileStore, AnUnreadableListFailsTheOpenAndTheCloseStillEmptiesTheTable
     EXPECT_FALSE(exists("00000001.xml"));
 }
 
+// The start asks for the current player before any profile opens: a damaged list is deleted and logged, and
+// the start goes on as a first one does.
+TEST_F(ProfileStore, ADamagedListHasNoCurrentPlayerAndIsGone)
+{
+    writeProfileFile("profiles.xml", "<Profiles NextID=");
+    EXPECT_EQ(cProfile::getCurrentUserName(), L"");
+    EXPECT_FALSE(exists("profiles.xml"));
+    EXPECT_EQ(cProfile::getCurrentUserName(), L"");
+}
+
 TEST_F(ProfileStore, DeletingRemovesOnlyThatProfilesOwnFiles)
 {
     // IDs 10000000 and 100000000: the first's ID text begins the second's.

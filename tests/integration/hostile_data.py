@@ -1,0 +1,224 @@
+"""The real game on data folders that each hold one kind of hostile file, loose or as a member of a pack.
+
+Each kind is one start of the game on a copy of the sample data with that file put in. The game must end
+within seconds with code 1 and an error naming the file, or run on with a log line naming it, and never end
+by a signal or hold more than 400 MiB at its peak.
+
+Usage: hostile_data.py GAME DATA WORK loose|pack [KIND...]
+GAME is the executable (with "Data" beside it, which this script points at each copy), DATA the sample data,
+WORK an empty working folder.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import zipfile
+
+game, data, work, placement = sys.argv[1:5]
+only = set(sys.argv[5:])
+corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus")
+MiB = 1024 * 1024
+MEMORY_LIMIT = 400 * MiB
+START_SECONDS = 60   # a start on a sanitizer build of a busy machine
+RUN_ON_SECONDS = 3   # a game that runs on keeps running this long after it named the file
+
+
+def seed(harness, name):
+    """A seed of a fuzz harness, grown when it is a recipe (tests/fuzz/Grow.h)."""
+    raw = open(os.path.join(corpus, harness, name), "rb").read()
+    if raw[:1] != b"\xfe":
+        return raw
+    count = int.from_bytes(raw[1:4], "little")
+    at, parts = 4, []
+    for _ in range(3):
+        length = int.from_bytes(raw[at:at + 2], "little")
+        parts.append(raw[at + 2:at + 2 + length])
+        at += 2 + length
+    return parts[0] + parts[1] * count + parts[2] * count + raw[at:]
+
+
+def nested_layers(depth):
+    """A title screen whose background nests sliced layers depth deep."""
+    layer = b"<L sliceTopLeft='1,1' Picture='UI/Art/button.png' Visible='1' Enable='1'><Background>"
+    return (b"<MainMenu Visible='0' Enable='1'><Background>" + layer * depth + b"</Background></L>" * depth +
+            b"</Background></MainMenu>")
+
+
+def wide_logos(count):
+    logo = b"<Logo Picture='Logo/Emblem.png' ShowTime='0.1'/>"
+    return b"<ShowLogo Visible='0' Enable='1'><List>" + logo * count + b"</List></ShowLogo>"
+
+
+def pyro_with_bitmap(tga):
+    """A particle file whose one emitter draws the embedded bitmap."""
+    return (b"pyro 1\nbitmap spark %d\n" % len(tga) + tga +
+            b"\nemitter glints\n  rate 20\n  life 0.5\n  size 0 8\n  bitmap spark\n  max 50\nend\n")
+
+
+def rle_tga(width, height, packets):
+    """A 32-bit run-length TGA declaring width x height over a few packets of 128 pixels."""
+    header = bytes([0, 0, 10]) + bytes(9) + width.to_bytes(2, "little") + height.to_bytes(2, "little") + bytes([32, 8])
+    return header + (b"\xff\x10\x20\x30\xff") * packets
+
+
+# The title screen with a particle layer: a particle file reaches the game through it.
+MENU_WITH_PARTICLES = ("MainMenu/MainMenu.xml", lambda text: text.replace(
+    b"<Background>", b"<BackPyro><Glints pyro_file='Particles/sparkle.pyro' position='512,384' Visible='1' "
+    b"Enable='1'/></BackPyro><Background>", 1))
+
+# kind: (files to put in, {path: bytes or a function of the sample file's bytes}; what happens: "error" or
+# "runs"; the text that must name the file in error.log (error) or syslog.log (runs)).
+KINDS = {
+    "png-declares-8192": ({"Logo/Emblem.png": seed("fuzz-read-mng", "png-8192-from-little-data.png")},
+                          "error", "Logo/Emblem.png"),
+    "png-padded-with-text": ({"Logo/Emblem.png": seed("fuzz-image-file", "png-8192-padded-with-text.png")},
+                             "error", "Logo/Emblem.png"),
+    "jng-declares-8192": ({"Logo/Emblem.png": seed("fuzz-read-mng", "jng-8192-from-little-data.jng")},
+                          "error", "Logo/Emblem.png"),
+    "jpeg-padded-with-comments": ({"Logo/Emblem.png": seed("fuzz-image-file", "jpeg-8192-padded-with-comments.jpg")},
+                                  "error", "Logo/Emblem.png"),
+    "layers-nested-124": ({"MainMenu/MainMenu.xml": nested_layers(124)}, "error", "MainMenu/MainMenu.xml"),
+    "logos-50000": ({"Logo/ShowLogo.xml": wide_logos(50000)}, "runs", 'Module "Modules/LogoModule.xml" running'),
+    "attribute-defaults": ({"Logo/ShowLogo.xml": seed("fuzz-text-xml", "grown-attribute-defaults.xml")},
+                           "error", "Logo/ShowLogo.xml"),
+    "particles-at-format-maxima": (dict([MENU_WITH_PARTICLES,
+                                         ("Particles/sparkle.pyro", seed("fuzz-pyro-file", "format-maxima.pyro"))]),
+                                   "runs", "Particles/sparkle.pyro"),
+    "particle-tga-declares-8192": (dict([MENU_WITH_PARTICLES,
+                                         ("Particles/sparkle.pyro", pyro_with_bitmap(rle_tga(8192, 8192, 16)))]),
+                                   "runs", "Particles/sparkle.pyro"),
+    "particle-tga-wider-than-8192": (dict([MENU_WITH_PARTICLES,
+                                           ("Particles/sparkle.pyro",
+                                            pyro_with_bitmap(seed("fuzz-pyro-tga", "wider-than-8192.tga")))]),
+                                     "runs", "Particles/sparkle.pyro"),
+}
+
+# Files of the player's own folder, which the game finds beside the data: profiles listed with one ID and with
+# the largest ID (the harness's seeds, after the byte that picks its reader). The game runs on and gives the
+# repeated ID a fresh one.
+USER_FILES = {
+    "profiles-sharing-an-id": {"profiles/profiles.xml": seed("fuzz-profile", "list-shared-id")[1:]},
+    "profile-with-the-largest-id": {"profiles/profiles.xml": seed("fuzz-profile", "list-top-id-and-next-below")[1:]},
+    "damaged-profile-list": {"profiles/profiles.xml": b"<Profiles NextID="},
+}
+KINDS["profiles-sharing-an-id"] = ({}, "runs", "shared its ID with another profile")
+KINDS["profile-with-the-largest-id"] = ({}, "runs", 'Module "Modules/MenuModule.xml" running')
+KINDS["damaged-profile-list"] = ({}, "runs", 'The per-user file "profiles/profiles.xml" does not load and is deleted')
+
+
+def prepare_base():
+    """A copy of the sample data whose logos pass quickly, so that the title screen comes within seconds."""
+    base = os.path.join(work, "base")
+    shutil.copytree(data, base, symlinks=False)
+    logos = os.path.join(base, "Logo/ShowLogo.xml")
+    text = open(logos, "rb").read()
+    text = re.sub(rb'(FadeUpTime|ShowTime|FadeDownTime)="[^"]*"', rb'\1="0.05"', text)
+    open(logos, "wb").write(text)
+    return base
+
+
+def make_folder(base, name, files):
+    folder = os.path.join(work, name, "Data")
+    shutil.copytree(base, folder, symlinks=False)
+    contents = {}
+    for path, content in files.items():
+        if callable(content):
+            content = content(open(os.path.join(base, path), "rb").read())
+        contents[path] = content
+    if placement == "pack":
+        with zipfile.ZipFile(os.path.join(folder, "hostile.pack"), "w", zipfile.ZIP_DEFLATED) as pack:
+            for path, content in contents.items():
+                pack.writestr(path, content)
+    else:
+        for path, content in contents.items():
+            open(os.path.join(folder, path), "wb").write(content)
+    return folder
+
+
+def peak_of(pid):
+    try:
+        for line in open("/proc/%d/status" % pid):
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return 0
+
+
+def run(name, folder, outcome, text):
+    """One start of the game on folder; returns a list of what went wrong."""
+    place = os.path.join(work, name)
+    link = os.path.join(os.path.dirname(game), "Data")
+    if os.path.lexists(link):
+        os.remove(link)
+    os.symlink(folder, link)
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(place, "xdg"))
+    for path, content in USER_FILES.get(name, {}).items():
+        path = os.path.join(place, "xdg", "Sunstones", path)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        open(path, "wb").write(content)
+    # AddressSanitizer keeps freed memory back for a while; a short quarantine keeps the peak the game's own.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=16:allocator_release_to_os_interval_ms=100"
+    stderr = open(os.path.join(place, "stderr.txt"), "wb")
+    process = subprocess.Popen([game], cwd=place, env=env, stderr=stderr, stdout=subprocess.DEVNULL)
+    problems, peak, status, usage = [], 0, None, None
+    named_at = None
+    deadline = time.monotonic() + START_SECONDS
+    while time.monotonic() < deadline:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid:
+            break
+        status = None
+        peak = max(peak, peak_of(process.pid))
+        if outcome == "runs":
+            log = os.path.join(place, "syslog.log")
+            if named_at is None and os.path.exists(log) and text.lower() in open(log, errors="replace").read().lower():
+                named_at = time.monotonic()
+            if named_at is not None and time.monotonic() - named_at > RUN_ON_SECONDS:
+                break
+        time.sleep(0.1)
+    if status is None:
+        if outcome == "error":
+            problems.append("still running after %d seconds" % START_SECONDS)
+        elif named_at is None:
+            problems.append("no line naming %s in syslog.log after %d seconds" % (text, START_SECONDS))
+        process.send_signal(signal.SIGTERM)
+        _, status, usage = os.wait4(process.pid, 0)
+    peak = max(peak, usage.ru_maxrss * 1024)
+    if os.WIFSIGNALED(status):
+        problems.append("ended by signal %d" % os.WTERMSIG(status))
+    else:
+        code = os.WEXITSTATUS(status)
+        if code != (1 if outcome == "error" else 0):
+            problems.append("exit code %d" % code)
+    if outcome == "error":
+        report = ""
+        for log in ("error.log", "stderr.txt"):
+            path = os.path.join(place, log)
+            if os.path.exists(path):
+                report += open(path, errors="replace").read()
+        # The error names the file by its index key, which is lower case.
+        if text.lower() not in report.lower():
+            problems.append("the error does not name %s:\n%s" % (text, report[-2000:]))
+    if peak > MEMORY_LIMIT:
+        problems.append("peak memory %d MiB" % (peak // MiB))
+    print("%-30s %-5s %-5s peak %4d MiB%s" % (name, placement, outcome, peak // MiB,
+                                              "" if not problems else ": " + "; ".join(problems)), flush=True)
+    return problems
+
+
+base = prepare_base()
+failed = []
+for name, (files, outcome, text) in KINDS.items():
+    if only and name not in only:
+        continue
+    os.makedirs(os.path.join(work, name))
+    if run(name, make_folder(base, name, files), outcome, text):
+        failed.append(name)
+    shutil.rmtree(os.path.join(work, name, "Data"))
+if failed:
+    sys.exit("FAIL: " + ", ".join(failed))
+print("PASS")

@@ -4,6 +4,7 @@
 #include "engine/base/Types.h"
 #include "engine/files/Resource.h"
 #include "engine/graphics/RenderRecords.h"
+#include "engine/graphics/SpriteBatcher.h"
 
 #include "platform/d3d8/Device.h"
 #include "platform/d3dx8/Font.h"
@@ -180,6 +181,12 @@ public:
     /// The text the last ended frame showed.
     const WString& getShownText() const { return m_shown_text; }
     const cSpriteBatcher& getBatcher() const { return *m_batcher; }
+    /// Whether a frame that would draw what the window already shows is left undrawn (on by default).
+    void setSkipUnchangedFrames(Bool _skip) { m_skip_unchanged_frames = _skip; }
+    /// True when the last ended frame was not drawn because it showed nothing new.
+    Bool isFrameSkipped() const { return m_frame_skipped; }
+    /// A texture was made or refilled: the next frame is drawn even if its quads did not change.
+    void noteTextureChange() { ++m_texture_generation; }
 
     /// Depth-tested drawing of one mesh placement; with _lighting, lit by light configuration _light_table
     /// (a table the constants do not define draws unlit).
@@ -223,6 +230,11 @@ private:
     void bindVertexShader(const sChunk& _chunk);
     void drawChunk(const sChunk& _chunk, Bool _mask_only);
     void drawUnit(const sUnit& _unit, Bool _full);
+    /// Clears, draws the frame's chunks and _text, and leaves the frame for the next Present.
+    void drawFrame(const WString& _text);
+    /// Compares the frame just written with the last one drawn; remembers it when it differs.
+    Bool isFrameUnchanged(const sFrameVertex* _vertices, UInt _vertex_count, const UInt16* _indices,
+                          UInt _index_count);
 
     Platform::HWND m_hwnd;
     Platform::LONG m_window_style = 0;
@@ -286,5 +298,28 @@ private:
     std::unique_ptr<Platform::IDirect3DSurface8> m_backbuff_surface;
     std::unique_ptr<Platform::cParticleLibrary> m_pyro_library;
     std::unique_ptr<Platform::cParticleGraphics> m_pyro_graphics;
+
+    /// What the last drawn frame showed, to tell an unchanged frame.
+    struct sShownFrame
+    {
+        Bool valid = false;
+        UInt texture_generation = 0;
+        Bool wireframe = false;
+        UInt back_color = 0;
+        Int client_width = 0;
+        Int client_height = 0;
+        WString text;
+        std::vector<sChunk> chunks;
+        std::vector<sFrameVertex> vertices;
+        std::vector<UInt16> indices;
+    };
+    /// An unchanged frame is still drawn this long after the last drawn one, so that a window uncovered
+    /// by another shows its picture again soon.
+    static constexpr UInt UNCHANGED_REDRAW_MS = 500;
+    sShownFrame m_shown_frame;
+    Bool m_skip_unchanged_frames = true;
+    Bool m_frame_skipped = false;
+    UInt m_texture_generation = 0;
+    UInt m_last_drawn_ms = 0;
 };
 } // namespace Engine

@@ -27,6 +27,8 @@ void cGraphics::screenshot(const WString& _file_name, Float _left, Float _top, F
     std::replace(name.begin(), name.end(), '\\', '/');
     const WString path = files->getCommonFolder() + toWide(name);
 
+    if (m_frame_skipped && !m_in_frame)
+        drawFrame(m_shown_frame.text); // the back buffer after a Present holds nothing to rely on
     if (!m_backbuff_surface)
     {
         IDirect3DSurface8* surface = nullptr;

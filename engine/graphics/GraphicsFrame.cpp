@@ -171,6 +171,7 @@ void cGraphics::reset()
     createFrameBuffers(m_reserve_sprite_count);
     createSysFont();
     m_need_reset = false;
+    m_shown_frame.valid = false;
     Platform::ShowWindow(m_hwnd, Platform::SW_RESTORE);
     Platform::UpdateWindow(m_hwnd);
     Platform::SetForegroundWindow(m_hwnd);
@@ -245,13 +246,28 @@ void cGraphics::endRender()
     TRACE_BEGIN
     if (!m_in_frame)
         return;
+    const sFrameVertex* vertices = m_batcher->getVertexData();
+    const UInt16* indices = m_batcher->getIndexData();
+    const UInt vertex_count = m_batcher->getVertexCount();
+    const UInt index_count = m_batcher->getIndexCount();
+    m_batcher->endFrame();
+    const Bool unchanged = isFrameUnchanged(vertices, vertex_count, indices, index_count);
     if (m_vertices)
         m_vertices->Unlock();
     if (m_indices)
         m_indices->Unlock();
     m_batcher->setBuffers(nullptr, 0, nullptr, 0);
-    m_batcher->endFrame();
+    m_in_frame = false;
 
+    m_frame_skipped = unchanged;
+    if (!unchanged)
+        drawFrame(m_frame_text);
+    m_frame_text.clear();
+    TRACE_END("void cGraphics::endRender()")
+}
+
+void cGraphics::drawFrame(const WString& _text)
+{
     const DXColor clear = m_show_triangles ? DXColor(0, 0, 0, 1) : m_back_color;
     m_device->Clear(0, nullptr, Platform::D3DCLEAR_TARGET | Platform::D3DCLEAR_ZBUFFER | Platform::D3DCLEAR_STENCIL,
                     clear.toARGB(), 0.0f, 0);
@@ -260,21 +276,66 @@ void cGraphics::endRender()
     m_particles_stale = false;
     m_states->setRenderState(Platform::D3DRS_STENCILENABLE, 0);
 
-    textOut(composeOverlay());
+    WString text = _text + composeOverlay() + L'\n';
     m_triangles = 0;
     if (m_sys_font)
     {
         Platform::RECT area{0, 0, m_width, m_height};
-        m_sys_font->DrawTextW(m_frame_text.c_str(), Int(m_frame_text.size()), &area, Platform::DT_LEFT,
-                              m_sys_font_color.toARGB());
+        m_sys_font->DrawTextW(text.c_str(), Int(text.size()), &area, Platform::DT_LEFT, m_sys_font_color.toARGB());
     }
-    m_shown_text = std::move(m_frame_text);
-    m_frame_text.clear();
+    m_shown_text = std::move(text);
     m_device->EndScene();
-
     m_present_pending = true;
-    m_in_frame = false;
-    TRACE_END("void cGraphics::endRender()")
+    m_frame_skipped = false;
+    m_last_drawn_ms = Platform::timeGetTime();
+}
+
+Bool cGraphics::isFrameUnchanged(const sFrameVertex* _vertices, UInt _vertex_count, const UInt16* _indices,
+                                 UInt _index_count)
+{
+    // A frame that would draw exactly what the window already shows is not drawn again: an idle screen then
+    // costs the frame step, not the filling of every pixel 60 times a second (which a software renderer
+    // feels). Anything that cannot be compared (meshes, particles, shaders, the overlays), a new texture, a
+    // reset, another window size, and a redraw now and then (a window uncovered by another) draw as usual.
+    Platform::RECT client{};
+    Platform::GetClientRect(m_hwnd, &client);
+    const Bool comparable = m_skip_unchanged_frames && !m_show_fps && !m_show_triangles && !m_show_cursor_pos &&
+                            !m_show_texture_memory && _vertex_count > 0 &&
+                            std::none_of(m_batcher->getChunks().begin(), m_batcher->getChunks().end(),
+                                         [](const sChunk& _c) { return _c.unit || _c.pyro || _c.shader; });
+    const auto sameChunk = [](const sChunk& _a, const sChunk& _b)
+    {
+        return _a.texture == _b.texture && _a.start_index == _b.start_index &&
+               _a.primitive_count == _b.primitive_count && _a.vertex_count == _b.vertex_count &&
+               _a.render_type == _b.render_type && _a.start_vertex == _b.start_vertex &&
+               _a.alpha_ref == _b.alpha_ref && _a.draw_type == _b.draw_type;
+    };
+    const std::vector<sChunk>& chunks = m_batcher->getChunks();
+    sShownFrame& shown = m_shown_frame;
+    const Bool same =
+        comparable && shown.valid && !m_present_pending && shown.texture_generation == m_texture_generation &&
+        shown.wireframe == m_wireframe && shown.back_color == m_back_color.toARGB() &&
+        shown.client_width == client.right - client.left && shown.client_height == client.bottom - client.top &&
+        Platform::timeGetTime() - m_last_drawn_ms < UNCHANGED_REDRAW_MS && shown.text == m_frame_text &&
+        std::equal(chunks.begin(), chunks.end(), shown.chunks.begin(), shown.chunks.end(), sameChunk) &&
+        shown.vertices.size() == _vertex_count && shown.indices.size() == _index_count && _vertices && _indices &&
+        std::memcmp(shown.vertices.data(), _vertices, _vertex_count * sizeof(sFrameVertex)) == 0 &&
+        std::memcmp(shown.indices.data(), _indices, _index_count * sizeof(UInt16)) == 0;
+    if (same)
+        return true;
+    shown.valid = comparable && _vertices && _indices;
+    if (!shown.valid)
+        return false;
+    shown.texture_generation = m_texture_generation;
+    shown.wireframe = m_wireframe;
+    shown.back_color = m_back_color.toARGB();
+    shown.client_width = client.right - client.left;
+    shown.client_height = client.bottom - client.top;
+    shown.text = m_frame_text;
+    shown.chunks = chunks;
+    shown.vertices.assign(_vertices, _vertices + _vertex_count);
+    shown.indices.assign(_indices, _indices + _index_count);
+    return false;
 }
 
 WString cGraphics::composeOverlay() const

@@ -175,6 +175,7 @@ void cGraphics::getResource(const void* _source, const ULong& _source_size, Plat
     TRACE_BEGIN
     using namespace Platform;
     _res = nullptr;
+    noteTextureChange();
     if (!_source)
     {
         HRESULT result = m_device->CreateTexture(UInt(_w), UInt(_h), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL(_load_type), &_res);

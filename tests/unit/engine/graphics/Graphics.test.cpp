@@ -249,6 +249,69 @@ TEST_F(cGraphicsFixture, FramesArePresentedByTheNextFrameAndSkippedWhileTheDevic
     EXPECT_EQ(device().presentCount(), 1u); // only this one: the tries while lost showed nothing
 }
 
+TEST_F(cGraphicsFixture, AFrameThatShowsNothingNewIsNotDrawnAgainUntilSomethingChanges)
+{
+    const auto same = [](cGraphics& _g) { _g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); };
+    struct sCase
+    {
+        const char* change;
+        std::function<void(cGraphics&)> before; // done between the unchanged frame and the next
+        std::function<void(cGraphics&)> draw;   // the next frame's drawing
+    };
+    const std::vector<sCase> cases = {
+        {"nothing", [](cGraphics&) {}, same},
+        {"a quad moved", [](cGraphics&) {},
+         [](cGraphics& _g) { _g.render(square(1, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); }},
+        {"another render type", [](cGraphics&) {},
+         [](cGraphics& _g) { _g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 2, 0); }},
+        {"a quad more", [](cGraphics&) {},
+         [&](cGraphics& _g) { same(_g), _g.render(square(20, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); }},
+        {"the frame text", [](cGraphics&) {}, [&](cGraphics& _g) { same(_g), _g.textOut(L"hello"); }},
+        {"a texture made", [](cGraphics& _g) { _g.noteTextureChange(); }, same},
+        {"the wireframe switch", [](cGraphics& _g) { _g.showTriangles(true); }, same},
+        {"the window's size", [this](cGraphics&) { MoveWindow(m_hwnd, 0, 0, 320, 240, false); }, same},
+        {"half a second gone", [this](cGraphics&) { m_clock.advance(500); }, same},
+        {"skipping turned off", [](cGraphics& _g) { _g.setSkipUnchangedFrames(false); }, same},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        cGraphics& graphics = create();
+        frame(same);
+        device().clearRecord();
+        frame(same);
+        EXPECT_TRUE(graphics.isFrameSkipped());
+        EXPECT_TRUE(device().draws().empty());
+        EXPECT_EQ(device().countCalls("Clear("), 0u);
+
+        c.before(graphics);
+        frame(c.draw);
+        const Bool drawn = std::string(c.change) != "nothing";
+        EXPECT_EQ(graphics.isFrameSkipped(), !drawn);
+        EXPECT_EQ(device().draws().empty(), !drawn); // the frame text adds the system font's draws
+        frame([](cGraphics&) {});
+        EXPECT_EQ(device().presentCount(), drawn ? 2u : 1u) << "only drawn frames are presented";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(cGraphicsFixture, AScreenshotAfterAnUndrawnFrameDrawsItFirst)
+{
+    useConfig({"", ""});
+    cGraphics& graphics = create();
+    const auto draw = [](cGraphics& _g) { _g.render(square(0, 0, 10), static_cast<cTexture*>(nullptr), 0, 0); };
+    frame(draw);
+    frame(draw);
+    ASSERT_TRUE(graphics.isFrameSkipped());
+    device().clearRecord();
+    graphics.screenshot(L"shot.jpg", 0, 0, 20, 20);
+    EXPECT_EQ(device().draws().size(), 1u);
+    EXPECT_TRUE(m_files->isExist("shot.jpg"));
+    frame(draw);
+    EXPECT_EQ(device().presentCount(), 2u); // the frame drawn for the picture is shown too
+}
+
 TEST_F(cGraphicsFixture, AResetThatKeepsFailingFallsBackToTheWindowThenGivesUp)
 {
     useConfig({"", "width=\"800\" height=\"600\" fullscreen=\"1\""});
@@ -343,7 +406,7 @@ TEST_F(cGraphicsFixture, RenderTypeBitsChooseTheDrawStates)
         {0x4200, D3DRENDERSTATETYPE(D3DTSS_ADDRESSV), D3DTADDRESS_MIRROR, true},
         {0x4000, D3DRENDERSTATETYPE(D3DTSS_ADDRESSV), D3DTADDRESS_CLAMP, true},
     };
-    create();
+    create().setSkipUnchangedFrames(false); // two cases in a row may draw the very same frame
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << std::hex << c.render_type << " " << c.state);

@@ -96,7 +96,7 @@ cGraphics::cGraphics(Platform::HWND _hwnd)
     m_material.Diffuse = m_material.Ambient = m_material.Specular = m_material.Emissive = {1, 1, 1, 1};
     m_material.Power = 7.0f;
     setupDevice();
-    createSysFont();
+    // The system font is made for the first frame text: finding its face reads every installed font file.
     TRACE_END("cGraphics::cGraphics(HWND _hwnd)")
 }
 

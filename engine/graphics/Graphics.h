@@ -193,7 +193,8 @@ public:
     void switchTo3D(UInt _light_table, Bool _lighting);
     void switchTo2D();
     const std::vector<sLightConfig>& getLightConfigs() const { return m_light_configs; }
-    /// The font of the frame text; null between releaseSysFont and createSysFont, or when no face exists.
+    /// The font of the frame text; null until the first frame with text (or createSysFont), between
+    /// releaseSysFont and createSysFont, or when no face exists.
     Platform::ID3DXFont* getSysFont() const { return m_sys_font.get(); }
     void createSysFont();
     void releaseSysFont();
@@ -319,6 +320,7 @@ private:
     sShownFrame m_shown_frame;
     Bool m_skip_unchanged_frames = true;
     Bool m_frame_skipped = false;
+    Bool m_sys_font_wanted = false; // a frame has shown text: the font is made again after a reset
     UInt m_texture_generation = 0;
     UInt m_last_drawn_ms = 0;
 };

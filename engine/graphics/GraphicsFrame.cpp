@@ -169,7 +169,8 @@ void cGraphics::reset()
 
     setupDevice();
     createFrameBuffers(m_reserve_sprite_count);
-    createSysFont();
+    if (m_sys_font_wanted)
+        createSysFont();
     m_need_reset = false;
     m_shown_frame.valid = false;
     Platform::ShowWindow(m_hwnd, Platform::SW_RESTORE);
@@ -278,6 +279,11 @@ void cGraphics::drawFrame(const WString& _text)
 
     WString text = _text + composeOverlay() + L'\n';
     m_triangles = 0;
+    if (!m_sys_font_wanted && text.find_first_not_of(L'\n') != WString::npos)
+    {
+        m_sys_font_wanted = true;
+        createSysFont();
+    }
     if (m_sys_font)
     {
         Platform::RECT area{0, 0, m_width, m_height};

@@ -14,11 +14,13 @@ TEST_F(cGraphicsFixture, TheFrameTextIsPrintedInTheSystemFontAndTheStatesPutBack
 {
     useConfig({});
     cGraphics& graphics = create();
+    frame([](cGraphics&) {});
+    EXPECT_EQ(graphics.getSysFont(), nullptr) << "no text yet: finding a face reads every font file, so not yet";
+
+    frame([](cGraphics& _g) { _g.textOut(L"abc"), _g.textOut(L"abc"); });
     ASSERT_NE(graphics.getSysFont(), nullptr) << "fonts-dejavu-core gives the system font";
     EXPECT_NE(std::string(graphics.getSysFont()->GetFaceFile()).find("DejaVuSans-Bold"), std::string::npos)
         << "the face the constants name is not installed: DejaVu Sans stands in, bold";
-
-    frame([](cGraphics& _g) { _g.textOut(L"abc"), _g.textOut(L"abc"); });
     EXPECT_EQ(graphics.getShownText(), L"abc\nabc\n\n") << "two lines, then the empty overlay's";
     const auto& draws = device().draws();
     ASSERT_FALSE(draws.empty());
@@ -44,6 +46,7 @@ TEST_F(cGraphicsFixture, TheSystemFontPutsBackEveryStateItChanges)
 {
     useConfig({});
     cGraphics& graphics = create();
+    graphics.createSysFont();
     ASSERT_NE(graphics.getSysFont(), nullptr);
     const std::pair<D3DRENDERSTATETYPE, DWORD> render[] = {
         {D3DRS_ZENABLE, 1},          {D3DRS_ZWRITEENABLE, 1},       {D3DRS_FILLMODE, D3DFILL_WIREFRAME},
@@ -82,10 +85,12 @@ TEST_F(cGraphicsFixture, TheSystemFontIsMadeAgainAfterAReset)
 {
     useConfig({});
     cGraphics& graphics = create();
+    frame([](cGraphics& _g) { _g.textOut(L"x"); });
     graphics.setNeedReset(true);
     frame([](cGraphics&) {});
+    ASSERT_NE(graphics.getSysFont(), nullptr) << "made again at the reset, once a frame has shown text";
+    device().clearRecord();
     frame([](cGraphics& _g) { _g.textOut(L"x"); });
-    ASSERT_NE(graphics.getSysFont(), nullptr);
     EXPECT_EQ(device().resetCount(), 1u);
     EXPECT_EQ(device().draws().back().primitive_count, 2u);
 }

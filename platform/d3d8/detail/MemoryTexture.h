@@ -3,10 +3,33 @@
 #include "platform/d3d8/detail/ResourceOwner.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Platform::detail
 {
+/// Zeroed memory from calloc, which takes large blocks from fresh pages that are zero already instead of
+/// clearing them once more; elements made without a value are left as calloc gave them.
+template <class T> struct sZeroedAllocator
+{
+    using value_type = T;
+    sZeroedAllocator() = default;
+    template <class U> sZeroedAllocator(const sZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t _count)
+    {
+        void* memory = std::calloc(_count, sizeof(T));
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* _memory, std::size_t) noexcept { std::free(_memory); }
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class... A> void construct(U* _at, A&&... _args) { ::new (_at) U(std::forward<A>(_args)...); }
+    template <class U> bool operator==(const sZeroedAllocator<U>&) const noexcept { return true; }
+};
+
 /// A texture whose levels live in system memory, 4 bytes per texel (A8R8G8B8 or X8R8G8B8), each level
 /// half the size of the one before. The OpenGL backend derives from it to send unlocked texels on.
 class cMemoryTexture : public IDirect3DTexture8, public cDeviceResource
@@ -29,7 +52,8 @@ public:
     {
         UINT width = 0;
         UINT height = 0;
-        std::vector<std::uint8_t> texels; // rows top to bottom, width x 4 bytes each
+        // Rows top to bottom, width x 4 bytes each; a new texture's are zero.
+        std::vector<std::uint8_t, sZeroedAllocator<std::uint8_t>> texels;
         bool locked = false;
         bool read_only = false;
         RECT locked_rect;

@@ -231,8 +231,9 @@ void BM_BareLibjpegTurbo(benchmark::State& _state)
     }
 }
 BENCHMARK(BM_BareLibjpegTurbo)->Unit(benchmark::kMillisecond);
-/// The console report, and each benchmark's real time per iteration (the median when repeated) kept to set
-/// the loaders beside their bare decoders at the end.
+/// The console report, and each benchmark's CPU and real time per iteration (the medians when repeated) kept
+/// to set the loaders beside their bare decoders at the end. The aim is judged on CPU time: on a machine
+/// shared with other work, real time mostly measures the waits for a core.
 class cAimReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -246,29 +247,37 @@ public:
             {
                 const std::string& name = run.run_name.function_name;
                 if (median || m_times.count(name) == 0)
-                    m_times[name] = run.GetAdjustedRealTime();
+                    m_times[name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
             }
         }
     }
     void printAims() const
     {
         constexpr double AIM = 1.2;
-        std::printf("\nAim: the loader within %.1f x the bare decode of the same bytes\n", AIM);
+        std::printf("\nAim: the loader within %.1f x the bare decode of the same bytes (CPU time; real time "
+                    "beside it)\n",
+                    AIM);
         const std::pair<const char*, const char*> pairs[] = {{"BM_LoaderPng", "BM_BareReadMngPng"},
                                                              {"BM_LoaderJpeg", "BM_BareLibjpegTurbo"}};
         for (const auto& [loader, bare] : pairs)
         {
             const auto l = m_times.find(loader), b = m_times.find(bare);
-            if (l == m_times.end() || b == m_times.end() || b->second <= 0.0)
+            if (l == m_times.end() || b == m_times.end() || b->second.cpu <= 0.0 || b->second.real <= 0.0)
                 continue;
-            const double ratio = l->second / b->second;
-            std::printf("  %-14s %8.2f ms beside %-20s %8.2f ms: %.2f x (%s)\n", loader, l->second, bare, b->second,
-                        ratio, ratio <= AIM ? "met" : "not met");
+            const double ratio = l->second.cpu / b->second.cpu;
+            std::printf("  %-14s %8.2f ms beside %-20s %8.2f ms: %.2f x (%s); real time %.2f x\n", loader,
+                        l->second.cpu, bare, b->second.cpu, ratio, ratio <= AIM ? "met" : "not met",
+                        l->second.real / b->second.real);
         }
     }
 
 private:
-    std::map<std::string, double> m_times;
+    struct sTimes
+    {
+        double cpu = 0.0;
+        double real = 0.0;
+    };
+    std::map<std::string, sTimes> m_times;
 };
 } // namespace
 

@@ -4,7 +4,8 @@
 The floor (bench-startup-floor) opens an SDL2 + OpenGL window of the game's size, clears it and swaps:
 what the system itself costs. Both run under Xvfb, alternating, and the medians are compared. The game's
 "startup <stage> <ms>" lines (SUNSTONES_STARTUP_TRACE) show where its time goes. Then each of the floor,
-the logo screen and the menu screen runs for 10 s to report its CPU use and peak memory (VmHWM).
+the logo screen and the menu screen idles for 10 s (three times) to report its CPU use, its peak memory
+(VmHWM) and where its resident memory lies; the menu's two aims come beside the start-up aim.
 
     bench/startup.py --game build-bench/src/sunstones --floor build-bench/bench/bench-startup-floor
 
@@ -25,6 +26,8 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCREEN = "1280x1024x24"
 STARTUP_AIM = 1.1
+IDLE_CPU_AIM = 5.0  # points of one core above the floor
+IDLE_MEMORY_AIM = 20.0  # MiB above the floor's VmHWM
 
 
 def launch(command, work, env_extra=None):
@@ -81,6 +84,7 @@ def proc_hwm_kib(pid):
 def data_variant(data, work, logo_list):
     """A copy of the data folder whose logo sequence is replaced by `logo_list` (the inner XML of List)."""
     copy = work / "data"
+    work.mkdir(parents=True, exist_ok=True)
     # Copies, not links: the build's data folder links the source files, which the variant must not change.
     shutil.copytree(data, copy, symlinks=False, ignore=shutil.ignore_patterns("tools"))
     (copy / "Logo" / "ShowLogo.xml").write_text(
@@ -88,7 +92,38 @@ def data_variant(data, work, logo_list):
     return copy
 
 
+def proc_memory_groups(pid):
+    """Resident KiB of the process's mappings, grouped: the GL driver, the program and its other libraries,
+    the C heap, other anonymous memory (large allocations, thread stacks) and shared memory."""
+    groups = dict.fromkeys(MEMORY_GROUPS, 0)
+    name = ""
+    for line in pathlib.Path(f"/proc/{pid}/smaps").read_text().splitlines():
+        header = re.match(r"^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$", line)
+        if header:
+            name = header.group(1)
+            continue
+        if not line.startswith("Rss:"):
+            continue
+        kib = int(line.split()[1])
+        base = name.rsplit("/", 1)[-1]
+        if name == "[heap]":
+            groups["C heap"] += kib
+        elif not name or name.startswith("[anon") or name.startswith("[stack"):
+            groups["other anonymous"] += kib
+        elif name.startswith("/SYSV") or "(deleted)" in name:
+            groups["shared (X image)"] += kib
+        elif any(part in base for part in ("LLVM", "_dri", "gallium", "libGL", "glapi", "libz3", "libdrm")):
+            groups["GL driver code"] += kib
+        else:
+            groups["program and other libraries"] += kib
+    return groups
+
+
+MEMORY_GROUPS = ("GL driver code", "program and other libraries", "C heap", "other anonymous", "shared (X image)")
+
+
 def measure_steady(command, work, last, settle, seconds):
+    """CPU % of one core over `seconds` after `settle`, VmHWM in KiB and the resident memory by group."""
     process, started = launch(command, work)
     try:
         read_stages(process, started, last)
@@ -97,7 +132,7 @@ def measure_steady(command, work, last, settle, seconds):
         before = proc_cpu_ticks(process.pid)
         time.sleep(seconds)
         after = proc_cpu_ticks(process.pid)
-        return 100.0 * (after - before) / hz / seconds, proc_hwm_kib(process.pid)
+        return 100.0 * (after - before) / hz / seconds, proc_hwm_kib(process.pid), proc_memory_groups(process.pid)
     finally:
         stop(process)
 
@@ -109,6 +144,7 @@ def main():
     parser.add_argument("--data", default=str(ROOT / "build-bench/src/Data"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each screen")
+    parser.add_argument("--idle-runs", type=int, default=3, help="runs of each idle screen (medians reported)")
     parser.add_argument("--texture-bench", default=str(ROOT / "build-bench/bench/bench-texture-load"),
                         help="bench-texture-load, whose aim is reported beside the start-up aim (skipped when absent)")
     args = parser.parse_args()
@@ -156,22 +192,38 @@ def main():
         floor_text = f"{median(floor_runs, floor_stage, floor_since):8.1f}" if floor_stage else f"{'':>8}"
         print(f"  {label:36} {median(game_runs, stage, since):8.1f} {floor_text}")
 
-    print(f"CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM):")
+    print(f"Idle: CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM), medians of "
+          f"{args.idle_runs} runs:")
+    idle = {}
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
-        cpu, hwm = measure_steady(floor, work, "first frame", 1.0, args.seconds)
-        print(f"  floor   {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
-    with tempfile.TemporaryDirectory() as folder:
-        work = pathlib.Path(folder)
-        data = data_variant(args.data, work, '<Logo Picture="Logo/Title.png" FadeUpTime="0.4" ShowTime="600" '
-                                             'FadeDownTime="0.4"/>')
-        cpu, hwm = measure_steady([game[0], "-data", str(data)], work, "first logo frame", 1.0, args.seconds)
-        print(f"  logo    {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
-    with tempfile.TemporaryDirectory() as folder:
-        work = pathlib.Path(folder)
-        data = data_variant(args.data, work, "")  # no logo: the menu starts at once
-        cpu, hwm = measure_steady([game[0], "-data", str(data)], work, "first frame", 3.0, args.seconds)
-        print(f"  menu    {cpu:6.1f} %  {hwm / 1024:7.1f} MiB")
+        logo = data_variant(args.data, work / "logo", '<Logo Picture="Logo/Title.png" FadeUpTime="0.4" '
+                                                      'ShowTime="600" FadeDownTime="0.4"/>')
+        menu = data_variant(args.data, work / "menu", "")  # no logo: the menu starts at once
+        screens = [("floor", floor, "first frame", 1.0), ("logo", [game[0], "-data", str(logo)], "first logo frame", 1.0),
+                   ("menu", [game[0], "-data", str(menu)], "first frame", 3.0)]
+        for run in range(args.idle_runs):
+            for name, command, last, settle in screens:
+                with tempfile.TemporaryDirectory() as run_folder:
+                    idle.setdefault(name, []).append(
+                        measure_steady(command, pathlib.Path(run_folder), last, settle, args.seconds))
+    for name, runs in idle.items():
+        cpu = statistics.median(r[0] for r in runs)
+        hwm = statistics.median(r[1] for r in runs) / 1024
+        print(f"  {name:7} {cpu:6.1f} %  {hwm:7.1f} MiB")
+    print("Resident memory by kind at the end of the run (medians, MiB):")
+    print(f"  {'':30} " + " ".join(f"{name:>7}" for name in idle))
+    for group in MEMORY_GROUPS:
+        print(f"  {group:30} " + " ".join(f"{statistics.median(r[2][group] for r in runs) / 1024:7.1f}"
+                                            for runs in idle.values()))
+    floor_cpu = statistics.median(r[0] for r in idle["floor"])
+    menu_cpu = statistics.median(r[0] for r in idle["menu"])
+    floor_hwm = statistics.median(r[1] for r in idle["floor"]) / 1024
+    menu_hwm = statistics.median(r[1] for r in idle["menu"]) / 1024
+    aims.append(f"menu idle CPU within {IDLE_CPU_AIM} points of the floor: {menu_cpu - floor_cpu:+.1f} points "
+                f"({'met' if menu_cpu - floor_cpu <= IDLE_CPU_AIM else 'not met'})")
+    aims.append(f"menu peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {menu_hwm - floor_hwm:+.1f} MiB "
+                f"({'met' if menu_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
 
     if os.path.exists(args.texture_bench):
         result = subprocess.run([args.texture_bench, "--benchmark_repetitions=5",

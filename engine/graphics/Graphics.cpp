@@ -1,5 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "engine/files/Settings.h"
@@ -226,11 +227,15 @@ void cGraphics::prepareD3DParameters()
         m_present.FullScreen_RefreshRateInHz = 0;
         m_present.FullScreen_PresentationInterval = Platform::D3DPRESENT_INTERVAL_DEFAULT;
         const auto samples = Platform::D3DMULTISAMPLE_TYPE(m_multisample);
-        m_present.MultiSampleType =
-            Platform::SUCCEEDED(m_d3d->CheckDeviceMultiSampleType(
-                Platform::D3DADAPTER_DEFAULT, Platform::D3DDEVTYPE_HAL, current.Format, true, samples))
-                ? samples
-                : Platform::D3DMULTISAMPLE_NONE;
+        const Bool accepted = Platform::SUCCEEDED(m_d3d->CheckDeviceMultiSampleType(
+            Platform::D3DADAPTER_DEFAULT, Platform::D3DDEVTYPE_HAL, current.Format, true, samples));
+        m_present.MultiSampleType = accepted ? samples : Platform::D3DMULTISAMPLE_NONE;
+        if (!accepted && !m_multisample_refusal_logged)
+        {
+            logToSyslog("Multisampling with " + std::to_string(m_multisample) +
+                        " samples is not available: the game draws without it.");
+            m_multisample_refusal_logged = true;
+        }
     }
     TRACE_END("void cGraphics::prepareD3DParameters()")
 }

@@ -275,6 +275,7 @@ private:
     Bool m_show_texture_memory = false;
     Bool m_vsync = false;
     UInt m_multisample = 0;
+    Bool m_multisample_refusal_logged = false;
     UInt m_reserve_sprite_count = 1024;
 
     DXColor m_back_color;

@@ -148,6 +148,11 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
         new cSettings("sys/settings.xml");
         if (!context.h_wnd)
         {
+            // Multisampling is a property of the window's drawing surface, chosen when the window is made.
+            UInt samples = 0;
+            if (cConstants* constants = cConstants::getInstance())
+                constants->getPropertyT("graphics", "multisample", samples);
+            Platform::setSurfaceSamples(samples);
             m_window = createWindow(m_instance, className);
             createdWindow = true;
             context.h_wnd = m_window;

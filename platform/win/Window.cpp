@@ -89,6 +89,11 @@ bool isDisplayLost()
     return cWindowSystem::get().backend().isDisplayLost();
 }
 
+void setSurfaceSamples(unsigned _samples)
+{
+    cWindowSystem::get().surfaceSamples() = _samples < 2 ? 0 : _samples;
+}
+
 HINSTANCE GetModuleHandle(const wchar_t* _module_name)
 {
     static sInstanceHandle process;

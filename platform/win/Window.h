@@ -28,6 +28,10 @@ eWindowBackend getWindowBackend();
 /// more, and the program can only save what it holds and end.
 bool isDisplayLost();
 
+/// Windows made from now on ask their drawing surface for _samples samples a pixel (below 2: none). A
+/// surface that cannot have them is made without, with a line on stderr.
+void setSurfaceSamples(unsigned _samples);
+
 /// The handle of the running program. Only a null name is known.
 HINSTANCE GetModuleHandle(const wchar_t* _module_name);
 

@@ -87,6 +87,11 @@ void cGlDevice::applyPresentation(const D3DPRESENT_PARAMETERS& _parameters)
         _parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC ||
         (!_parameters.Windowed && _parameters.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE);
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    // OpenGL samples every pixel of a multisampled surface unless told not to; Direct3D only when asked.
+    if (_parameters.MultiSampleType >= D3DMULTISAMPLE_2_SAMPLES)
+        GL_CHECK(glEnable(GL_MULTISAMPLE));
+    else
+        GL_CHECK(glDisable(GL_MULTISAMPLE));
     updateViewport();
 }
 

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace Platform::gl
 {
 HRESULT cGlDirect3D::GetAdapterDisplayMode(UINT _adapter, D3DDISPLAYMODE* _mode)
@@ -37,7 +39,11 @@ HRESULT cGlDirect3D::CheckDeviceFormat(UINT _adapter, D3DDEVTYPE _type, D3DFORMA
 HRESULT cGlDirect3D::CheckDeviceMultiSampleType(UINT _adapter, D3DDEVTYPE _type, D3DFORMAT, bool,
                                                 D3DMULTISAMPLE_TYPE _samples)
 {
-    return Platform::detail::checkMultiSampleType(support, _adapter, _type, _samples);
+    // The samples are the drawing surface's, chosen when the window was made (setSurfaceSamples): any
+    // level up to those the last window got.
+    Platform::detail::sAdapterSupport surface = support;
+    surface.max_multisample = D3DMULTISAMPLE_TYPE(std::min(detail::madeSurfaceSamples(), 16u));
+    return Platform::detail::checkMultiSampleType(surface, _adapter, _type, _samples);
 }
 
 HRESULT cGlDirect3D::CreateDevice(UINT _adapter, D3DDEVTYPE _type, HWND _focus, DWORD,

@@ -10,6 +10,8 @@ namespace Platform::detail
 /// The SDL window of a window made by the SDL backend; null for any other handle. The caller may draw on
 /// it: from then on the window layer keeps that SDL window for the handle's whole life.
 SDL_Window* getSdlWindow(HWND _hwnd);
+/// The samples a pixel of the drawing surface of the OpenGL window made last (0: none, or no such window).
+unsigned madeSurfaceSamples();
 /// Starts SDL's video subsystem once; false (with SDL_GetError) when no video driver can start.
 bool initSdlVideo();
 /// SDL turns SIGTERM and SIGINT into a quit event that the loop reads between frames. A frame that does

@@ -44,6 +44,8 @@ public:
     void post(HWND _hwnd, UINT _message, WPARAM _wParam, LPARAM _lParam, bool _next = false);
     std::deque<MSG>& queue() { return m_queue; }
     std::optional<int>& pendingQuit() { return m_quit; }
+    /// The samples a pixel that windows made from now on ask of their drawing surface (0: none).
+    unsigned& surfaceSamples() { return m_surface_samples; }
     /// Serves a second instance's requests on every class's socket.
     void pollServers();
     /// Single-instance names held for classes not registered yet, by class name (claimClassName).
@@ -71,6 +73,7 @@ private:
     std::uintptr_t m_last_handle = 0;
     std::deque<MSG> m_queue;
     std::optional<int> m_quit;
+    unsigned m_surface_samples = 0;
     HCURSOR m_cursor;
     int m_cursor_count = 0;
 };

@@ -198,6 +198,23 @@ void removeSdlEventObserver(fSdlEventObserver _observer, void* _data)
     std::erase(observers(), std::make_pair(_observer, _data));
 }
 
+namespace
+{
+unsigned s_made_samples = 0;
+
+SDL_Window* createSdlWindow(const std::string& _title, const RECT& _client, Uint32 _flags, unsigned _samples)
+{
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, _samples >= 2 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, _samples >= 2 ? static_cast<int>(_samples) : 0);
+    return SDL_CreateWindow(_title.c_str(), _client.left, _client.top, width(_client), height(_client), _flags);
+}
+} // namespace
+
+unsigned madeSurfaceSamples()
+{
+    return s_made_samples;
+}
+
 bool cSdlBackend::create(sWindowRecord& _window)
 {
     if (!initSdlVideo())
@@ -214,7 +231,17 @@ bool cSdlBackend::create(sWindowRecord& _window)
         flags |= SDL_WINDOW_BORDERLESS;
     const std::string title = toUtf8(_window.title);
     const RECT& client = _window.client;
-    _window.sdl_window = SDL_CreateWindow(title.c_str(), client.left, client.top, width(client), height(client), flags);
+    // The samples of multisampling belong to the surface too: a display that has no such surface gets a
+    // window without them.
+    const unsigned samples = cWindowSystem::get().surfaceSamples();
+    _window.sdl_window = createSdlWindow(title, client, flags, samples);
+    s_made_samples = _window.sdl_window ? samples : 0;
+    if (!_window.sdl_window && samples >= 2)
+    {
+        std::fprintf(stderr, "SDL window: no drawing surface with %u samples a pixel (%s); made without\n", samples,
+                     SDL_GetError());
+        _window.sdl_window = createSdlWindow(title, client, flags, 0);
+    }
     if (!_window.sdl_window)
     {
         // A driver without OpenGL can still show a window; the device then reports that it cannot draw.

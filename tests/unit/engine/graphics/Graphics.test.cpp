@@ -1,5 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/LogicState.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Texture.h"
@@ -12,6 +13,8 @@
 
 #include <sstream>
 #include <utility>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace Engine;
@@ -42,6 +45,21 @@ TEST_F(cGraphicsFixture, WindowedDeviceTakesItsSizeFromTheSettings)
     EXPECT_EQ(client.left, (1280 - 1024) / 2);
     EXPECT_EQ(client.right - client.left, 1024);
     EXPECT_EQ(client.bottom - client.top, 768);
+}
+
+TEST_F(cGraphicsFixture, AMultisampleLevelTheAdapterRefusesFallsBackToNoneWithALogLine)
+{
+    m_setup.max_multisample = D3DMULTISAMPLE_2_SAMPLES;
+    useConfig({"multisample=\"4\"", ""});
+    create();
+    EXPECT_EQ(device().parameters().MultiSampleType, D3DMULTISAMPLE_NONE);
+    ASSERT_NE(cLogManager::getInstance(), nullptr);
+    std::ifstream syslog(toNarrow(cLogManager::getInstance()->getLog(L"syslog", false)->getPath()),
+                         std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(syslog), {}};
+    EXPECT_NE(log.find("Multisampling with 4 samples is not available: the game draws without it.\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(cGraphicsFixture, MissingKeysKeepTheDefaultsAndTheSizeIsWrittenBackAtTheEnd)

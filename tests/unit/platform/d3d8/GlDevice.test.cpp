@@ -8,6 +8,8 @@
 
 #include "SkinnedVertex.h"
 
+#include <GL/gl.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -59,11 +61,17 @@ protected:
         window_class.lpfnWndProc = windowProcedure;
         window_class.lpszClassName = L"sunstones-gl-device-test";
         ASSERT_NE(RegisterClassEx(&window_class), 0);
+        setSurfaceSamples(m_samples);
         m_hwnd = CreateWindowEx(0, window_class.lpszClassName, L"test", 0, 0, 0, WIDTH, HEIGHT, nullptr, nullptr,
                                 nullptr, nullptr);
+        setSurfaceSamples(0);
         if (m_hwnd == nullptr)
             GTEST_SKIP() << "no window can be made";
         m_d3d = createDirect3D8(eDeviceBackend::OpenGL);
+        const auto samples = D3DMULTISAMPLE_TYPE(m_samples);
+        if (FAILED(m_d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, true,
+                                                     samples)))
+            GTEST_SKIP() << "the display has no surface with " << m_samples << " samples a pixel";
         D3DPRESENT_PARAMETERS parameters;
         parameters.BackBufferWidth = WIDTH;
         parameters.BackBufferHeight = HEIGHT;
@@ -72,6 +80,7 @@ protected:
         parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
         parameters.hDeviceWindow = m_hwnd;
         parameters.Windowed = true;
+        parameters.MultiSampleType = samples;
         IDirect3DDevice8* device = nullptr;
         if (FAILED(m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                        &parameters, &device)))
@@ -187,11 +196,66 @@ protected:
         return pixels;
     }
 
+    unsigned m_samples = 0; // of the window's drawing surface, and the device's multisample type
     HWND m_hwnd = nullptr;
     std::unique_ptr<IDirect3D8> m_d3d;
     std::unique_ptr<IDirect3DDevice8> m_device;
     std::uint32_t m_errors = 0;
 };
+
+class GlDeviceMultisampled : public GlDevice
+{
+protected:
+    GlDeviceMultisampled() { m_samples = 4; }
+};
+
+// Mesa's software renderer gives such a surface its samples but draws no partly covered pixel on it, so
+// what is checked here is what reaches OpenGL: the surface's samples and the switch that uses them.
+TEST_F(GlDevice, LeavesMultisamplingOffUnlessAsked)
+{
+    EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));
+}
+
+TEST_F(GlDeviceMultisampled, DrawsWithTheSamplesOfItsWindow)
+{
+    GLint buffers = 0, samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(buffers, 1);
+    EXPECT_GE(samples, 4);
+    EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
+    // Only levels up to the surface's are taken.
+    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, true,
+                                                D3DMULTISAMPLE_2_SAMPLES),
+              D3D_OK);
+    EXPECT_EQ(m_d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, true,
+                                                D3DMULTISAMPLE_16_SAMPLES),
+              D3DERR_NOTAVAILABLE);
+}
+
+TEST(GlMultisample, AWindowAskingForSamplesNoSurfaceHasIsMadeWithoutThem)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WNDCLASSEX window_class;
+    window_class.lpfnWndProc = windowProcedure;
+    window_class.lpszClassName = L"sunstones-gl-samples-test";
+    ASSERT_NE(RegisterClassEx(&window_class), 0);
+    setSurfaceSamples(64);
+    const HWND hwnd = CreateWindowEx(0, window_class.lpszClassName, L"test", 0, 0, 0, WIDTH, HEIGHT, nullptr, nullptr,
+                                     nullptr, nullptr);
+    setSurfaceSamples(0);
+    if (hwnd == nullptr)
+        GTEST_SKIP() << "no window can be made";
+    const std::unique_ptr<IDirect3D8> d3d = createDirect3D8(eDeviceBackend::OpenGL);
+    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, true,
+                                              D3DMULTISAMPLE_2_SAMPLES),
+              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, true,
+                                              D3DMULTISAMPLE_NONE),
+              D3D_OK);
+    DestroyWindow(hwnd);
+    UnregisterClass(L"sunstones-gl-samples-test", nullptr);
+}
 
 TEST_F(GlDevice, ClearsToAColourThatReadsBack)
 {

@@ -34,6 +34,7 @@ public:
     virtual Engine::Float& getDeathScale() { return m_deathScale; }
     virtual void setDeathScale(const Engine::Float& _scale);
     virtual void setXSize(const Engine::Float& _xSize) { m_xSize = _xSize; }
+    const Engine::Float& getXSize() const { return m_xSize; }
     /// Shows the empty beam and starts its timing; the callback comes once, when it finishes.
     virtual void startEffect(fCallback _callback, void* _data);
     virtual void finishEffect();

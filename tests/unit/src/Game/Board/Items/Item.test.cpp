@@ -2,6 +2,7 @@
 // destruction, eyes, shake and hit test.
 #include "src/Game/Board/Items/Item.h"
 
+#include "src/Effects/ScaleEffect.h"
 #include "src/Game/Board/Matches/TypicalMatch.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
 
@@ -381,7 +382,8 @@ TEST(ItemHitTest, TheCellBoxTurnsWithTheItem)
 // ---- the typical match's wave --------------------------------------------------------------------------
 
 /// A horizontal line of three on row 0 with arcs from left to right, the main item at _main.
-cTypicalMatch* lineOfThree(cScene& _scene, Engine::UInt _main, const std::vector<Engine::UInt>& _levels = {0, 0, 0})
+cTypicalMatch* lineOfThree(cScene& _scene, Engine::UInt _main, const std::vector<Engine::UInt>& _levels = {0, 0, 0},
+                           Engine::Bool _secondArcBack = false, Engine::UInt _cores = 1)
 {
     auto* match = new cTypicalMatch;
     std::vector<cTestItem*> items;
@@ -391,9 +393,12 @@ cTypicalMatch* lineOfThree(cScene& _scene, Engine::UInt _main, const std::vector
         match->addNode(items.back());
     }
     match->addArc(items[0], items[1], cBasicCell::NextColumn);
-    match->addArc(items[1], items[2], cBasicCell::NextColumn);
+    if (_secondArcBack)
+        match->addArc(items[2], items[1], cBasicCell::PrevColumn);
+    else
+        match->addArc(items[1], items[2], cBasicCell::NextColumn);
     match->setMainItem(items[_main]);
-    match->loadXML(BoardText::parseXML("<M MatchTime='1'/>").get());
+    match->loadXML(BoardText::parseXML("<M MatchTime='1' CoreCount='" + std::to_string(_cores) + "'/>").get());
     return match;
 }
 
@@ -418,6 +423,84 @@ TEST(TypicalMatch, TheWaveSpreadsFromTheMainItemOneLayerPerStep)
             EXPECT_EQ(item->getMatchLength(), 3u);
             EXPECT_EQ(item->getSearchBits(), 0u);
         }
+    }
+}
+
+// Cores run from an item along the straight run ahead of it: half an item for a run of one, one and a
+// half for two; an item a run already covers throws none of its own.
+TEST(TypicalMatch, CoresCoverEachStraightRunOnce)
+{
+    struct sCase
+    {
+        Engine::UInt main;
+        Engine::Bool secondArcBack;
+        Engine::UInt cores;
+        std::vector<float> lengths;
+    } cases[] = {
+        {1, false, 1, {30, 30}},
+        {0, false, 1, {90}},
+        {0, true, 1, {30, 30}},
+        {1, false, 0, {}},
+        {1, false, 3, {30, 30, 30, 30, 30, 30}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "main " << c.main << " back " << c.secondArcBack << " cores " << c.cores);
+        cScene scene(3, 1, "<Effects><MatchWaveCore1 Delay='0'/></Effects>");
+        lineOfThree(scene, c.main, {0, 0, 0}, c.secondArcBack, c.cores)->match();
+        std::vector<float> lengths;
+        for (Engine::cView* child : scene.board->getChildren())
+            if (auto* core = dynamic_cast<cScaleEffect*>(child))
+                lengths.push_back(core->getXSize());
+        EXPECT_EQ(lengths, c.lengths);
+    }
+}
+
+// A long straight match fires two bolts across its line, from the main item and from the far end of the
+// node list; a shorter one the bomb; each item hit scores itself.
+TEST(TypicalMatch, LongMatchesFireTheirSpecialAction)
+{
+    struct sCase
+    {
+        const char* special;
+        Engine::UInt length;
+        std::vector<std::string> after; // "x" a cell the action emptied, "m" the match's own items
+    } cases[] = {
+        {"BombMatchLength='9' LineLightningMatchLength='5' CrossLightningMatchLength='9'>", 5,
+         {"x 2 x 0 2", "m m m m m", "x 2 x 0 2"}},
+        {"BombMatchLength='4' LineLightningMatchLength='9' CrossLightningMatchLength='9'>"
+         "<MatchBombPattern><a Point='0,-1'/><a Point='1,1'/></MatchBombPattern>", 4,
+         {"0 2 x 0 2", "m m m m 3", "0 2 3 x 2"}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        cScene scene(5, 3, "<Effects/>", c.special);
+        scene.fill({"0 2 3 0 2", c.length == 5 ? "" : ". . . . 3", "0 2 3 0 2"});
+        auto* match = new cTypicalMatch;
+        std::vector<cTestItem*> line;
+        for (Engine::UInt col = 0; col < c.length; ++col)
+        {
+            line.push_back(scene.put(col, 1, 1));
+            match->addNode(line.back());
+            if (col > 0)
+                match->addArc(line[col - 1], line[col], cBasicCell::NextColumn);
+        }
+        match->setMainItem(line[2]);
+        match->match();
+        for (Engine::UInt row = 0; row < 3; ++row)
+            for (Engine::UInt col = 0; col < 5; ++col)
+            {
+                const char mark = c.after[row][col * 2];
+                cBasicItem* item = scene.cell(col, row)->getItem();
+                if (mark == 'x')
+                    EXPECT_EQ(item, nullptr) << col << "," << row;
+                else if (mark == 'm')
+                    EXPECT_TRUE(item && item->isMatched()) << col << "," << row;
+                else
+                    EXPECT_TRUE(item && item->getColor() == Color(mark - '0')) << col << "," << row;
+            }
+        EXPECT_EQ(scene.rules.scores.size(), c.length == 5 ? 4u : 2u);
     }
 }
 

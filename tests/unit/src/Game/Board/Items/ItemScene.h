@@ -70,8 +70,13 @@ public:
 class cScene
 {
 public:
-    cScene(Engine::UInt _cols, Engine::UInt _rows, const std::string& _effects = "<Effects/>")
-        : m_scene(125, _effects)
+    /// _special: the attributes and children of SpecMatches (every special length 9 by default).
+    cScene(Engine::UInt _cols, Engine::UInt _rows, const std::string& _effects = "<Effects/>",
+           const std::string& _special = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>")
+        : m_scene(125, _effects),
+          matches(BoardText::parseXML("<Matches><SpecMatches " + _special +
+                                      "</SpecMatches><TypicalMatch0 MatchTime='1'/><TypicalMatch1 MatchTime='1'/>"
+                                      "<TypicalMatch2 MatchTime='1'/><TypicalMatch3 MatchTime='1'/></Matches>"))
     {
         board = new cTestBoard(m_scene.holder());
         board->show();
@@ -138,10 +143,7 @@ private:
     TestSupport::cEffectScene m_scene;
 
 public:
-    std::unique_ptr<Engine::cXML> matches = BoardText::parseXML(
-        "<Matches><SpecMatches BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'/>"
-        "<TypicalMatch0 MatchTime='1'/><TypicalMatch1 MatchTime='1'/><TypicalMatch2 MatchTime='1'/>"
-        "<TypicalMatch3 MatchTime='1'/></Matches>");
+    std::unique_ptr<Engine::cXML> matches;
     BoardText::cSpyRules rules;
     cEffectsManager effects;
     cMatcher matcher{matches.get()};

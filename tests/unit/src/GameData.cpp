@@ -2,9 +2,13 @@
 
 #include "data/tools/ImageWriters.h"
 #include "src/main/Callbacks.h"
+#include "src/Tutorial/TipIds.h"
 #include "tests/unit/src/Common/BalanceFiles.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,38 @@ void writeAchievementData(const cEngineHarness& _harness, int _value)
                      <FieldText2 Visible="1"/><FieldIcon size="40,40" Visible="1"/></AchievementsPopup>)");
 }
 
+void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes)
+{
+    std::string tips = "<Tutorial ShowDelay=\"3\"><Tips>";
+    for (const Engine::String& id : tipIds)
+        tips += "<" + id + " Text=\"" + id + "\" " + _tipAttributes + "/>";
+    _harness.data("Tutorial/Tutorial.xml", tips + "</Tips></Tutorial>");
+    const std::string window = R"( position="0,0" size="0,0" ArrowTargetDistance="60">
+        <TipTextGround position="512,384" size="200,100" Visible="1"/>
+        <TipText position="512,370" size="180,60" Visible="1"/>
+        <OkButton position="512,420" size="100,40" Visible="1" Enable="1"/>
+        <SelectArrow size="40,20" Visible="1"/>)";
+    _harness.data("Tutorial/SelectArrowTip.xml", "<SelectArrowTip" + window + R"(
+        <SelectRectArrows><T size="20,10"/><R size="20,10"/><B size="20,10"/><L size="20,10"/></SelectRectArrows>
+        <SelectRect Visible="1"/></SelectArrowTip>)");
+    _harness.data("Tutorial/SelectTipShop.xml", "<SelectTipShop" + window + "</SelectTipShop>");
+}
+
+void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders)
+{
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
+    for (const char* folder : _folders)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
+            if (entry.is_regular_file())
+            {
+                std::ifstream file(entry.path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << file.rdbuf();
+                // Lexically: the hand-written files are links into the source tree.
+                _harness.data(entry.path().lexically_relative(data).generic_string(), bytes.str());
+            }
+}
+
 std::string smallPicture()
 {
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 0xFF);
@@ -121,6 +157,7 @@ void writeGameData(const cEngineHarness& _harness)
     </YesNo>)");
     writeMenuLayouts(_harness);
     writeAchievementData(_harness, 100);
+    writeTutorialData(_harness);
     // The comics' layout with no comic in it: a comic to play ends at once.
     _harness.data("Comics/Comics.xml", "<Comics/>");
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})

@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/unit/support/EngineHarness.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace TestSupport
@@ -18,6 +19,11 @@ cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 void writeGameData(const cEngineHarness& _harness);
 /// The eleven achievements, every one with the threshold _value, and the popup's layout.
 void writeAchievementData(const cEngineHarness& _harness, int _value);
+/// The 43 tips, each with its id as its text and _tipAttributes, and the two tip windows: kind 0 with
+/// frame arrows, kind 1 without; both 200 x 100 text boxes with a 100 x 40 OK button at (512, 420).
+void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes = "");
+/// Copies the named folders of the game's own data folder, with everything below them.
+void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);
 } // namespace TestSupport

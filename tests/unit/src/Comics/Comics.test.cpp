@@ -16,9 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace Engine;
 using TestSupport::cEngineHarness;
@@ -323,17 +320,8 @@ TEST_F(ComicsTest, TheModuleWithoutAPlayerRunsWithNothingOnScreen)
 // The sample comics of the game's own data read whole: each has scenes with pictures, texts and cameras.
 TEST(SampleComics, BothComicsReadTheirScenes)
 {
-    const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
     cEngineHarness harness;
-    for (const char* folder : {"Comics", "Particles", "fonts", "UI/Art"})
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
-            if (entry.is_regular_file())
-            {
-                std::ifstream file(entry.path(), std::ios::binary);
-                std::ostringstream bytes;
-                bytes << file.rdbuf();
-                harness.data(entry.path().lexically_relative(data).generic_string(), bytes.str());
-            }
+    TestSupport::copySampleData(harness, {"Comics", "Particles", "fonts", "UI/Art"});
     harness.start();
     for (Int index : {0, 1})
     {

@@ -1,0 +1,384 @@
+// The tip catalogue, its windows and the video tutorial on the whole headless game: what refuses a
+// tip, what learns one, the item form's checks, where the arrow and the text box go, the block-close
+// time, a followed item that goes, and the video's loop.
+#include "src/Tutorial/Tutorials.h"
+
+#include "engine/input/Input.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Picture.h"
+#include "engine/UI/TextButton.h"
+#include "src/Common/AchievementManager.h"
+#include "src/Common/AchievementPopup.h"
+#include "src/Common/Player.h"
+#include "src/Game/Board/Items/Item.h"
+#include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/VideoTutorial.h"
+#include "tests/unit/src/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace Engine;
+using TestSupport::cEngineHarness;
+
+namespace
+{
+const eControl ESCAPE_PRESSED = eControl(CONTROL_KEY_PRESSED + 1), ESCAPE_RELEASED = eControl(1);
+
+/// The game on a 1024 x 768 screen (centre (512, 384)) with a player; eighth-second frames.
+class TutorialsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::writeGameData(harness);
+        TestSupport::allowFramesOf(harness, 0.125f);
+        harness.data("sys/settings.xml", R"(<settings><graphics width="1024" height="768"/></settings>)");
+    }
+    void start()
+    {
+        harness.start();
+        new cPlayer(L"Learner");
+        tutorials = cTutorials::getInstance();
+    }
+    /// The general form at _target with no frame, in window kind _kind.
+    bool show(eTip _tip, bool _force = false, Vector2 _target = Vector2(-1.0f, -1.0f), Int _kind = 1)
+    {
+        cRect none;
+        return tutorials->tryShowTip(_target, none, _tip, nullptr, _force, _kind, nullptr);
+    }
+    cBlockingTip* window(Int _kind) const { return static_cast<cBlockingTip*>(tutorials->getWindow(_kind)); }
+    /// An idle item standing at _position, shown and enabled.
+    static cItem* item(Vector2 _position)
+    {
+        auto* result = new cItem(nullptr);
+        result->setPosition(_position);
+        result->show();
+        result->enable();
+        return result;
+    }
+
+    cEngineHarness harness{TestSupport::gameOptions(125)};
+    cTutorials* tutorials = nullptr;
+};
+
+TEST_F(TutorialsTest, ATipIsRefusedWhileAnotherShowsThePauseRunsOrThePopupIsUpUnlessForced)
+{
+    struct sCase
+    {
+        const char* name;
+        std::function<void(cTutorials&)> block;
+    };
+    const sCase cases[] = {
+        {"a window current", [this](cTutorials&) { ASSERT_TRUE(show(Tip_SHOP_FIRST_ENTER)); }},
+        {"the pause running", [this](cTutorials& _tips) { ASSERT_TRUE(show(Tip_SHOP_FIRST_ENTER)); _tips.clear(); }},
+        {"the popup up", [](cTutorials&) { cAchievementManager::getInstance()->getPopup()->show(ACHIEVE_CRAZY_FROG); }},
+    };
+    start();
+    ASSERT_EQ(tutorials->getPauseCountdown(), 0.0f); // right after start-up a tip may show at once
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.block(*tutorials);
+        EXPECT_FALSE(show(Tip_TIME_BAR, false, Vector2(600.0f, 100.0f), 0));
+        EXPECT_NE(tutorials->getCurrentTip(), Tip_TIME_BAR);
+        EXPECT_TRUE(show(Tip_TIME_BAR, true, Vector2(600.0f, 100.0f), 0)); // forced: shown, or moved over
+        EXPECT_EQ(tutorials->getCurrentTip(), Tip_TIME_BAR);
+        EXPECT_EQ(tutorials->getCurrentWindow(), window(0));
+        // Back to nothing: no window, pause over, popup gone.
+        tutorials->hideTip(tutorials->getCurrentWindow());
+        cAchievementManager::getInstance()->hideAchievements();
+        harness.stepFrames(30);
+    }
+    EXPECT_FALSE(tutorials->canShowTip(Tip_TIME_BAR) && tutorials->isTipShowing());
+}
+
+TEST_F(TutorialsTest, AnAchievementWaitsForTheTipToClose)
+{
+    TestSupport::writeAchievementData(harness, 3);
+    start();
+    ASSERT_TRUE(show(Tip_SHOP_FIRST_ENTER));
+    cPlayer::getInstance()->setMaxMatchLength(3);
+    harness.stepFrames(3);
+    cAchievementManager* achievements = cAchievementManager::getInstance();
+    EXPECT_FALSE(achievements->isAchievementOpened(ACHIEVE_MATCH_X_ELEMENTS));
+    tutorials->clear();
+    harness.stepFrames(1);
+    EXPECT_TRUE(achievements->isAchievementOpened(ACHIEVE_MATCH_X_ELEMENTS));
+    EXPECT_TRUE(achievements->isPopupVisible());
+}
+
+TEST_F(TutorialsTest, ClearLearnsTheTipInTheProfileUnlessNoAutocompleteAndRestartsThePause)
+{
+    start();
+    ASSERT_TRUE(show(Tip_TIME_BAR));
+    EXPECT_FALSE(tutorials->canShowTip(Tip_PROGRESS_BAR)); // a window is current
+    tutorials->clear();
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_TIME_BAR));
+    EXPECT_TRUE(cPlayer::getInstance()->getTutorialShowed(Tip_TIME_BAR));
+    EXPECT_FALSE(tutorials->canShowTip(Tip_TIME_BAR));
+    EXPECT_EQ(tutorials->getPauseCountdown(), 3.0f);
+    EXPECT_EQ(tutorials->getCurrentTip(), Tip_NONE);
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(show(Tip_TIME_BAR, true)); // a forced caller may show a learned tip again
+    // Without a window, clear changes nothing: the pause keeps running down.
+    tutorials->hideTip(tutorials->getCurrentWindow());
+    harness.stepFrames(2);
+    tutorials->clear();
+    EXPECT_LT(tutorials->getPauseCountdown(), 3.0f);
+}
+
+TEST_F(TutorialsTest, ATipWithoutAutocompleteIsNeverLearnedByClosingButCompleteStillLearnsIt)
+{
+    TestSupport::writeTutorialData(harness, R"(NoAutocomplete="1")");
+    start();
+    ASSERT_TRUE(show(Tip_TIME_BAR));
+    tutorials->clear();
+    EXPECT_FALSE(tutorials->isTipCompleted(Tip_TIME_BAR));
+    tutorials->complete(Tip_TIME_BAR);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_TIME_BAR));
+    EXPECT_TRUE(cPlayer::getInstance()->getTutorialShowed(Tip_TIME_BAR));
+}
+
+TEST_F(TutorialsTest, AnotherPlayerBringsItsOwnLearnedTips)
+{
+    start();
+    tutorials->complete(Tip_ROUND_START);
+    delete cPlayer::getInstance();
+    new cPlayer(L"Newcomer");
+    EXPECT_FALSE(tutorials->isTipCompleted(Tip_ROUND_START));
+    delete cPlayer::getInstance();
+    new cPlayer(L"Learner");
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_ROUND_START));
+}
+
+TEST_F(TutorialsTest, TheItemFormPointsAtOneItemAtATime)
+{
+    start();
+    cItem* first = item(Vector2(600.0f, 200.0f));
+    cItem* second = item(Vector2(700.0f, 200.0f));
+    Vector2 at(-1.0f, -1.0f);
+    Bool force = false;
+    ASSERT_TRUE(tutorials->tryShowTip(Tip_POSSIBLE_MOVE, first, at, force));
+    EXPECT_EQ(tutorials->getTipItem(), first);
+    EXPECT_EQ(window(0)->getTargetPosition(), Vector2(600.0f, 200.0f)); // at the item itself
+    // The same tip for another item while it follows the first: refused.
+    EXPECT_FALSE(tutorials->tryShowTip(Tip_POSSIBLE_MOVE, second, at, force));
+    EXPECT_EQ(tutorials->getTipItem(), first);
+    // No item: refused.
+    EXPECT_FALSE(tutorials->tryShowTip(Tip_LIANS_ELEMENT, nullptr, at, force));
+    // Once hidden, the item checks need a window: the tip may point at another item.
+    tutorials->hideTip(Tip_POSSIBLE_MOVE);
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(tutorials->tryShowTip(Tip_POSSIBLE_MOVE, second, at, force));
+    EXPECT_EQ(tutorials->getTipItem(), second);
+    tutorials->setTipItem(nullptr); // as a released item does
+    EXPECT_EQ(tutorials->getTipItem(), nullptr);
+    delete first;
+    delete second;
+}
+
+TEST_F(TutorialsTest, AFollowedItemThatGoesClosesTheTipWithoutLearningIt)
+{
+    start();
+    cItem* followed = item(Vector2(600.0f, 200.0f));
+    Vector2 at(-1.0f, -1.0f);
+    Bool force = false;
+    ASSERT_TRUE(tutorials->tryShowTip(Tip_LIANS_ELEMENT, followed, at, force));
+    harness.stepFrames(30); // past the pause: a tip closed by the player now would be learned
+    ASSERT_TRUE(window(0)->isShown());
+    followed->setMatched(true);
+    harness.stepFrames(1);
+    EXPECT_FALSE(window(0)->isShown());
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    harness.stepFrames(10);
+    EXPECT_FALSE(tutorials->isTipCompleted(Tip_LIANS_ELEMENT));
+    EXPECT_TRUE(tutorials->canShowTip(Tip_LIANS_ELEMENT));
+    delete followed;
+}
+
+TEST_F(TutorialsTest, TheArrowLeansTowardsTheScreenCentreInEachQuadrant)
+{
+    start();
+    ASSERT_EQ(tutorials->getScreenCentre(), Vector2(512.0f, 384.0f));
+    cBlockingTip* tip = window(1);
+    const struct
+    {
+        Vector2 target;
+        float angle;
+    } rows[] = {{{700, 100}, 45}, {{300, 100}, 135}, {{700, 600}, -45}, {{300, 600}, -135}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.angle);
+        tip->setTargetPosition(row.target, 45.0f);
+        EXPECT_FLOAT_EQ(tip->getArrowAngle(), row.angle);
+        const float r = row.angle * 3.14159265f / 180.0f;
+        EXPECT_NEAR(tip->getArrowBase().x, row.target.x - 60.0f * std::cos(r), 1e-3f);
+        EXPECT_NEAR(tip->getArrowBase().y, row.target.y + 60.0f * std::sin(r), 1e-3f);
+    }
+}
+
+TEST_F(TutorialsTest, TheTextBoxGoesBesideTheTargetOrItsFrame)
+{
+    start();
+    cBlockingTip* tip = window(0); // a 200 x 100 box, frame arrows in the layout
+    const float c45 = std::cos(3.14159265f / 4.0f);
+    const struct
+    {
+        const char* name;
+        Vector2 target;
+        cRect rect;
+        Vector2 box;
+    } rows[] = {
+        {"no target: the centre", {-1, -1}, {}, {512, 384}},
+        {"no frame: along the arrow", {700, 300}, {}, {700 - c45 * 160, 300 + c45 * 110}},
+        {"on the frame's middle: along the arrow", {700, 300}, {680, 280, 720, 320}, {700 - c45 * 160, 300 + c45 * 110}},
+        {"far from the frame: halfway", {100, 100}, {480, 380, 520, 420}, {300, 250}},
+        {"near the frame: beyond it", {400, 300}, {430, 330, 470, 370}, {450 + 120 * c45, 350 + 120 * c45}},
+        {"near the frame at the edge: towards the centre", {60, 60}, {80, 80, 120, 120}, {220, 100}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        tip->setTargetPosition(row.target, 45.0f);
+        tip->setTipRect(row.rect);
+        tip->update();
+        EXPECT_NEAR(tip->getTextGround()->getPosition().x, row.box.x, 1e-2f);
+        EXPECT_NEAR(tip->getTextGround()->getPosition().y, row.box.y, 1e-2f);
+    }
+    // The empty frame hides its arrows; pointing into the frame's middle hides the pointing arrow.
+    tip->setShowArrow(true);
+    tip->setTargetPosition(Vector2(700, 300), 45.0f);
+    tip->setTipRect(cRect());
+    EXPECT_FALSE(tip->getRectArrow(0)->isVisible());
+    EXPECT_TRUE(tip->isArrowShown());
+    tip->setTipRect(cRect(680, 280, 720, 320));
+    EXPECT_TRUE(tip->getRectArrow(0)->isVisible());
+    EXPECT_FALSE(tip->isArrowShown());
+    ASSERT_NE(tip->getSelectRect(), nullptr);
+    EXPECT_EQ(tip->getSelectRect()->getSize(), Vector2(40, 40));
+    EXPECT_EQ(tip->getSelectRect()->getPosition(), Vector2(700, 300));
+}
+
+TEST_F(TutorialsTest, EscapeAndPressesWaitForTheBlockCloseTimeButTheButtonDoesNot)
+{
+    TestSupport::writeTutorialData(harness, R"(BlockCloseTimer="1")");
+    start();
+    ASSERT_TRUE(show(Tip_SHOP_FIRST_ENTER));
+    harness.stepFrames(2);
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    harness.setCursor(50, 50);
+    harness.control(CONTROL_MOUSE_PRESSED);
+    harness.control(CONTROL_MOUSE_RELEASED);
+    harness.stepFrames(1);
+    EXPECT_TRUE(window(1)->isShown());
+    EXPECT_FALSE(window(1)->isCloseRequested());
+    harness.stepFrames(8); // past the second
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    harness.stepFrames(1);
+    EXPECT_EQ(tutorials->getCurrentTip(), Tip_NONE); // closed by itself: the catalogue lets it fade
+    harness.stepFrames(10);
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+
+    // A tip that does not close by itself shows its button, which works at once.
+    tutorials->clear();
+    harness.stepFrames(30);
+    ASSERT_TRUE(show(Tip_UPGRADE_LOCKED, true));
+    cBlockingTip* tip = window(1);
+    tip->setAutoclose(false);
+    EXPECT_TRUE(tip->getOkButton()->isVisible());
+    cBlockingTip::onButtonClick(tip->getOkButton());
+    EXPECT_EQ(tutorials->getCurrentTip(), Tip_NONE);
+}
+
+TEST_F(TutorialsTest, AMissingTipOrTipListIsRefusedByName)
+{
+    harness.data("Tutorial/Broken.xml", "<Tutorial><Tips><Tip_Some/></Tips></Tutorial>");
+    harness.data("Tutorial/Empty.xml", "<Tutorial/>");
+    start();
+    const struct
+    {
+        const char* file;
+        const char* text;
+    } rows[] = {{"Tutorial/Broken.xml", "Tip is not found.Tip_ROUND_START"}, {"Tutorial/Empty.xml", "Tip strings are not found."}};
+    for (const auto& row : rows)
+    {
+        try
+        {
+            tutorials->loadXML(cResourceManager::getInstance()->getXML(row.file));
+            ADD_FAILURE() << row.file;
+        }
+        catch (const cString& _error)
+        {
+            EXPECT_NE(_error.find(row.text), std::string::npos) << _error;
+            EXPECT_NE(_error.find("Tutorial/Tutorial.xml"), std::string::npos) << _error;
+        }
+    }
+}
+
+// The game's own tips and tip windows load whole.
+TEST(SampleTutorial, TheTipsAndBothWindowsLoad)
+{
+    cEngineHarness harness;
+    TestSupport::copySampleData(harness, {"Tutorial", "fonts", "UI/Art", "MainMenu/Art", "Sounds"});
+    harness.start();
+    try
+    {
+        auto* tutorials = new cTutorials(nullptr);
+        EXPECT_TRUE(tutorials->isTipCompleted(Tip_Some)); // switched off in the data
+        EXPECT_FALSE(tutorials->getTipInfo(Tip_ROUND_START).Text.empty());
+        EXPECT_FALSE(tutorials->getTipInfo(Tip_UPGRADE_LOCKED).AutoClose);
+        delete tutorials;
+    }
+    catch (const cString& _error)
+    {
+        FAIL() << _error;
+    }
+}
+
+TEST_F(TutorialsTest, TheVideoFadesInPlaysFadesOutWaitsAndStartsAgain)
+{
+    harness.data("Shop/Video.xml", R"(<Video size="64,64" ShowTime="0.5" HideTime="-0.5" WaitTime="0"/>)");
+    start();
+    auto* video = new cVideoTutorial(nullptr);
+    video->loadXML(cResourceManager::getInstance()->getXML("Shop/Video.xml"));
+    EXPECT_FLOAT_EQ(video->getHideTime(), 0.501f);
+    EXPECT_FLOAT_EQ(video->getWaitTime(), 0.001f);
+    cVideoState clip;
+    clip.Picture = "Logo/A.png";
+    clip.frames_count = 4;
+    clip.anim_columns = 2;
+    clip.anim_rows = 2;
+    clip.anim_length = 0.5f;
+    video->setVideoState(clip);
+    video->show();
+    video->enable();
+    EXPECT_EQ(video->getState(), VIDEO_SHOWING);
+    EXPECT_FALSE(video->anim_loop);
+    harness.stepFrames(2);
+    EXPECT_FLOAT_EQ(video->getAlpha(), 0.5f);
+    std::vector<eVideoState> states{video->getState()};
+    for (int i = 0; i < 40; ++i)
+    {
+        harness.stepFrames(1);
+        if (video->getState() != states.back())
+            states.push_back(video->getState());
+    }
+    const std::vector<eVideoState> loop{VIDEO_SHOWING, VIDEO_PLAYING, VIDEO_HIDING, VIDEO_WAITING, VIDEO_SHOWING};
+    ASSERT_GE(states.size(), loop.size());
+    EXPECT_TRUE(std::equal(loop.begin(), loop.end(), states.begin()));
+    // A new clip during playback: back to its first frame and fading in.
+    while (video->getState() != VIDEO_PLAYING)
+        harness.stepFrames(1);
+    video->setVideoState(clip);
+    EXPECT_EQ(video->getState(), VIDEO_SHOWING);
+    EXPECT_EQ(video->getAnimPosition(), 0.0f);
+    EXPECT_FALSE(video->PlayAnimation);
+    EXPECT_EQ(video->getAlpha(), 0.0f);
+    delete video;
+}
+} // namespace

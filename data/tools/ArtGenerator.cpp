@@ -147,29 +147,27 @@ void heart(sImage& _image, int _left, int _top, int _size, std::uint32_t _colour
         }
 }
 
-/// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick and a bar, with the hearts of the
-/// play button and the nine-slice frame of the profile screen; a nine-slice panel
-/// with a 12-pixel rim, a strip of the four button states (normal, hover, pressed, disabled), a strip of the
-/// switch's two states and the radial timer's dial, as plain images.
+/// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick, a bar and a nine-slice panel with a
+/// 12-pixel rim, with the hearts of the play button and the nine-slice frame of the profile screen; a strip of
+/// the four button states (normal, hover, pressed, disabled), a strip of the switch's two states and the
+/// radial timer's dial, as plain images.
 void writeUiArt(const std::filesystem::path& _folder)
 {
-    sImage page(64, 64);
+    sImage page(128, 64);
     disc(page, 0, 0, 32, 14.0f, 0xF2C230FFu);
     box(page, 0, 48, 64, 16, 0, 0xE0603AFFu, 0xE0603AFFu);
     heart(page, 32, 0, 32, 0xE2384DFFu);
     box(page, 0, 32, 16, 16, 6, 0x2C3A5CFFu, 0xC8B070FFu);
+    box(page, 64, 0, 48, 48, 12, 0xC89B5AFFu, 0x7A5230FFu);
     writePng(page, _folder / "ui.png");
     const sFrame frames[] = {
         {"tick", 0, 0, 31, 31, 32, 32, 0, 0},
         {"bar", 0, 48, 63, 63, 64, 16, 0, 0},
         {"heart", 32, 0, 63, 31, 32, 32, 0, 0},
         {"frame", 0, 32, 15, 47, 16, 16, 0, 0},
+        {"panel", 64, 0, 111, 47, 48, 48, 0, 0},
     };
     writeDocument(_folder / "ui.atlas", "art/ui.png", frames);
-
-    sImage panel(48, 48);
-    box(panel, 0, 0, 48, 48, 12, 0xC89B5AFFu, 0x7A5230FFu);
-    writePng(panel, _folder / "panel.png");
 
     sImage button(256, 64);
     const std::uint32_t states[] = {0x3FA34DFFu, 0x7CD67FFFu, 0x1E6B2AFFu, 0x808080FFu};

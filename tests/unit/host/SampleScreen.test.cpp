@@ -58,7 +58,7 @@ TEST(SampleScreen, ThePlayButtonHoversPressesAndClicksThroughTheInputPath)
     TestSupport::cEngineHarness harness;
     // The layout and the pictures it names, as the build made them.
     const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
-    for (const char* file : {"UI/Sample.xml", "art/panel.png", "art/ui.atlas", "art/ui.png", "art/button.png",
+    for (const char* file : {"UI/Sample.xml", "art/ui.atlas", "art/ui.png", "art/button.png",
                              "art/switch.png", "art/dial.png"})
         harness.data(file, readFile(data / file));
     harness.start();

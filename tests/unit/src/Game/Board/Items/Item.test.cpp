@@ -300,6 +300,25 @@ TEST(ItemEyes, HoverOpensThemAndLeavingEarlyClosesThemAfterTheDelay)
     EXPECT_FLOAT_EQ(item->getAnimPosition(), 0.0f);
 }
 
+// The cursor as the player's hand moves it: onto the item the eyes open, away they close after the delay.
+TEST(ItemEyes, TheCursorOverTheItemOpensThemThroughTheHoverPass)
+{
+    cScene scene(2, 2);
+    cTestItem* item = scene.put(1, 1, 1);
+    scene.harness().setCursor(62, 58);
+    scene.step();
+    EXPECT_EQ(item->getState(), Engine::eButtonState::Hover);
+    EXPECT_TRUE(item->isEyesOpening());
+    scene.step(2);
+    EXPECT_TRUE(item->isEyesOpened());
+    scene.harness().setCursor(400, 400);
+    scene.step();
+    EXPECT_NE(item->getState(), Engine::eButtonState::Hover);
+    EXPECT_FLOAT_EQ(item->getEyesDelay(), 1.0f);
+    scene.step(11);
+    EXPECT_FALSE(item->isEyesOpened());
+}
+
 TEST(ItemEyes, SelectionKeepsThemOpenAndDeselectionClosesThemAtOnce)
 {
     cScene scene(2, 2);
@@ -377,6 +396,22 @@ TEST(ItemHitTest, TheCellBoxTurnsWithTheItem)
         item->setAngle(c.angle);
         EXPECT_EQ(item->pointInCell(centre + c.offset), c.inside);
     }
+}
+
+// Released, an item leaves its cell and the live set at once and is deleted at the end of the frame.
+TEST(ItemView, AReleasedItemLeavesItsCellAndTheLiveSetThenGoes)
+{
+    cScene scene(3, 1);
+    cTestItem* item = scene.put(0, 0, 1);
+    item->select();
+    item->release();
+    EXPECT_EQ(scene.cell(0, 0)->getItem(), nullptr);
+    EXPECT_EQ(item->getCell(), nullptr);
+    EXPECT_EQ(cBoard::sItems.count(item), 0u);
+    EXPECT_EQ(scene.board->deselected, std::vector<const cItem*>{item});
+    EXPECT_TRUE(Engine::cView::isValid(item));
+    scene.step();
+    EXPECT_FALSE(Engine::cView::isValid(item));
 }
 
 // ---- the typical match's wave --------------------------------------------------------------------------

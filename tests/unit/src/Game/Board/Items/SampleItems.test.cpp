@@ -1,4 +1,5 @@
 // The sample item, blocker and prize files with the generated art, loaded as the board loads them.
+#include "src/Common/Balance.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/Items/CagedItem.h"
 #include "src/Game/Board/Items/InformalItem.h"
@@ -42,6 +43,7 @@ struct SampleItems : testing::Test
                 if (entry.is_regular_file())
                     harness.data(entry.path().lexically_relative(data).generic_string(), readFile(entry.path()));
         harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
+        harness.data("Balance.xml", readFile(data / "Balance.xml"));
         harness.start();
         effects = std::make_unique<cEffectsManager>();
         holder = std::make_unique<Engine::cView>();
@@ -90,6 +92,23 @@ TEST_F(SampleItems, EveryItemFileGivesItsKindFaceShadowAndLeap)
             EXPECT_TRUE(copy->isAnimated()) << "the leap runs on the copy";
             EXPECT_EQ(copy->getOverlayEffect(), nullptr);
         }
+}
+
+// With a balance, its DefaultItem values replace the item's own defaults.
+TEST_F(SampleItems, TheBalancesItemTimingsReachEveryItemItLoads)
+{
+    cBalance balance;
+    cItem item(holder.get());
+    item.loadXML(file("item10"));
+    EXPECT_FLOAT_EQ(item.getMovingSpeed(), 600.0f);
+    EXPECT_FLOAT_EQ(item.getAccelerationSpeed(), 1200.0f);
+    EXPECT_FLOAT_EQ(item.getDestroyDelay(), 0.3f);
+    EXPECT_FLOAT_EQ(item.getEyesAnimationTime(), 0.3f);
+    EXPECT_EQ(item.getEyesOpenDelay(), Engine::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(item.getEyesCloseDelay(), Engine::Vector2(2.5f, 5.0f));
+    EXPECT_FLOAT_EQ(item.getInterchangeTime(), 0.3f);
+    EXPECT_FLOAT_EQ(item.getInterchangeBackTime(), 0.3f);
+    EXPECT_FLOAT_EQ(item.getIncorrectMoveTime(), 0.3f);
 }
 
 TEST_F(SampleItems, TheBlockerAndPrizeFilesLoadIntoTheirClasses)

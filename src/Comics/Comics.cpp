@@ -1,5 +1,6 @@
 #include "src/Comics/Comics.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
@@ -207,6 +208,7 @@ void cComics::startComics()
 {
     TRACE_BEGIN
     m_started = true;
+    logToSyslog("Comic " + std::to_string(m_index + 1) + " started");
     m_fade->fadeTo(m_startFade);
     enable();
     show();
@@ -287,6 +289,7 @@ void cComics::changeScene()
     std::for_each(old.pictures.begin(), old.pictures.end(), leave);
     std::for_each(old.staticPictures.begin(), old.staticPictures.end(), leave);
     m_currentScene = m_nextScene;
+    logToSyslog("Comic " + std::to_string(m_index + 1) + " scene " + std::to_string(m_currentScene + 1));
     m_stopTimes = m_scenes[m_currentScene].stopTimes;
     m_sceneTime = 0.0f;
     TRACE_END("void cComics::changeScene()")
@@ -410,6 +413,8 @@ void cComics::finishComics()
 void cComics::onFadeOutComics(void*)
 {
     TRACE_BEGIN
+    if (const cComics* comics = getInstance())
+        logToSyslog("Comic " + std::to_string(comics->m_index + 1) + " finished");
     cApplication::onComicsFinished();
     // The comics module discards the player it ran; one it never started would stay and block the next comic.
     if (cComics* comics = getInstance(); comics && !comics->m_started)

@@ -269,6 +269,10 @@ cEngine::eLoopStep cEngine::step()
         Platform::DispatchMessage(&message);
         return eLoopStep::Message;
     }
+    // Polling for messages is where a broken connection shows; a frame drawn on it would ask the gone
+    // display for its drawable (a software driver then clears a buffer of whatever size it got back).
+    if (Platform::isDisplayLost())
+        endOnDisplayLoss();
     cLogic::getInstance()->process();
     if (idle_callback)
         idle_callback(idle_data);

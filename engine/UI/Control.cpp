@@ -108,7 +108,7 @@ cControl::cControl(const cControl& _source)
       m_inverceY(_source.m_inverceY), m_doubleAnimRender(_source.m_doubleAnimRender),
       m_multiSprites(_source.m_multiSprites), m_color(_source.m_color),
       m_elementRendering(_source.m_elementRendering), m_primitiveType(_source.m_primitiveType),
-      m_deep(_source.m_deep), m_scale(_source.m_scale), m_yaw(_source.m_yaw), m_pitch(_source.m_pitch),
+      m_deep(_source.m_deep), m_userIndex(_source.m_userIndex), m_scale(_source.m_scale), m_yaw(_source.m_yaw), m_pitch(_source.m_pitch),
       m_lightingEnable(_source.m_lightingEnable), m_lightTable(_source.m_lightTable),
       m_ambientColor(_source.m_ambientColor), m_specularColor(_source.m_specularColor),
       m_emissiveColor(_source.m_emissiveColor), m_power(_source.m_power), m_isAniblend(_source.m_isAniblend),

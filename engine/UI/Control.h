@@ -144,7 +144,8 @@ public:
     UInt getAnimFrame() const;
     /// Puts the position on the frame's start, unless the frame shows already.
     void setAnimFrame(UInt _frame);
-    void addAnimPosition(Float _step);
+    /// Moves the animation position by a step; pictures call it each frame they play.
+    virtual void addAnimPosition(Float _step);
     /// The rectangle of the control's size centred on its position, turned by its angle, edges included.
     virtual Bool pointInRect(const Vector2& _point);
     /// Called each frame while a non-looping animation stands past its end.
@@ -160,6 +161,10 @@ public:
     void runPendingCallbacks();
     std::size_t getPendingCount() const { return m_pending.size(); }
     Bool hasPendingCallback(fPendingCallback _callback) const;
+
+    /// A number the owner keeps on the control (a colour, a level, a place); nothing in the engine reads it.
+    UInt getUserIndex() const { return m_userIndex; }
+    void setUserIndex(UInt _index) { m_userIndex = _index; }
 
     Bool isDirty() const { return m_dirty; }
     void setDirty() { m_dirty = true; }
@@ -226,6 +231,7 @@ private:
     Bool m_elementRendering = false;
     UInt m_primitiveType = 0;
     Float m_deep = 0.0f; // greater depths are drawn later, on top
+    UInt m_userIndex = 0;
 
     // The mesh placement.
     Vector3 m_scale{1.0f, 1.0f, 1.0f};

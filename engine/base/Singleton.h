@@ -20,7 +20,17 @@ protected:
             throw "Object already exist.";
         s_instance = this;
     }
-    virtual ~cSingleton() noexcept(false) { s_instance = nullptr; }
+    virtual ~cSingleton() noexcept(false)
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
+    /// Frees the slot for a successor while this object waits for its deferred deletion.
+    void releaseInstance()
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
 
 private:
     // Kept as the base pointer: the derived object is not built yet when the base records it.

@@ -113,6 +113,76 @@ void copySampleData(const cEngineHarness& _harness, std::initializer_list<const 
             }
 }
 
+std::string shopLayout(unsigned _acts, unsigned _stagesPerAct, const std::string& _extra)
+{
+    std::string text = R"(<Shop Visible="0" Enable="1" MaxHousesInGroup="5">)";
+    text += buttonAt("MenuButton", 60, 40) + R"(<ControlsLayer Visible="1" Enable="1"/>)";
+    text += R"(<StarsText Visible="1" Enable="1" Localized="0"/><ScoresText Visible="1" Enable="1" Localized="0"/>)";
+    text += R"(<HousePanel position="512,384" size="300,200">)" + buttonAt("YesButton", 460, 430) +
+            buttonAt("NoButton", 564, 430) + "</HousePanel>";
+    for (int c = 0; c < 6; ++c)
+        text += "<Element" + std::to_string(c + 1) + R"(Button position=")" + std::to_string(100 + 120 * c) +
+                R"(,300" size="80,80" Visible="1" Enable="1"><BackPictureShadow position=")" +
+                std::to_string(100 + 120 * c) + R"(,350" size="60,20"/></Element)" + std::to_string(c + 1) + "Button>";
+    for (unsigned a = 0; a < _acts; ++a)
+    {
+        text += "<Pyramid" + std::to_string(a + 1) + R"( position="512,200" size="200,200" Visible="1"><Stages>)";
+        for (unsigned s = 0; s < _stagesPerAct; ++s)
+            text += "<S" + std::to_string(s) + R"( position="0,)" + std::to_string(40 * s) +
+                    R"(" size="100,30" Visible="1" Enable="1"><BuildAnimation From="20" Gravity="400" StartSpeed="0" EarthLevel="0"/></S)" +
+                    std::to_string(s) + ">";
+        text += "</Stages></Pyramid" + std::to_string(a + 1) + ">";
+    }
+    return text + _extra + "</Shop>";
+}
+
+std::string scrollLayout(unsigned _sockets, unsigned _maxUpgrade, const std::string& _levelExtra)
+{
+    std::string text = R"(<Scroll position="512,384" size="600,400" Visible="0" Enable="1">)";
+    text += buttonAt("BuyButton", 512, 520) + buttonAt("BackButton", 700, 520) +
+            R"(<LeftScroll position="300,384" size="40,400"/><RightScroll position="720,384" size="40,400"/><Upgrades>)";
+    std::string sockets = "<Sockets>";
+    for (unsigned i = 0; i < _sockets; ++i)
+        sockets += "<S" + std::to_string(i) + R"( size="10,10" position="512,384"/>)";
+    sockets += "</Sockets>";
+    for (int c = 0; c < 6; ++c)
+    {
+        text += "<Color" + std::to_string(c) + R"(><Medal position="512,200" size="120,120"/>)";
+        for (int l = 0; l < 3; ++l)
+        {
+            text += "<Level" + std::to_string(l) + R"( MaxUpgrade=")" + std::to_string(_maxUpgrade) +
+                    R"("><Button position=")" + std::to_string(400 + 100 * l) + R"(,300" size="80,80">)" + sockets +
+                    "</Button>" + _levelExtra;
+            for (unsigned u = 0; u <= _maxUpgrade; ++u)
+                text += "<Upgrade" + std::to_string(u) + "><Caption>C" + std::to_string(u) + "</Caption></Upgrade" +
+                        std::to_string(u) + ">";
+            text += "</Level" + std::to_string(l) + ">";
+        }
+        text += "</Color" + std::to_string(c) + ">";
+    }
+    return text + "</Upgrades></Scroll>";
+}
+
+std::string enemyLayout(const std::string& _groupContent)
+{
+    return R"(<Enemy position="800,500" size="100,100" Visible="1" Enable="1"><Group0>)" + _groupContent +
+           "</Group0><Group1>" + _groupContent + "</Group1></Enemy>";
+}
+
+void writeShopLayouts(const cEngineHarness& _harness, unsigned _acts, unsigned _stagesPerAct)
+{
+    _harness.data("Shop/HeartsButton.xml", buttonAt("HeartsButton", 512, 680));
+    _harness.data("Shop/Shop.xml", shopLayout(_acts, _stagesPerAct));
+    _harness.data("Shop/Scroll.xml", scrollLayout(1, 0));
+    _harness.data("Shop/Enemy.xml", enemyLayout(R"(<Animation0 anim_length="0.5" anim_loop="0"/>)"
+                                                R"(<Animation1 anim_length="0.5" anim_loop="0"/>)"
+                                                R"(<Animation2 AutoIdle="1" anim_length="0.5" anim_loop="0"/>)"));
+    for (const char* panel : {"UnlockUpgradePanel", "UnlockElementPanel"})
+        _harness.data(std::string("Shop/") + panel + ".xml", R"(<YesNo position="512,384" size="300,200">)" +
+                                                                 buttonAt("YesButton", 460, 430) +
+                                                                 buttonAt("NoButton", 564, 430) + "</YesNo>");
+}
+
 std::string smallPicture()
 {
     const std::vector<std::uint8_t> pixels(4 * 4 * 4, 0xFF);
@@ -160,6 +230,7 @@ void writeGameData(const cEngineHarness& _harness)
     writeTutorialData(_harness);
     // The comics' layout with no comic in it: a comic to play ends at once.
     _harness.data("Comics/Comics.xml", "<Comics/>");
+    writeShopLayouts(_harness, 1, 1);
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");

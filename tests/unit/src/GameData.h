@@ -24,6 +24,16 @@ void writeAchievementData(const cEngineHarness& _harness, int _value);
 void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes = "");
 /// Copies the named folders of the game's own data folder, with everything below them.
 void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders);
+/// The shop screen's layout for a balance of _acts acts: buttons, statues, one monument per act with
+/// _stagesPerAct stages; _extra goes inside the root (houses, say).
+std::string shopLayout(unsigned _acts, unsigned _stagesPerAct, const std::string& _extra = "");
+/// The upgrade scroll's layout: each level a medal of _sockets sockets and steps 0 to _maxUpgrade;
+/// _levelExtra goes into every level node.
+std::string scrollLayout(unsigned _sockets, unsigned _maxUpgrade, const std::string& _levelExtra = "");
+/// The enemy's layout with the same animations in groups 0 and 1.
+std::string enemyLayout(const std::string& _groupContent);
+/// Writes the shop's layouts, the hearts button, the enemy and the unlock panels.
+void writeShopLayouts(const cEngineHarness& _harness, unsigned _acts, unsigned _stagesPerAct);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);
 } // namespace TestSupport

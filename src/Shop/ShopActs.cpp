@@ -1,0 +1,348 @@
+// The shop's act progression: the stages won in levels built one by one on the current monument, the
+// end of an act with its new element, the end of the story, the unlock panels and the place tips.
+#include "src/Shop/Shop.h"
+
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/UI/PyroEffect.h"
+#include "engine/UI/Scavenger.h"
+#include "src/Comics/Comics.h"
+#include "src/Comics/ComicsModule.h"
+#include "src/Common/Application.h"
+#include "src/Common/Balance.h"
+#include "src/Common/GameSounds.h"
+#include "src/Common/Player.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Shop/Enemy.h"
+#include "src/Shop/Pyramid.h"
+#include "src/Shop/Scroll.h"
+#include "src/Shop/ShopModule.h"
+#include "src/Shop/UnlockUpgradePanel.h"
+
+using namespace Engine;
+
+namespace
+{
+void playOnce(const char* _name)
+{
+    if (cGameSounds* sounds = cGameSounds::getInstance())
+        sounds->playSoundOnce(_name);
+}
+
+cPyroEffect* startEffect(const String& _id, fPyroCallback _onEnd, void* _data)
+{
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    cPyroEffect* effect = effects ? effects->createEffect<cPyroEffect>(_id) : nullptr;
+    if (!effect)
+        return nullptr;
+    effect->show();
+    effect->enable();
+    effect->start(0.0f, true, _onEnd, _data);
+    return effect;
+}
+
+void doNothing(void*) {}
+
+void setEnemyEnabled(Bool _enabled)
+{
+    if (cEnemy* enemy = cEnemy::getInstance())
+    {
+        if (_enabled)
+            enemy->enable();
+        else
+            enemy->disable();
+    }
+}
+
+/// The act is over: completed in the balance, and the shown stages start again from none.
+void completeAct()
+{
+    if (cBalance* balance = cBalance::getInstance())
+        balance->completeAct();
+    if (cPlayer* player = cPlayer::getInstance())
+    {
+        player->setLastEarnedStars(0);
+        player->setLastPyramidStage(0);
+        cPlayer::save();
+    }
+}
+} // namespace
+
+void cShop::startPendingStage()
+{
+    TRACE_BEGIN
+    cPlayer* player = cPlayer::getInstance();
+    if (!m_currentPyramid || m_pendingStages == 0 || !player)
+        return;
+    const UInt last = player->getLastPyramidStage();
+    if (last + 1 >= m_currentPyramid->getStagesCountWithBase())
+        return;
+    m_pendingStages = 0;
+    lockAllButtons();
+    m_currentPyramid->buildStagesTo(last + 1);
+    player->setLastPyramidStage(last + 1);
+    // Waits for cTutorials: tryShowTip(Tip_SHOP_FIRST_ENTER) while the shop is enabled, the scroll is
+    // not showing and the shop module is ready.
+    TRACE_END("void cShop::startPendingStage()")
+}
+
+void cShop::continueStages(iPyramid* _monument, UInt _stage)
+{
+    const cPlayer* player = cPlayer::getInstance();
+    if (player && _stage < player->getCurrentStage() && m_currentPyramid)
+    {
+        m_currentPyramid->buildStagesTo(_stage + 1);
+        cPlayer::getInstance()->setLastPyramidStage(_stage + 1);
+    }
+    else
+        unlockAllButtons();
+    (void)_monument;
+    playOnce("PiramDown");
+}
+
+void cShop::onBuildPyramidStage(iPyramid* _pyramid, UInt _stage)
+{
+    TRACE_BEGIN
+    cShop* shop = getInstance();
+    if (!shop || !_pyramid)
+        return;
+    if (_stage != _pyramid->getStagesCount())
+    {
+        shop->continueStages(_pyramid, _stage);
+        return;
+    }
+    shop->lockAllButtons();
+    playOnce("PiramDownFinal");
+    startEffect(_pyramid->getName(), nullptr, nullptr);
+    // Without the hit effect the enemy reacts at once.
+    cPyroEffect* hit = startEffect("PyramidLightningHit", &doNothing, nullptr);
+    const Float delay = hit ? hit->getStartDelay() : 0.0f;
+    if (cEnemy* enemy = cEnemy::getInstance())
+        enemy->addToPlaylist(1, delay, &cShop::onEnemyAnimEnd, nullptr);
+    else
+        onEnemyAnimEnd(nullptr);
+    completeAct();
+    TRACE_END("static void cShop::onBuildPyramidStage(iPyramid* _pyramid, UInt _stage)")
+}
+
+void cShop::onBuildCalendarStage(iPyramid* _calendar, UInt _stage)
+{
+    TRACE_BEGIN
+    cShop* shop = getInstance();
+    if (!shop || !_calendar)
+        return;
+    if (_stage != _calendar->getStagesCount())
+    {
+        shop->continueStages(_calendar, _stage);
+        return;
+    }
+    playOnce("PiramDownFinal");
+    cEnemy* enemy = cEnemy::getInstance();
+    if (enemy)
+        enemy->show();
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    cPyroEffect* leaves = effects ? effects->createEffect<cPyroEffect>("EnemyLeaves") : nullptr;
+    if (leaves)
+    {
+        leaves->setParent(shop);
+        leaves->show();
+        leaves->enable();
+        leaves->start(0.0f, true, &cShop::onEnemyLeaves, nullptr);
+    }
+    if (enemy)
+        enemy->hide();
+    shop->m_unbrokenCalendar->show();
+    completeAct();
+    // Without the leaving effect the story still ends.
+    if (!leaves)
+        onEnemyLeaves(nullptr);
+    TRACE_END("static void cShop::onBuildCalendarStage(iPyramid* _calendar, UInt _stage)")
+}
+
+void cShop::onEnemyAnimEnd(void*)
+{
+    TRACE_BEGIN
+    cShop* shop = getInstance();
+    if (!shop)
+        return;
+    if (cEnemy* enemy = cEnemy::getInstance())
+    {
+        enemy->playNormal(false);
+        enemy->disable();
+    }
+    shop->lockAllButtons();
+    const cBalance* balance = cBalance::getInstance();
+    const UInt act = balance ? balance->getCurrentAct() : 0;
+    if (!startEffect("VorrelApearEffect" + toString(act), &cShop::onMedalApearShow, shop))
+        onMedalApearShow(shop);
+    playOnce("ShopElementAppears");
+    TRACE_END("static void cShop::onEnemyAnimEnd(void* _data)")
+}
+
+void cShop::onMedalApearShow(void*)
+{
+    TRACE_BEGIN
+    cShop* shop = getInstance();
+    if (!shop)
+        return;
+    shop->resetShop();
+    const cBalance* balance = cBalance::getInstance();
+    shop->showUnlockElementPanel(balance ? balance->getCurrentAct() : 0);
+    TRACE_END("static void cShop::onMedalApearShow(void* _data)")
+}
+
+void cShop::prepareUnlockPanel(cUnlockUpgradePanel* _panel, void (*_handler)(cView*))
+{
+    _panel->m_enterIsYes = false;
+    if (_panel->isEnabled())
+    {
+        // Rebinds its keys without Enter.
+        _panel->disable();
+        _panel->enable();
+    }
+    _panel->setOnYes(_handler);
+    _panel->setOnNo(_handler);
+    _panel->hide();
+    _panel->enable();
+}
+
+void cShop::showUnlockElementPanel(UInt _act)
+{
+    TRACE_BEGIN
+    // The old panel goes at the frame's end; its singleton slot is free for the new one at once.
+    if (cUnlockUpgradePanel* old = cUnlockUpgradePanel::getInstance())
+        old->retireNow();
+    if (m_unlockUpgradePanel && !cView::isValid(m_unlockUpgradePanel))
+        m_unlockUpgradePanel = nullptr;
+    auto* panel = new cUnlockUpgradePanel("Shop/UnlockElementPanel.xml", 0, static_cast<Int>(_act));
+    prepareUnlockPanel(panel, &cShop::onUnlockElementOk);
+    panel->absoluteEnable();
+    panel->startDelay(0.5f);
+    lockAllButtons();
+    setEnemyEnabled(false);
+    TRACE_END("void cShop::showUnlockElementPanel(UInt _act)")
+}
+
+void cShop::onUnlockElementOk(cView* _panel)
+{
+    TRACE_BEGIN
+    if (auto* panel = dynamic_cast<cUnlockUpgradePanel*>(_panel))
+        panel->retire();
+    else if (_panel)
+        _panel->discardTransparently();
+    cShop* shop = getInstance();
+    if (!shop)
+        return;
+    shop->updateTutorial();
+    shop->unlockAllButtons();
+    setEnemyEnabled(true);
+    // Waits for cTutorials: tryShowTip(Tip_BUILD_CALENDAR) when no stage is pending, statue 5 is on
+    // screen, the shop is enabled, the scroll is not showing and the shop module is ready.
+    TRACE_END("static void cShop::onUnlockElementOk(cView* _panel)")
+}
+
+void cShop::showUnlockUpgradePanel(UInt _colour)
+{
+    TRACE_BEGIN
+    if (cUnlockUpgradePanel* old = cUnlockUpgradePanel::getInstance())
+        old->retireNow();
+    m_unlockUpgradePanel = new cUnlockUpgradePanel("Shop/UnlockUpgradePanel.xml", _colour, -1);
+    prepareUnlockPanel(m_unlockUpgradePanel, &cShop::onUnlockUpgradeOk);
+    m_unlockUpgradePanel->showTransparently();
+    lockAllButtons();
+    setEnemyEnabled(false);
+    TRACE_END("void cShop::showUnlockUpgradePanel(UInt _colour)")
+}
+
+void cShop::onUnlockUpgradeOk(cView* _panel)
+{
+    TRACE_BEGIN
+    if (auto* panel = dynamic_cast<cUnlockUpgradePanel*>(_panel))
+        panel->retire();
+    else if (_panel)
+        _panel->discardTransparently();
+    cShop* shop = getInstance();
+    if (!shop)
+        return;
+    shop->m_unlockUpgradePanel = nullptr;
+    shop->unlockAllButtons();
+    setEnemyEnabled(true);
+    TRACE_END("static void cShop::onUnlockUpgradeOk(cView* _panel)")
+}
+
+void cShop::onEnemyLeaves(void*)
+{
+    TRACE_BEGIN
+    cComics* comics = cComics::getInstance();
+    if (!comics)
+        comics = new cComics(1);
+    cApplication* application = cApplication::getInstance();
+    if (comics->isLoaded() && application)
+        application->startModule(cComicsModule::getInstance());
+    else
+        comics->finishComics();
+    TRACE_END("static void cShop::onEnemyLeaves(void* _data)")
+}
+
+const char* cShop::pyramidTip(iPyramid* _pyramid) const
+{
+    const cPlayer* player = cPlayer::getInstance();
+    if (!player || !_pyramid)
+        return nullptr;
+    if (player->getCurrentAct() >= getPyramidsCount())
+        return "Tip_CLICK_ALL_BUILDED";
+    return _pyramid->getCurrentStage() < _pyramid->getStagesCount() ? "Tip_CLICK_PYRAMID" : nullptr;
+}
+
+ULong cShop::calendarStarsLeft() const
+{
+    const cPlayer* player = cPlayer::getInstance();
+    const cBalance* balance = cBalance::getInstance();
+    iPyramid* calendar = getPyramid(getPyramidsCount() - 1);
+    if (!player || !balance || !calendar)
+        return 0;
+    const UInt act = player->getCurrentAct();
+    ULong need = 0;
+    for (UInt s = calendar->getCurrentStage(); s < calendar->getStagesCount(); ++s)
+        need += balance->getStage(act, s).needStars;
+    const ULong earned = player->getEarnedStars();
+    return earned < need ? need - earned : 0;
+}
+
+void cShop::offerPlaceTip(const char* _tip)
+{
+    if (!_tip || !isEnabled() || isScrollShowing() || cUnlockUpgradePanel::getInstance())
+        return;
+    // Waits for cTutorials: tryShowTip(_tip), forced, window kind 1, no target, when no tip window is open.
+}
+
+void cShop::onPyramidPlaceClick(cView* _button)
+{
+    TRACE_BEGIN
+    cShop* shop = getInstance();
+    auto* button = dynamic_cast<cControl*>(_button);
+    if (shop && button)
+        shop->offerPlaceTip(shop->pyramidTip(shop->getPyramid(button->getUserIndex())));
+    TRACE_END("static void cShop::onPyramidPlaceClick(cView* _button)")
+}
+
+void cShop::onCalendarPlaceClick(cView* _button)
+{
+    TRACE_BEGIN
+    cShop* shop = getInstance();
+    auto* button = dynamic_cast<cControl*>(_button);
+    const cPlayer* player = cPlayer::getInstance();
+    iPyramid* calendar = shop && button ? shop->getPyramid(button->getUserIndex()) : nullptr;
+    if (!calendar || !player)
+        return;
+    const UInt act = player->getCurrentAct();
+    const UInt n = shop->getPyramidsCount();
+    if (act >= n)
+        shop->offerPlaceTip("Tip_CLICK_ALL_BUILDED");
+    else if (act + 1 == n && calendar->getCurrentStage() < calendar->getStagesCount())
+    {
+        shop->offerPlaceTip("Tip_CLICK_CALENDAR");
+        // Waits for cTutorials: every "%d" of the open tip window's text becomes calendarStarsLeft().
+    }
+    TRACE_END("static void cShop::onCalendarPlaceClick(cView* _button)")
+}

@@ -1,0 +1,93 @@
+// The shop module on the whole headless game: what an entry does with a saved level, the enemy and
+// the screen's singletons, and the counters counting up from the last visit.
+#include "src/Shop/ShopModule.h"
+
+#include "engine/files/File.h"
+#include "engine/files/FileManager.h"
+#include "src/Common/CurrencyText.h"
+#include "src/Game/Game.h"
+#include "src/MainMenu/MenuModule.h"
+#include "src/Shop/Enemy.h"
+#include "src/Shop/Scroll.h"
+#include "src/Shop/Shop.h"
+#include "tests/unit/src/Shop/ShopFixture.h"
+
+#include <set>
+
+using namespace Engine;
+using TestSupport::cShopTest;
+
+namespace
+{
+TEST_F(cShopTest, EnteringDropsTheSavedLevelAndReentryReusesTheScreen)
+{
+    harness.start();
+    new cPlayer(L"Tester");
+    ASSERT_TRUE(cFileManager::getInstance()->create(cGame::getSaveFileName(), true) != nullptr);
+    ASSERT_TRUE(cGame::isSaveGameExist());
+    ASSERT_TRUE(reenterShop());
+    EXPECT_FALSE(cGame::isSaveGameExist());
+    EXPECT_TRUE(cShopModule::getInstance()->isReady());
+
+    cShop* shop = cShop::getInstance();
+    iScroll* scroll = iScroll::getInstance();
+    cEnemy* enemy = cEnemy::getInstance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_TRUE(shop->isShown());
+    EXPECT_TRUE(shop->isEnabled());
+    EXPECT_EQ(enemy->getGroup(), 1u);
+    EXPECT_TRUE(enemy->isShown());
+
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    EXPECT_FALSE(cShopModule::getInstance()->isReady());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    ASSERT_TRUE(reenterShop());
+    EXPECT_EQ(cShop::getInstance(), shop);
+    EXPECT_EQ(iScroll::getInstance(), scroll);
+    EXPECT_EQ(cEnemy::getInstance(), enemy);
+    EXPECT_EQ(enemy->getParent(), shop);
+}
+
+TEST_F(cShopTest, ACompleteStoryHasNoEnemyAndTheOneLeftFromEarlierGoes)
+{
+    ASSERT_TRUE(enterShop());
+    ASSERT_NE(cEnemy::getInstance(), nullptr);
+    cPlayer::getInstance()->setStoryComplete(true);
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    ASSERT_TRUE(reenterShop());
+    harness.stepFrames(1);
+    EXPECT_EQ(cEnemy::getInstance(), nullptr);
+}
+
+TEST_F(cShopTest, CountersCountUpFromTheValuesOfTheLastVisit)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) {
+        _player.setStars(40);
+        _player.setScores(900);
+    }));
+    cCurrencyText* stars = cShop::getInstance()->getStarsText();
+    EXPECT_TRUE(waitFor([&] { return stars->getCurrent() == 40; }));
+
+    // Leaving stores the values; a won level adds to them; the next visit starts from the stored ones.
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    EXPECT_EQ(cPlayer::getInstance()->getLastStars(), 40u);
+    EXPECT_EQ(cPlayer::getInstance()->getLastScores(), 900u);
+    cPlayer::getInstance()->setStars(100);
+    cPlayer::getInstance()->setScores(1500);
+    cApplication::getInstance()->startModule(cShopModule::getInstance());
+    std::set<ULong> shown;
+    EXPECT_TRUE(waitFor([&] {
+        if (cShopModule::getInstance()->getStatus() >= MODULE_PREPARED)
+            shown.insert(stars->getCurrent());
+        return stars->getCurrent() == 100 && cShopModule::getInstance()->getStatus() == MODULE_RUNNING;
+    }));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(*shown.begin(), 40u);
+    EXPECT_GT(shown.size(), 2u); // some values between
+    EXPECT_TRUE(waitFor([] { return cShop::getInstance()->getScoresText()->getCurrent() == 1500; }));
+}
+} // namespace

@@ -117,6 +117,8 @@ public:
     const char* pyramidTip(iPyramid* _pyramid) const;
     /// The stars still missing for the calendar: its unbuilt stages' need less the earned stars.
     Engine::ULong calendarStarsLeft() const;
+    /// The calendar tip's text with every "%d" made the stars still missing.
+    Engine::WString withStarsLeft(Engine::WString _text) const;
     /// Asks for a place tip when nothing else is on top of the shop.
     void offerPlaceTip(const char* _tip);
 

@@ -309,6 +309,12 @@ ULong cShop::calendarStarsLeft() const
     return earned < need ? need - earned : 0;
 }
 
+WString cShop::withStarsLeft(WString _text) const
+{
+    replaceAll(_text, L"%d", toWString(calendarStarsLeft()));
+    return _text;
+}
+
 void cShop::offerPlaceTip(const char* _tip)
 {
     if (!_tip || !isEnabled() || isScrollShowing() || cUnlockUpgradePanel::getInstance())
@@ -342,7 +348,7 @@ void cShop::onCalendarPlaceClick(cView* _button)
     else if (act + 1 == n && calendar->getCurrentStage() < calendar->getStagesCount())
     {
         shop->offerPlaceTip("Tip_CLICK_CALENDAR");
-        // Waits for cTutorials: every "%d" of the open tip window's text becomes calendarStarsLeft().
+        // Waits for cTutorials: the open tip window's text becomes withStarsLeft() of itself.
     }
     TRACE_END("static void cShop::onCalendarPlaceClick(cView* _button)")
 }

@@ -1,0 +1,423 @@
+// The parts of the shop screen on the whole headless game: houses and their group, the house panel,
+// the upgrade scroll and its medals, the monuments, the enemy and the unlock panels.
+#include "src/Shop/Shop.h"
+
+#include "engine/base/Timer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/MultilineTextBox.h"
+#include "engine/UI/Progress.h"
+#include "engine/UI/Picture.h"
+#include "engine/UI/TextButton.h"
+#include "src/Common/CompositeButton.h"
+#include "src/Shop/Enemy.h"
+#include "src/Shop/House.h"
+#include "src/Shop/Pyramid.h"
+#include "src/Shop/Scroll.h"
+#include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Shop/UpgradeMedal.h"
+#include "tests/unit/src/Shop/ShopFixture.h"
+
+#include <cmath>
+
+using namespace Engine;
+using TestSupport::cShopTest;
+
+namespace
+{
+/// A house node: type, colour (level and step 1 unless given), cost, prerequisite number.
+std::string house(int _number, int _type, int _colour, int _cost, int _need = 0, int _level = 1, int _step = 1)
+{
+    const std::string tag = "House" + std::to_string(_number);
+    return "<" + tag + R"( position="300,600" size="40,40" HouseType=")" + std::to_string(_type) + R"(" HouseColor=")" +
+           std::to_string(_colour) + R"(" HouseLevel=")" + std::to_string(_level) + R"(" HouseUpgrade=")" +
+           std::to_string(_step) + R"(" HouseStarsCost=")" + std::to_string(_cost) + R"(" HouseNeedHouse=")" +
+           std::to_string(_need) + R"(" numberString="#)" + std::to_string(_number) +
+           R"("><Pictures><P size="40,40"/></Pictures></)" + tag + ">";
+}
+
+class cHousesTest : public cShopTest
+{
+protected:
+    void writeHouses(const std::string& _houses, unsigned _count)
+    {
+        harness.data("Shop/Shop.xml", TestSupport::shopLayout(4, 2, R"(<Houses count=")" + std::to_string(_count) +
+                                                                        R"(">)" + _houses + "</Houses>" +
+                                                                        buildProtos()));
+    }
+    static std::string buildProtos()
+    {
+        std::string text;
+        for (int c = 0; c < 6; ++c)
+            text += "<ButtonBuildProtoColor" + std::to_string(c) + R"( size="30,30" Visible="1" Enable="1"/>)";
+        return text;
+    }
+    static bool offered(UInt _index) { return cShop::getInstance()->getHouse(_index)->getBuildButton()->isVisible(); }
+};
+
+TEST_F(cHousesTest, PrerequisitesTypesAndTheGroupDecideWhichHousesAreOffered)
+{
+    // Colours 1, 2 and 4 start open. House 2 needs house 1; house 4's colour 0 is closed; house 5 is a
+    // type 1 house, offered only once every site is built; house 6 names a house that does not exist.
+    writeHouses(house(1, 0, 1, 10) + house(2, 0, 2, 10, 1) + house(3, 0, 4, 10) + house(4, 0, 0, 10) +
+                    house(5, 1, 1, 10) + house(6, 0, 2, 10, 40),
+                6);
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(100); }));
+    cShop* shop = cShop::getInstance();
+    ASSERT_EQ(shop->getHouses().size(), 6u);
+    EXPECT_EQ(shop->getHouse(5)->getNeedHouse(), 39u);
+    const bool first[] = {true, false, true, false, false, true};
+    for (UInt i = 0; i < 6; ++i)
+        EXPECT_EQ(offered(i), first[i]) << "house " << i + 1;
+    EXPECT_EQ(shop->getGroupedHouses(), 3u); // three open colours bound the group
+    EXPECT_EQ(cPlayer::getInstance()->getHouseGruppedCount(), 3u);
+    for (UInt i : {0u, 2u, 5u})
+        EXPECT_TRUE(shop->getHouse(i)->isGrouped()) << i;
+}
+
+TEST_F(cHousesTest, BuildingTakesExactlyEnoughStarsAndAnnouncesTheUpgradeOnce)
+{
+    // Colour 1, level 1, step 1 needs one house: the first built house of that kind announces it.
+    writeHouses(house(1, 0, 1, 30) + house(2, 0, 1, 30), 2);
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(29); }));
+    cShop* shop = cShop::getInstance();
+    cHousePanel* panel = cHousePanel::getInstance();
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getCost(), 30u);
+    EXPECT_TRUE(shop->getHouse(0)->isPulsing());
+
+    // A second house's button moves the selection.
+    cHouse::onBuildClick(shop->getHouse(1)->getBuildButton());
+    EXPECT_FALSE(shop->getHouse(0)->isPulsing());
+    EXPECT_TRUE(shop->getHouse(1)->isPulsing());
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+
+    cHousePanel::onYes(panel->getYesButton()); // one star short
+    EXPECT_FALSE(shop->getHouse(0)->isBuilt());
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 29u);
+    EXPECT_TRUE(panel->isVisible());
+
+    cPlayer::getInstance()->setStars(30);
+    cHousePanel::onYes(panel->getYesButton());
+    EXPECT_TRUE(shop->getHouse(0)->isBuilt());
+    EXPECT_TRUE(cPlayer::getInstance()->getHouseBuilded(0));
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 0u);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_NE(cUnlockUpgradePanel::getInstance(), nullptr);
+    EXPECT_EQ(cUnlockUpgradePanel::getInstance()->getColour(), 1u);
+    cShop::onUnlockUpgradeOk(cUnlockUpgradePanel::getInstance());
+    EXPECT_EQ(cUnlockUpgradePanel::getInstance(), nullptr); // free while the old one fades
+
+    cPlayer::getInstance()->setStars(30);
+    cHouse::onBuildClick(shop->getHouse(1)->getBuildButton());
+    cHousePanel::onYes(panel->getYesButton());
+    EXPECT_TRUE(shop->getHouse(1)->isBuilt());
+    EXPECT_EQ(cUnlockUpgradePanel::getInstance(), nullptr); // two of a kind needing one: no second notice
+    EXPECT_EQ(shop->countBuiltHouses(1, 1, 1), 2u);
+}
+
+TEST_F(cHousesTest, AStatueGlowsWhenItsNextStepIsAffordableWithItsHouses)
+{
+    writeHouses(house(1, 0, 1, 10, 0, 1, 1), 1);
+    ASSERT_TRUE(enterShop());
+    cShop* shop = cShop::getInstance();
+    cPlayer* player = cPlayer::getInstance();
+    struct
+    {
+        const char* name;
+        ULong stars;
+        bool ownsLevel1;
+        UInt step1;
+        bool ownsLevel2;
+        bool houseBuilt; // of colour 1, level 1, step 1
+        bool affordable;
+    } cases[] = {
+        {"level 1 not owned, 50 stars", 50, false, 0, false, false, true},
+        {"level 1 not owned, 49 stars", 49, false, 0, false, false, false},
+        {"levels 1 and 2 at step 0, no house", 200, true, 0, true, false, false},
+        {"level 1's house built, level 2's missing: level 2 decides", 200, true, 0, true, true, false},
+        {"level 1's house built, level 2 not owned", 200, true, 0, false, true, true},
+        {"level 1 complete, level 2 not owned", 200, true, 2, false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        player->setStars(c.stars);
+        player->setItemAvailable(1, 1, c.ownsLevel1);
+        player->setItemUpgrade(1, 1, c.step1);
+        player->setItemAvailable(1, 2, c.ownsLevel2);
+        player->setHouseBuilded(0, c.houseBuilt);
+        shop->getHouse(0)->updateHouseBuilded();
+        EXPECT_EQ(shop->isElementAffordable(1), c.affordable) << c.name;
+    }
+    EXPECT_FALSE(shop->isElementAffordable(0)); // a closed colour
+}
+
+class cScrollTest : public cShopTest
+{
+protected:
+    cScroll* scroll() const { return static_cast<cScroll*>(iScroll::getInstance()); }
+};
+
+TEST_F(cScrollTest, PreselectionTakesTheCheapestNextPurchase)
+{
+    ASSERT_TRUE(enterShop());
+    cPlayer* player = cPlayer::getInstance();
+    // Colour 1 starts with level 0 owned at step 0: next price 80 (step 1) against 50 (level 1).
+    EXPECT_EQ(scroll()->preselectLevel(cBasicItem::eItemColor(1)), 1u);
+    player->setItemUpgrade(1, 0, 2); // level 0 complete: level 1 at 50
+    EXPECT_EQ(scroll()->preselectLevel(cBasicItem::eItemColor(1)), 1u);
+    player->setItemAvailable(1, 1, true);
+    player->setItemUpgrade(1, 1, 1); // level 1's next 110, level 2 at 50
+    EXPECT_EQ(scroll()->preselectLevel(cBasicItem::eItemColor(1)), 2u);
+    EXPECT_EQ(scroll()->preselectLevel(cBasicItem::eItemColor(0)), 0u); // not owned: level 0 only
+}
+
+TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(500); }));
+    cPlayer* player = cPlayer::getInstance();
+    scroll()->showModal(cBasicItem::eItemColor(1));
+    ASSERT_TRUE(waitFor([&] { return !scroll()->isTaskRunning(); }));
+    cTextAnimButton* buy = scroll()->getBuyButton();
+
+    // Level 1 preselected, not owned, level 0 owned: buyable at 50.
+    EXPECT_EQ(scroll()->getCurrentLevel(), 1u);
+    EXPECT_TRUE(buy->isVisible());
+    EXPECT_TRUE(buy->isEnabled());
+    EXPECT_EQ(buy->getText()->getText(), L"50");
+    cScroll::onButton(buy);
+    EXPECT_TRUE(player->getItemAvailable(1, 1));
+    EXPECT_EQ(player->getItemUpgrade(1, 1), 0u);
+    EXPECT_EQ(player->getStars(), 450u);
+
+    // Step 1 needs a house: the socket shows its lock, the button the max look, enabled to explain.
+    EXPECT_EQ(scroll()->getCurrentStep(), 1);
+    cScroll::sLevel& level = scroll()->getColorInfo(cBasicItem::eItemColor(1))->levels[1];
+    EXPECT_TRUE(level.medal->getSocket(1)->getLockPicture()->isVisible());
+    EXPECT_TRUE(buy->isEnabled());
+    cScroll::onButton(buy);
+    EXPECT_EQ(player->getItemUpgrade(1, 1), 0u); // nothing paid
+    EXPECT_EQ(player->getStars(), 450u);
+
+    // Level 0 at step 0: step 1 (80) also needs a house. A complete level hides the button.
+    player->setItemUpgrade(1, 1, 2);
+    scroll()->selectLevel(1, -1);
+    EXPECT_FALSE(buy->isVisible());
+    EXPECT_EQ(level.medal->getUpgrade(), 3u);
+
+    // Not enough stars: nothing bought.
+    player->setItemUpgrade(1, 1, 0);
+    player->setStars(10);
+    player->setItemUpgrade(1, 0, 2);
+    scroll()->selectLevel(2, -1);
+    cScroll::onButton(buy);
+    EXPECT_FALSE(player->getItemAvailable(1, 2));
+    EXPECT_EQ(player->getStars(), 10u);
+}
+
+TEST_F(cScrollTest, TheScrollOpensInItsTimesAndFadesOut)
+{
+    harness.data("Shop/Scroll.xml", TestSupport::replaced(TestSupport::replaced(TestSupport::scrollLayout(3, 2),
+                                                                                  R"(<LeftScroll position="300,384")",
+                                                                                  R"(<LeftScroll position="112,200")"),
+                                                          R"(<RightScroll position="720,384")", R"(<RightScroll position="912,200")"));
+    ASSERT_TRUE(enterShop());
+    cScroll* s = scroll();
+    s->showModal(cBasicItem::eItemColor(1));
+    // Scale phase 0.3 s at the medal (512, 200); then right 400 px at 2000 px/s, left five times longer.
+    harness.stepFrames(6);
+    int firstMove = 0, rightFrames = 0, leftFrames = 0;
+    for (int frame = 1; frame <= 60 && s->isTaskRunning(); ++frame)
+    {
+        harness.stepFrames(1);
+        if (!firstMove && s->getPart(1).view->getPosition().x != 512.0f)
+            firstMove = frame;
+        if (!rightFrames && s->getPart(1).view->getPosition().x == 912.0f)
+            rightFrames = frame;
+        if (!leftFrames && s->getPart(0).view->getPosition().x == 112.0f)
+            leftFrames = frame;
+    }
+    ASSERT_GT(firstMove, 0);
+    EXPECT_NEAR((rightFrames - firstMove + 1) * 0.05f, 0.2f, 0.051f); // to the frame after the arrival time
+    EXPECT_NEAR((leftFrames - firstMove + 1) * 0.05f, 1.0f, 0.051f);
+    EXPECT_GE(s->getScrollBack()->current, 100.0f);
+
+    s->close();
+    EXPECT_TRUE(s->isLocked());
+    s->close(); // while fading: nothing
+    ASSERT_TRUE(waitFor([&] { return !s->isVisible(); }, 20));
+    EXPECT_FALSE(s->isLocked());
+}
+
+/// The scroll layout whose first level 1 has its medal under another name.
+std::string withoutButton()
+{
+    std::string text = TestSupport::scrollLayout(3, 2);
+    const std::size_t open = text.find("<Button", text.find("<Level1"));
+    text.replace(open, 7, "<Knob");
+    text.replace(text.find("</Button>", open), 9, "</Knob>");
+    return text;
+}
+
+TEST(cScrollLoad, ALevelWithoutItsMedalOrWithTooFewSocketsIsRefused)
+{
+    struct
+    {
+        std::string layout;
+        const char* error;
+    } cases[] = {
+        {withoutButton(), "Button not found!"},
+        {TestSupport::scrollLayout(2, 2), "Socket2 not found!"},
+        {TestSupport::replaced(TestSupport::replaced(TestSupport::scrollLayout(3, 2), "<Color3>", "<Colour3>"), "</Color3>",
+                               "</Colour3>"),
+         "Color3 not found!"},
+    };
+    for (const auto& c : cases)
+    {
+        TestSupport::cEngineHarness harness(TestSupport::gameOptions(50));
+        TestSupport::writeGameData(harness);
+        TestSupport::writeShopLayouts(harness, 4, 2);
+        harness.data("Balance.xml", TestSupport::shopBalance());
+        harness.data("Shop/Scroll.xml", c.layout);
+        harness.start();
+        try
+        {
+            cScroll scroll(nullptr);
+            ADD_FAILURE() << c.error;
+        }
+        catch (const cString& _error)
+        {
+            EXPECT_NE(_error.find(c.error), std::string::npos) << _error;
+            EXPECT_NE(_error.find("Shop/Scroll.xml"), std::string::npos) << _error;
+        }
+    }
+}
+
+TEST_F(cShopTest, MedalSocketsShowGemsAndScaleTheGroup)
+{
+    harness.data("Shop/Medal.xml", R"(<Medal position="100,100" size="80,80" frame_selected="2"><Sockets>
+        <A position="120,100" size="10,10"/><B position="80,100" size="10,10"/><C size="10,10"/><D size="10,10"/></Sockets></Medal>)");
+    ASSERT_TRUE(enterShop());
+    auto* medal = new cUpgradeMedal(cShop::getInstance());
+    medal->setUserIndex(1);
+    medal->loadXML(cResourceManager::getInstance()->getXML("Shop/Medal.xml"));
+    ASSERT_EQ(medal->getSocketCount(), 4u);
+    EXPECT_EQ(medal->getSocket(1)->getLevel(), 1u);
+    EXPECT_EQ(medal->getSocket(4), nullptr);
+
+    medal->setUpgrade(2);
+    for (UInt j = 0; j < 4; ++j)
+        EXPECT_EQ(medal->getSocket(j)->getGem()->isVisible(), j < 2) << j;
+    medal->setUpgrade(5);
+    EXPECT_EQ(medal->getUpgrade(), 2u);
+    medal->openGem(3);
+    EXPECT_TRUE(medal->getSocket(2)->getGem()->isVisible());
+    EXPECT_FALSE(medal->getSocket(3)->getGem()->isVisible());
+    EXPECT_EQ(medal->getUpgrade(), 2u);
+
+    medal->setScale(0.5f);
+    EXPECT_EQ(medal->getSize(), Vector2(40.0f, 40.0f));
+    EXPECT_EQ(medal->getPosition(), Vector2(100.0f, 100.0f));
+    EXPECT_EQ(medal->getSocket(0)->getPosition(), Vector2(110.0f, 100.0f));
+    EXPECT_EQ(medal->getSocket(1)->getSize(), Vector2(5.0f, 5.0f));
+    EXPECT_TRUE(medal->pointInMedal(Vector2(114.0f, 100.0f)));
+    EXPECT_FALSE(medal->pointInMedal(Vector2(115.0f, 100.0f)));
+}
+
+TEST_F(cShopTest, MonumentsShowBuildAndCrashTheirStages)
+{
+    ASSERT_TRUE(enterShop());
+    iPyramid* pyramid = cShop::getInstance()->getPyramid(1);
+    pyramid->show();
+    std::vector<UInt> reported;
+    static std::vector<UInt>* s_reported = nullptr;
+    s_reported = &reported;
+    pyramid->setOnBuild([](iPyramid*, UInt _built) { s_reported->push_back(_built); });
+    pyramid->showStagesTo(5);
+    EXPECT_EQ(pyramid->getCurrentStage(), 2u);
+    pyramid->showStagesTo(0);
+    pyramid->buildStagesTo(0);
+    EXPECT_EQ(pyramid->getCurrentStage(), 0u);
+    pyramid->buildStagesTo(2);
+    EXPECT_EQ(pyramid->getCurrentStage(), 2u);
+    ASSERT_TRUE(waitFor([&] { return reported.size() == 2; }, 40));
+    EXPECT_EQ(reported, (std::vector<UInt>{1, 2}));
+    pyramid->buildStagesTo(2);
+    harness.stepFrames(10);
+    EXPECT_EQ(reported.size(), 2u);
+    // A stage stands at its layout position plus the pyramid's.
+    EXPECT_EQ(dynamic_cast<cControl*>(pyramid->getStage(1))->getPosition(), Vector2(512.0f, 240.0f));
+    pyramid->crash();
+    EXPECT_EQ(pyramid->getCurrentStage(), 0u);
+}
+
+TEST_F(cShopTest, EnemyClicksCountAndAskForTheirTips)
+{
+    struct
+    {
+        UInt count;
+        const char* tip;
+    } cases[] = {{0, "Tip_CLICK_NIBIRU"},       {2, "Tip_CLICK_NIBIRU"},       {3, nullptr},
+                 {10, "Tip_CLICK_NIBIRU_10"},   {100, "Tip_CLICK_NIBIRU_100"}, {900, "Tip_CLICK_NIBIRU_100"},
+                 {1000, "Tip_CLICK_NIBIRU_1000"}, {1100, "Tip_CLICK_NIBIRU_1000"}, {150, nullptr}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(cEnemy::clickTip(c.count), c.tip) << c.count;
+
+    ASSERT_TRUE(enterShop());
+    cEnemy* enemy = cEnemy::getInstance();
+    enemy->clicked();
+    EXPECT_EQ(cPlayer::getInstance()->getNibiruClickCount(), 1u);
+    iScroll::getInstance()->show();
+    enemy->clicked();
+    EXPECT_EQ(cPlayer::getInstance()->getNibiruClickCount(), 1u); // the scroll is up: not counted
+}
+
+TEST_F(cShopTest, ThePlaylistStartsOneEntryPerFrame)
+{
+    ASSERT_TRUE(enterShop());
+    cEnemy* enemy = cEnemy::getInstance();
+    enemy->addToPlaylist(1, 0.0f, nullptr, nullptr);
+    enemy->addToPlaylist(2, 0.0f, nullptr, nullptr);
+    harness.stepFrames(1);
+    EXPECT_EQ(enemy->getCurrentAnimation(), 1u);
+    harness.stepFrames(1);
+    EXPECT_EQ(enemy->getCurrentAnimation(), 2u);
+    EXPECT_EQ(enemy->getPlaylistSize(), 0u);
+}
+
+TEST_F(cShopTest, AnEnemyWithoutIdleAnimationsKeepsPlayingItsBase)
+{
+    harness.data("Shop/Enemy.xml", TestSupport::enemyLayout(R"(<Animation0 anim_length="0.1" anim_loop="0"/>)"));
+    ASSERT_TRUE(enterShop());
+    cEnemy* enemy = cEnemy::getInstance();
+    for (int i = 0; i < 10; ++i)
+    {
+        enemy->playNormal(false);
+        EXPECT_EQ(enemy->getCurrentAnimation(), 0u);
+    }
+    harness.stepFrames(20);
+    EXPECT_EQ(enemy->getCurrentAnimation(), 0u);
+}
+
+TEST_F(cShopTest, UnlockPanelsShowTheirColoursMedalAndNoneForAnUnknownAct)
+{
+    harness.data("Shop/UnlockElementPanel.xml", R"(<YesNo position="512,384" size="300,200">
+        <ActsMedal><Act0 medalColor="1"/><Act1 medalColor="0"/></ActsMedal>
+        <MedalPictures><M0 size="10,10"/><M1 size="10,10"/><M2 size="10,10" CaptionText="Third"/></MedalPictures></YesNo>)");
+    ASSERT_TRUE(enterShop());
+    struct
+    {
+        UInt colour;
+        Int act;
+        int shown; // -1: none
+    } cases[] = {{2, -1, 2}, {0, 1, 0}, {0, 0, 1}, {0, 5, -1}};
+    for (const auto& c : cases)
+    {
+        cUnlockUpgradePanel panel("Shop/UnlockElementPanel.xml", c.colour, c.act);
+        for (UInt i = 0; i < panel.getMedalPictures().size(); ++i)
+            EXPECT_EQ(panel.getMedalPictures()[i]->isVisible(), static_cast<int>(i) == c.shown) << c.act << " " << i;
+        EXPECT_EQ(panel.getCaption()->isVisible(), c.shown >= 0);
+    }
+}
+} // namespace

@@ -81,7 +81,6 @@ void cShopModule::onCreating()
 void cShopModule::onPrepared()
 {
     TRACE_BEGIN
-    cModule::onPrepared();
     m_ready = true;
     if (cShop* shop = cShop::getInstance())
     {
@@ -91,6 +90,9 @@ void cShopModule::onPrepared()
     }
     if (cGame::isSaveGameExist())
         cGame::deleteSaveGame();
+    // Last of the screen's set-up: the application may start running the module at once from here, and
+    // the shop it enables must stay enabled.
+    cModule::onPrepared();
     if (!ClearUnused)
         ShowPreload = false;
     TRACE_END("virtual void cShopModule::onPrepared()")

@@ -91,3 +91,15 @@ TEST_F(cShopTest, CountersCountUpFromTheValuesOfTheLastVisit)
     EXPECT_TRUE(waitFor([] { return cShop::getInstance()->getScoresText()->getCurrent() == 1500; }));
 }
 } // namespace
+
+namespace
+{
+TEST_F(cShopTest, AShopThatRunsAtOnceWhenPreparedTakesInput)
+{
+    // Without preloading the application runs the module from inside its prepared step.
+    harness.data("Modules/ShopModule.xml", R"(<ShopModule NeedPreload="0" ShowPreload="0"/>)");
+    ASSERT_TRUE(enterShop());
+    harness.stepFrames(1);
+    EXPECT_TRUE(cShop::getInstance()->isEnabled());
+}
+} // namespace

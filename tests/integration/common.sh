@@ -189,3 +189,46 @@ for sample in sys.argv[1].split():
         sys.exit("pixel at %.3f, %.3f is %s, not %s" % (fx, fy, got, want))
 ' "$1"
 }
+
+# Under X (xvfb-run): grabs of the display and clicks, in the game window's coordinates ($window,
+# $window_x, $window_y).
+# grab NAME: the X display as a PPM picture.
+grab() {
+    sleep 0.5 # a few frames for fades to end
+    import -window root -depth 8 "$work/$1.ppm" || fail "cannot grab the display for $1"
+    [[ -n ${SUNSTONES_KEEP_GRABS:-} ]] && cp "$work/$1.ppm" "$SUNSTONES_KEEP_GRABS/" || true
+}
+# pixel NAME X Y: the colour at design (= window) pixel X, Y of a grab, as "R G B".
+pixel() {
+    python3 - "$work/$1.ppm" "$2" "$3" "$window_x" "$window_y" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+width, height = map(int, size.split())
+x, y = int(sys.argv[2]) + int(sys.argv[4]), int(sys.argv[3]) + int(sys.argv[5])
+i = (y * width + x) * 3
+print(*pixels[i:i + 3])
+PY
+}
+# differs A B X0 Y0 X1 Y1: the two grabs differ somewhere in that window rectangle.
+differs() {
+    python3 - "$work/$1.ppm" "$work/$2.ppm" "$3" "$4" "$5" "$6" "$window_x" "$window_y" <<'PY'
+import sys
+def load(path):
+    magic, size, depth, pixels = open(path, "rb").read().split(b"\n", 3)
+    return int(size.split()[0]), pixels
+width, a = load(sys.argv[1])
+_, b = load(sys.argv[2])
+x0, y0, x1, y1, ox, oy = map(int, sys.argv[3:9])
+changed = sum(1 for y in range(y0 + oy, y1 + oy) for x in range(x0 + ox, x1 + ox)
+              if max(abs(a[(y * width + x) * 3 + c] - b[(y * width + x) * 3 + c]) for c in range(3)) > 30)
+sys.exit(0 if changed > 50 else 1)
+PY
+}
+click_at() { # click_at X Y: a left click at a window position
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.3
+}
+

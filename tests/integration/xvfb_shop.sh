@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The shop as a new player meets it, in a real X window (run under xvfb-run): after the first level is
+# started once, play opens the shop; with stars in the profile the player builds the first house (its
+# build button, then yes), closes the notice of the upgrade it opens, opens the scroll from the statue
+# of that colour and buys the upgrade step. Screenshots of the X display show each step; the profile
+# written at exit holds the house and the step.
+source "$(dirname "$0")/common.sh" "$@"
+[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
+without_game_screens
+
+connect_window() {
+    window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
+    [[ -n $window ]] || fail "no window titled $(constant window_title)"
+    xdotool windowfocus --sync "$window" || true
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/window_x=/p; s/^Y=/window_y=/p')"
+}
+profile_value() { # profile_value KEY: the value the profile file holds for KEY
+    python3 - "$profiles" "$1" <<'PY'
+import pathlib, re, sys
+for path in pathlib.Path(sys.argv[1]).glob("*.xml"):
+    raw = path.read_bytes()
+    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") or b"\0" in raw[:8] else raw.decode()
+    found = re.search(r'Name="%s" Val="([^"]*)"' % re.escape(sys.argv[2]), text)
+    if found:
+        print(found.group(1))
+PY
+}
+
+profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
+
+# A new player: the name, then play starts the first level (the intro comic is not there yet).
+start_game
+wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+connect_window
+wait_for_line 'New profile asked' 10
+xdotool type --delay 50 "Tester"
+xdotool key Return
+wait_for_line 'Player "Tester" plays' 10
+click_at 512 260
+wait_for_line 'Module "Modules/GameModule.xml" running' 30
+close_window "$window" confirm
+wait_for_exit "$game_pid" 30
+
+# Stars for the purchases, as levels would have paid them.
+python3 - "$profiles" <<'PY'
+import pathlib, re, sys
+for path in pathlib.Path(sys.argv[1]).glob("*.xml"):
+    raw = path.read_bytes()
+    utf16 = raw[:2] in (b"\xff\xfe", b"\xfe\xff") or b"\0" in raw[:8]
+    text = raw.decode("utf-16") if utf16 else raw.decode()
+    text, count = re.subn(r'Name="pi_Stars" Val="[^"]*"', 'Name="pi_Stars" Val="500"', text)
+    if count:
+        path.write_bytes(text.encode("utf-16") if utf16 else text.encode())
+PY
+[[ $(profile_value pi_Stars) == 500 ]] || fail "could not give the player stars"
+
+# Play again: the shop.
+: > syslog.log
+start_game
+wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+connect_window
+sleep 0.5
+click_at 512 260
+wait_for_line 'Module "Modules/ShopModule.xml" running' 30
+grab shop
+
+# The first house: its build button, then yes in the house panel.
+click_at 90 600
+grab panel
+differs shop panel 300 170 720 390 || fail "the house panel did not open"
+click_at 440 330
+sleep 0.5
+grab built
+differs panel built 40 560 140 700 || fail "the house did not change when built"
+# Its notice of the new upgrade; Escape closes it.
+xdotool key Escape
+sleep 0.5
+
+# The statue of that colour opens the scroll; the buy button buys the upgrade step.
+click_at 283 470
+sleep 1.5
+grab scroll
+differs built scroll 200 180 820 600 || fail "the upgrade scroll did not open"
+click_at 650 560
+sleep 0.5
+grab bought
+click_at 820 560
+sleep 1.5
+grab closed
+differs scroll closed 200 180 820 600 || fail "the upgrade scroll did not close"
+
+close_window "$window" confirm
+wait_for_exit "$game_pid" 30
+[[ $(profile_value gp_HouseBuilded_0) == 1 ]] || fail "the profile does not hold the built house"
+[[ $(profile_value iu_ItemUpgrade_1_0) == 1 ]] || fail "the profile does not hold the bought step ($(profile_value iu_ItemUpgrade_1_0))"
+[[ $(profile_value pi_Stars) == 400 ]] || fail "the profile holds $(profile_value pi_Stars) stars, not 500 - 20 - 80"
+echo "PASS"

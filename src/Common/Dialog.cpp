@@ -91,14 +91,15 @@ void cDialog::showModal(cView* _owner, fCallback _callback, void* _data)
 void cDialog::close()
 {
     TRACE_BEGIN
-    if (m_owner)
+    // An owner deleted while the dialog was open is not given back.
+    if (m_owner && isValid(m_owner))
     {
         if (m_hideOwner)
             m_owner->show();
         else
             m_owner->enable();
-        m_owner = nullptr;
     }
+    m_owner = nullptr;
     if (m_callback)
         m_callback(m_callbackData);
     hideTransparently();

@@ -255,15 +255,15 @@ Bool cEnemy::isIdling() const
     return m_current == 0 || std::find(m_idle.begin(), m_idle.end(), m_current) != m_idle.end();
 }
 
-const char* cEnemy::clickTip(UInt _count)
+eTip cEnemy::clickTip(UInt _count)
 {
     if (_count < 3)
-        return "Tip_CLICK_NIBIRU";
+        return Tip_CLICK_NIBIRU;
     if (_count == 10)
-        return "Tip_CLICK_NIBIRU_10";
+        return Tip_CLICK_NIBIRU_10;
     if (_count % 100 == 0)
-        return _count < 1000 ? "Tip_CLICK_NIBIRU_100" : "Tip_CLICK_NIBIRU_1000";
-    return nullptr;
+        return _count < 1000 ? Tip_CLICK_NIBIRU_100 : Tip_CLICK_NIBIRU_1000;
+    return Tip_NONE;
 }
 
 void cEnemy::clicked()
@@ -275,11 +275,14 @@ void cEnemy::clicked()
     cPlayer* player = cPlayer::getInstance();
     const cShop* shop = cShop::getInstance();
     const iScroll* scroll = iScroll::getInstance();
-    if (player && shop && shop->isEnabled() && !(scroll && scroll->isShown()) && !cUnlockUpgradePanel::getInstance())
+    if (player && shop && shop->isEnabled() && !(scroll && scroll->isShown()) && !cShop::isTipWindowOpen() &&
+        !cUnlockUpgradePanel::getInstance())
     {
         const UInt count = player->getNibiruClickCount();
-        // Waits for cTutorials: tryShowTip(clickTip(count)), forced, window kind 1, when no tip window is open.
-        (void)clickTip(count);
+        if (const eTip tip = clickTip(count); tip != Tip_NONE)
+            cShop::requestTip(tip, true);
+        if (!isValid(this))
+            return;
         player->setNibiruClickCount(count + 1);
     }
     const cLogic* logic = cLogic::getInstance();

@@ -6,6 +6,7 @@
 #include "engine/UI/State.h"
 #include "src/Common/AnimatedControl.h"
 #include "src/Common/Callback.h"
+#include "src/Tutorial/TipIds.h"
 
 #include <array>
 #include <deque>
@@ -86,8 +87,8 @@ public:
     void playNormal(Engine::Bool _resetVoice);
     void playTouch();
     static void nextPlayNormal(void* _data);
-    /// The tip a click asks for at a click count, or null.
-    static const char* clickTip(Engine::UInt _count);
+    /// The tip a click asks for at a click count, or Tip_NONE.
+    static eTip clickTip(Engine::UInt _count);
 
     Engine::UInt getCurrentAnimation() const { return m_current; }
     const sAnimation& getAnimation(Engine::UInt _number) const { return m_animations[_number]; }

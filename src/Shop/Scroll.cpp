@@ -21,6 +21,7 @@
 #include "src/Shop/House.h"
 #include "src/Shop/Shop.h"
 #include "src/Shop/UpgradeMedal.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include <cmath>
 
@@ -80,14 +81,18 @@ void playStarsSpendSound()
     playSound("StarsSpend");
 }
 
-void cVideoState::loadXML(iXML* _xml)
+namespace
 {
-    readAttribute(_xml, L"Picture", picture);
-    readAttribute(_xml, L"anim_rows", anim_rows);
-    readAttribute(_xml, L"anim_columns", anim_columns);
-    readAttribute(_xml, L"frames_count", frames_count);
-    readAttribute(_xml, L"anim_length", anim_length);
+/// A step's video attributes.
+void loadVideoState(iXML* _xml, cVideoState& _video)
+{
+    readAttribute(_xml, L"Picture", _video.Picture);
+    readAttribute(_xml, L"anim_rows", _video.anim_rows);
+    readAttribute(_xml, L"anim_columns", _video.anim_columns);
+    readAttribute(_xml, L"frames_count", _video.frames_count);
+    readAttribute(_xml, L"anim_length", _video.anim_length);
 }
+} // namespace
 
 cScroll::cScroll(cView* _parent) : iScroll(_parent)
 {
@@ -95,7 +100,7 @@ cScroll::cScroll(cView* _parent) : iScroll(_parent)
     m_left.view = new cPicture(this);
     m_right.view = new cButtonPrototype(this);
     m_scrollBack = new cProgressFloat(this);
-    // Waits for cVideoTutorial: the video view and its border are made here once it exists.
+    m_video = new cVideoTutorial(this);
     m_backButton = new cAnimButton(this);
     m_buyButton = new cTextAnimButton(this);
     m_scheme = new cPicture(this);
@@ -153,7 +158,11 @@ void cScroll::loadXML(iXML* _xml)
     for (const auto& [name, view] : views)
         if (_xml->get(name, node) && node)
             view->loadXML(node);
-    // Waits for cVideoTutorial: "Video" and "VideoBorder" load into the step's video player.
+    if (_xml->get("Video", node) && node)
+        m_video->loadXML(node);
+    auto* videoBorder = new cPicture(m_video);
+    if (_xml->get("VideoBorder", node) && node)
+        videoBorder->loadXML(node);
 
     iXML* upgrades = nullptr;
     if (!_xml->get("Upgrades", upgrades) || !upgrades)
@@ -212,7 +221,7 @@ void cScroll::loadXML(iXML* _xml)
                         step.scheme = picture.substr(0, picture.find(' '));
                 }
                 if (stepNode->get("Video", node) && node)
-                    step.video.loadXML(node);
+                    loadVideoState(node, step.video);
                 level.upgrades.push_back(step);
             }
         }
@@ -225,7 +234,7 @@ void cScroll::loadXML(iXML* _xml)
     m_right.homeAngle = m_right.view->getAngle();
     m_buyButtonHome = m_buyButton->getPosition();
     for (cView* view : std::initializer_list<cView*>{m_backButton, m_buyButton, m_left.view, m_right.view, m_scrollBack,
-                                                     m_infoText, m_captionText, m_scheme})
+                                                     m_infoText, m_captionText, m_video, m_scheme})
         view->hide();
     TRACE_END("virtual void cScroll::loadXML(iXML* _xml)")
 }
@@ -313,7 +322,7 @@ void cScroll::showModal(cView* _owner)
     cDialog::showModal(_owner, nullptr, nullptr);
     enable();
     for (cView* view : std::initializer_list<cView*>{m_backButton, m_buyButton, m_left.view, m_right.view, m_scrollBack,
-                                                     m_infoText, m_captionText, m_scheme})
+                                                     m_infoText, m_captionText, m_video, m_scheme})
         view->hide();
     sColor& colour = m_colors[m_color];
     for (sLevel& level : colour.levels)
@@ -425,7 +434,7 @@ void cScroll::taskOpenScrollEnd(void* _data)
 {
     TRACE_BEGIN
     auto* scroll = static_cast<cScroll*>(_data);
-    // Waits for cVideoTutorial: the video is shown here.
+    scroll->m_video->show();
     scroll->update();
     scroll->updateTutorial();
     TRACE_END("static void cScroll::taskOpenScrollEnd(void* _data)")
@@ -547,7 +556,7 @@ void cScroll::update()
     const UInt B = builtHouses(L, U);
     m_infoText->setText(step.text);
     m_captionText->setText(step.caption);
-    m_videoState = &step.video; // Waits for cVideoTutorial: setVideoState on the player view.
+    m_video->setVideoState(step.video);
     m_scheme->setPicture(step.scheme);
     m_scheme->setDirty();
 
@@ -610,7 +619,8 @@ void cScroll::update()
 
 void cScroll::updateTutorial()
 {
-    // Waits for cTutorials: clear() when a player exists.
+    if (cPlayer::getInstance())
+        cShop::clearTips();
 }
 
 Bool cScroll::upgradeItem()
@@ -714,7 +724,7 @@ void cScroll::onButton(cView* _self)
     if (target <= level.maxUpgrade &&
         balance->getUpgrade(scroll->m_color, L, target).NeedHouseCount > scroll->builtHouses(L, target))
     {
-        // Waits for cTutorials: tryShowTip(Tip_UPGRADE_LOCKED), forced, window kind 1, over the scroll.
+        cShop::requestTip(Tip_UPGRADE_LOCKED, true, Vector2(-1.0f, -1.0f), nullptr, scroll);
         return;
     }
     if (scroll->upgradeItem())
@@ -722,8 +732,12 @@ void cScroll::onButton(cView* _self)
         if (cShop* shop = cShop::getInstance())
             shop->updateTutorial();
         scroll->updateTutorial();
-        // Waits for cTutorials: until Tip_SUN_RISED is completed, clear() and complete() Tip_SHOP_SECOND,
-        // Tip_SUN_RISE, Tip_SUN_RISED and Tip_SHOP_AVAILABLE.
+        if (cTutorials* tutorials = cTutorials::getInstance(); tutorials && !tutorials->isTipCompleted(Tip_SUN_RISED))
+        {
+            tutorials->clear();
+            for (eTip tip : {Tip_SHOP_SECOND, Tip_SUN_RISE, Tip_SUN_RISED, Tip_SHOP_AVAILABLE})
+                tutorials->complete(tip);
+        }
         playUpgradeClickSound();
         scroll->selectLevel(L, -1);
     }
@@ -752,7 +766,7 @@ void cScroll::taskFadeOffStart(void* _data)
     TRACE_BEGIN
     auto* scroll = static_cast<cScroll*>(_data);
     scroll->m_fadeTime = 0.0f;
-    // Waits for cVideoTutorial: the video is hidden here.
+    scroll->m_video->hide();
     scroll->lock();
     TRACE_END("static void cScroll::taskFadeOffStart(void* _data)")
 }

@@ -6,6 +6,7 @@
 #include "engine/UI/State.h"
 #include "src/Common/Dialog.h"
 #include "src/Game/Board/Items/BasicItem.h"
+#include "src/Tutorial/VideoTutorial.h"
 
 #include <array>
 #include <vector>
@@ -23,18 +24,6 @@ class cTextAnimButton;
 class cTextLine;
 } // namespace Engine
 class cUpgradeMedal;
-
-/// The video of an upgrade step: an animation texture and its frame grid.
-struct cVideoState
-{
-    void loadXML(Engine::iXML* _xml);
-
-    Engine::String picture;
-    Engine::UInt anim_rows = 1;
-    Engine::UInt anim_columns = 1;
-    Engine::UInt frames_count = 1;
-    Engine::Float anim_length = 1.0f;
-};
 
 /// The upgrade scroll as the shop sees it: one at a time, opened for an item colour from that colour's
 /// medal and closed back into it.
@@ -142,7 +131,7 @@ public:
     Engine::cPyroEffect* getCursor() const { return m_cursor; }
     Engine::cProgressFloat* getScrollBack() const { return m_scrollBack; }
     const sScrollPart& getPart(Engine::UInt _right) const { return _right ? m_right : m_left; }
-    const cVideoState* getVideoState() const { return m_videoState; }
+    cVideoTutorial* getVideo() const { return m_video; }
     Engine::Bool isTaskRunning() const { return getTask() != nullptr; }
 
 private:
@@ -173,8 +162,7 @@ private:
     Engine::cMultilineText* m_infoText;
     Engine::cTextLine* m_captionText;
     Engine::cMultilineText* m_buildButtonText;
-    // Waits for cVideoTutorial: the selected step's video is kept here until the player view exists.
-    const cVideoState* m_videoState = nullptr;
+    cVideoTutorial* m_video;
     Engine::cPyroEffect* m_cursor;
     Engine::cPicture* m_scheme;
     Engine::String m_defaultScheme = "pixel.png";

@@ -219,7 +219,7 @@ void cShop::hid()
 {
     TRACE_BEGIN
     cBack::hid();
-    // Waits for cTutorials: clear() as the screen leaves.
+    clearTips();
     // Hiding an already hidden shop (each entry does) must not overwrite what the counters count from.
     if (m_onScreen)
         storeLastValues();
@@ -241,7 +241,7 @@ void cShop::lock()
 {
     TRACE_BEGIN
     cBack::lock();
-    // Waits for cTutorials: clear() while the shop takes no input.
+    clearTips();
     TRACE_END("virtual void cShop::lock()")
 }
 

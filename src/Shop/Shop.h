@@ -5,6 +5,8 @@
 #include "engine/UI/Back.h"
 #include "engine/UI/Picture.h"
 #include "src/Common/AnimatedControl.h"
+#include "src/Common/Callback.h"
+#include "src/Tutorial/TipIds.h"
 
 #include <array>
 #include <vector>
@@ -113,14 +115,20 @@ public:
     static void onUnlockUpgradeOk(Engine::cView* _panel);
     static void onPyramidPlaceClick(Engine::cView* _button);
     static void onCalendarPlaceClick(Engine::cView* _button);
-    /// The tip a click on a pyramid (place or stage) asks for, or null.
-    const char* pyramidTip(iPyramid* _pyramid) const;
+    /// The tip a click on a pyramid (place or stage) asks for, or Tip_NONE.
+    eTip pyramidTip(iPyramid* _pyramid) const;
     /// The stars still missing for the calendar: its unbuilt stages' need less the earned stars.
     Engine::ULong calendarStarsLeft() const;
     /// The calendar tip's text with every "%d" made the stars still missing.
     Engine::WString withStarsLeft(Engine::WString _text) const;
     /// Asks for a place tip when nothing else is on top of the shop.
-    void offerPlaceTip(const char* _tip);
+    void offerPlaceTip(eTip _tip);
+    /// A tip in window kind 1 without a frame, at _target or at none ((-1, -1)); false when none showed.
+    static Engine::Bool requestTip(eTip _tip, Engine::Bool _force, Engine::Vector2 _target = Engine::Vector2(-1.0f, -1.0f),
+                                   fCallback _onClose = nullptr, Engine::cView* _owner = nullptr);
+    /// Closes the current tip window.
+    static void clearTips();
+    static Engine::Bool isTipWindowOpen();
 
     // Buttons.
     static void onButtonClick(Engine::cView* _button);

@@ -10,6 +10,7 @@
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/Application.h"
 #include "src/Common/Balance.h"
+#include "src/Common/CompositeButton.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
@@ -18,6 +19,8 @@
 #include "src/Shop/Scroll.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Tutorial/Tip.h"
+#include "src/Tutorial/Tutorials.h"
 
 using namespace Engine;
 
@@ -81,8 +84,11 @@ void cShop::startPendingStage()
     lockAllButtons();
     m_currentPyramid->buildStagesTo(last + 1);
     player->setLastPyramidStage(last + 1);
-    // Waits for cTutorials: tryShowTip(Tip_SHOP_FIRST_ENTER) while the shop is enabled, the scroll is
-    // not showing and the shop module is ready.
+    const cTutorials* tutorials = cTutorials::getInstance();
+    const cShopModule* module = cShopModule::getInstance();
+    if (tutorials && tutorials->canShowTip(Tip_SHOP_FIRST_ENTER) && isEnabled() && !isScrollShowing() && module &&
+        module->isReady())
+        requestTip(Tip_SHOP_FIRST_ENTER, false);
     TRACE_END("void cShop::startPendingStage()")
 }
 
@@ -236,8 +242,11 @@ void cShop::onUnlockElementOk(cView* _panel)
     shop->updateTutorial();
     shop->unlockAllButtons();
     setEnemyEnabled(true);
-    // Waits for cTutorials: tryShowTip(Tip_BUILD_CALENDAR) when no stage is pending, statue 5 is on
-    // screen, the shop is enabled, the scroll is not showing and the shop module is ready.
+    const cTutorials* tutorials = cTutorials::getInstance();
+    const cShopModule* module = cShopModule::getInstance();
+    if (tutorials && tutorials->canShowTip(Tip_BUILD_CALENDAR) && shop->m_pendingStages == 0 &&
+        shop->m_elementButtons[5]->isShown() && shop->isEnabled() && !isScrollShowing() && module && module->isReady())
+        requestTip(Tip_BUILD_CALENDAR, false);
     TRACE_END("static void cShop::onUnlockElementOk(cView* _panel)")
 }
 
@@ -277,21 +286,21 @@ void cShop::onEnemyLeaves(void*)
     if (!comics)
         comics = new cComics(1);
     cApplication* application = cApplication::getInstance();
-    if (comics->isLoaded() && application)
+    if (comics->isFound() && application)
         application->startModule(cComicsModule::getInstance());
     else
         comics->finishComics();
     TRACE_END("static void cShop::onEnemyLeaves(void* _data)")
 }
 
-const char* cShop::pyramidTip(iPyramid* _pyramid) const
+eTip cShop::pyramidTip(iPyramid* _pyramid) const
 {
     const cPlayer* player = cPlayer::getInstance();
     if (!player || !_pyramid)
-        return nullptr;
+        return Tip_NONE;
     if (player->getCurrentAct() >= getPyramidsCount())
-        return "Tip_CLICK_ALL_BUILDED";
-    return _pyramid->getCurrentStage() < _pyramid->getStagesCount() ? "Tip_CLICK_PYRAMID" : nullptr;
+        return Tip_CLICK_ALL_BUILDED;
+    return _pyramid->getCurrentStage() < _pyramid->getStagesCount() ? Tip_CLICK_PYRAMID : Tip_NONE;
 }
 
 ULong cShop::calendarStarsLeft() const
@@ -315,11 +324,32 @@ WString cShop::withStarsLeft(WString _text) const
     return _text;
 }
 
-void cShop::offerPlaceTip(const char* _tip)
+void cShop::offerPlaceTip(eTip _tip)
 {
-    if (!_tip || !isEnabled() || isScrollShowing() || cUnlockUpgradePanel::getInstance())
+    if (_tip == Tip_NONE || !isEnabled() || isScrollShowing() || isTipWindowOpen() || cUnlockUpgradePanel::getInstance())
         return;
-    // Waits for cTutorials: tryShowTip(_tip), forced, window kind 1, no target, when no tip window is open.
+    requestTip(_tip, true);
+}
+
+Bool cShop::requestTip(eTip _tip, Bool _force, Vector2 _target, fCallback _onClose, cView* _owner)
+{
+    TRACE_BEGIN
+    cTutorials* tutorials = cTutorials::getInstance();
+    cRect none;
+    return tutorials && tutorials->tryShowTip(_target, none, _tip, _owner, _force, 1, _onClose);
+    TRACE_END("static Bool cShop::requestTip(eTip _tip, Bool _force, Vector2 _target, fCallback _onClose, cView* _owner)")
+}
+
+void cShop::clearTips()
+{
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
+}
+
+Bool cShop::isTipWindowOpen()
+{
+    const cTutorials* tutorials = cTutorials::getInstance();
+    return tutorials && tutorials->isTipShowing();
 }
 
 void cShop::onPyramidPlaceClick(cView* _button)
@@ -344,11 +374,12 @@ void cShop::onCalendarPlaceClick(cView* _button)
     const UInt act = player->getCurrentAct();
     const UInt n = shop->getPyramidsCount();
     if (act >= n)
-        shop->offerPlaceTip("Tip_CLICK_ALL_BUILDED");
+        shop->offerPlaceTip(Tip_CLICK_ALL_BUILDED);
     else if (act + 1 == n && calendar->getCurrentStage() < calendar->getStagesCount())
     {
-        shop->offerPlaceTip("Tip_CLICK_CALENDAR");
-        // Waits for cTutorials: the open tip window's text becomes withStarsLeft() of itself.
+        shop->offerPlaceTip(Tip_CLICK_CALENDAR);
+        if (const cTutorials* tutorials = cTutorials::getInstance(); tutorials && tutorials->getCurrentWindow())
+            tutorials->getCurrentWindow()->setText(shop->withStarsLeft(tutorials->getCurrentWindow()->getText()));
     }
     TRACE_END("static void cShop::onCalendarPlaceClick(cView* _button)")
 }

@@ -13,6 +13,8 @@ using namespace Engine;
 cShopModule::~cShopModule() noexcept(false)
 {
     TRACE_BEGIN
+    // A tip window may be owned by the scroll: it closes while its owner lives.
+    cShop::clearTips();
     if (iScroll* scroll = iScroll::getInstance())
         DISCARD(scroll);
     if (cEnemy* enemy = cEnemy::getInstance())
@@ -26,7 +28,7 @@ void cShopModule::disable()
 {
     TRACE_BEGIN
     cModule::disable();
-    // Waits for cTutorials: clear() whenever the module view is disabled.
+    cShop::clearTips();
     TRACE_END("virtual void cShopModule::disable()")
 }
 

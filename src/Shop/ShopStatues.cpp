@@ -14,6 +14,7 @@
 #include "src/Effects/EffectsManager.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/Scroll.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include <cmath>
 
@@ -111,7 +112,7 @@ void cShop::onElementButtonClick(cView* _button)
     if (!shop || !button)
         return;
     shop->playMedalOpenEffect(button->getUserIndex());
-    // Waits for cTutorials: clear() as the scroll is about to open.
+    clearTips();
     shop->lockElemButtons(false);
     shop->lockBuildButtons();
     lockEnemy(true);
@@ -233,10 +234,12 @@ Bool cShop::isElementAffordable(UInt _colour) const
 void cShop::updateTutorial()
 {
     TRACE_BEGIN
-    // Waits for cTutorials: nothing changes while canShowTip(Tip_SHOP_AVAILABLE) is false.
-    if (!cPlayer::getInstance() || m_pendingStages != 0 || !isEnabled() || isScrollShowing())
+    const cTutorials* tutorials = cTutorials::getInstance();
+    if (!cPlayer::getInstance() || !tutorials || !tutorials->canShowTip(Tip_SHOP_AVAILABLE) || m_pendingStages != 0 ||
+        !isEnabled() || isScrollShowing())
         return;
     Bool any = false;
+    UInt last = 0;
     for (UInt c = 0; c < ElementsCount; ++c)
     {
         cPyroEffect*& glow = m_medalHighlights[c];
@@ -245,6 +248,7 @@ void cShop::updateTutorial()
         if (!isElementAffordable(c))
             continue;
         any = true;
+        last = c;
         cCompositeButton* statue = m_elementButtons[c];
         if (glow)
         {
@@ -263,8 +267,13 @@ void cShop::updateTutorial()
             glow = made;
         }
     }
-    // Waits for cTutorials: when any is affordable, tryShowTip(Tip_SHOP_AVAILABLE) at the last affordable
-    // statue with onCloseBuyTips, then lockAllButtons and enable that statue again.
-    (void)any;
+    cCompositeButton* statue = m_elementButtons[last];
+    if (!any || !tutorials->canShowTip(Tip_SHOP_AVAILABLE) || !statue->isEnabled() || isScrollShowing() || isLocked())
+        return;
+    if (requestTip(Tip_SHOP_AVAILABLE, false, statue->getPosition(), &cShop::onCloseBuyTips))
+    {
+        lockAllButtons();
+        statue->enable();
+    }
     TRACE_END("void cShop::updateTutorial()")
 }

@@ -357,12 +357,12 @@ TEST_F(cShopTest, EnemyClicksCountAndAskForTheirTips)
     struct
     {
         UInt count;
-        const char* tip;
-    } cases[] = {{0, "Tip_CLICK_NIBIRU"},       {2, "Tip_CLICK_NIBIRU"},       {3, nullptr},
-                 {10, "Tip_CLICK_NIBIRU_10"},   {100, "Tip_CLICK_NIBIRU_100"}, {900, "Tip_CLICK_NIBIRU_100"},
-                 {1000, "Tip_CLICK_NIBIRU_1000"}, {1100, "Tip_CLICK_NIBIRU_1000"}, {150, nullptr}};
+        eTip tip;
+    } cases[] = {{0, Tip_CLICK_NIBIRU},         {2, Tip_CLICK_NIBIRU},         {3, Tip_NONE},
+                 {10, Tip_CLICK_NIBIRU_10},     {100, Tip_CLICK_NIBIRU_100},   {900, Tip_CLICK_NIBIRU_100},
+                 {1000, Tip_CLICK_NIBIRU_1000}, {1100, Tip_CLICK_NIBIRU_1000}, {150, Tip_NONE}};
     for (const auto& c : cases)
-        EXPECT_STREQ(cEnemy::clickTip(c.count), c.tip) << c.count;
+        EXPECT_EQ(cEnemy::clickTip(c.count), c.tip) << c.count;
 
     ASSERT_TRUE(enterShop());
     cEnemy* enemy = cEnemy::getInstance();

@@ -217,7 +217,7 @@ void cShop::showUnlockElementPanel(UInt _act)
     TRACE_BEGIN
     // The old panel goes at the frame's end; its singleton slot is free for the new one at once.
     if (cUnlockUpgradePanel* old = cUnlockUpgradePanel::getInstance())
-        old->retireNow();
+        old->retire();
     if (m_unlockUpgradePanel && !cView::isValid(m_unlockUpgradePanel))
         m_unlockUpgradePanel = nullptr;
     auto* panel = new cUnlockUpgradePanel("Shop/UnlockElementPanel.xml", 0, static_cast<Int>(_act));
@@ -254,7 +254,7 @@ void cShop::showUnlockUpgradePanel(UInt _colour)
 {
     TRACE_BEGIN
     if (cUnlockUpgradePanel* old = cUnlockUpgradePanel::getInstance())
-        old->retireNow();
+        old->retire();
     m_unlockUpgradePanel = new cUnlockUpgradePanel("Shop/UnlockUpgradePanel.xml", _colour, -1);
     prepareUnlockPanel(m_unlockUpgradePanel, &cShop::onUnlockUpgradeOk);
     m_unlockUpgradePanel->showTransparently();

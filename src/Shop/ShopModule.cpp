@@ -7,6 +7,7 @@
 #include "src/Shop/Enemy.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/Shop.h"
+#include "src/Shop/UnlockUpgradePanel.h"
 
 using namespace Engine;
 
@@ -15,6 +16,9 @@ cShopModule::~cShopModule() noexcept(false)
     TRACE_BEGIN
     // A tip window may be owned by the scroll: it closes while its owner lives.
     cShop::clearTips();
+    // The unlock panels are root views: one still up goes with the module.
+    if (cUnlockUpgradePanel* panel = cUnlockUpgradePanel::getInstance())
+        panel->retire();
     if (iScroll* scroll = iScroll::getInstance())
         DISCARD(scroll);
     if (cEnemy* enemy = cEnemy::getInstance())

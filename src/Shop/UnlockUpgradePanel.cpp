@@ -25,12 +25,12 @@ cUnlockUpgradePanel::cUnlockUpgradePanel(const char* _layout, UInt _colour, Int 
 
 cUnlockUpgradePanel::~cUnlockUpgradePanel() noexcept(false) = default;
 
-void cUnlockUpgradePanel::retireNow()
+void cUnlockUpgradePanel::retire()
 {
     TRACE_BEGIN
     releaseInstance();
     DISCARD(this);
-    TRACE_END("void cUnlockUpgradePanel::retireNow()")
+    TRACE_END("void cUnlockUpgradePanel::retire()")
 }
 
 void cUnlockUpgradePanel::loadXML(iXML* _xml)

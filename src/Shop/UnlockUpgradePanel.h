@@ -26,14 +26,9 @@ public:
     void absoluteProcess() override;
     void loadXML(Engine::iXML* _xml) override;
 
-    /// Fades the panel out and deletes it afterwards; a new panel may be made at once.
-    void retire()
-    {
-        releaseInstance();
-        discardTransparently();
-    }
-    /// Deletes the panel at the frame's end; a new panel may be made at once.
-    void retireNow();
+    /// Deletes the panel at the frame's end; a new panel may be made at once. (A panel fading out as a
+    /// root view would outlive a shut-down that comes before its fade ends.)
+    void retire();
     /// Starts the wait before the panel fades in.
     void startDelay(Engine::Float _seconds)
     {

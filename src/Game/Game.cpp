@@ -1,5 +1,7 @@
 #include "src/Game/Game.h"
 
+#include "src/Game/LevelPlay.h"
+
 #include "engine/base/Trace.h"
 #include "engine/files/FileManager.h"
 #include "engine/files/Profile.h"
@@ -33,4 +35,12 @@ void cGame::deleteSaveGame()
     if (cFileManager* files = cFileManager::getInstance(); files && !name.empty())
         files->deleteFile(name);
     TRACE_END("void cGame::deleteSaveGame()")
+}
+
+void cGame::OnFinishBoard(void* _data)
+{
+    TRACE_BEGIN
+    if (iLevelPlay* level = iLevelPlay::getInstance())
+        level->onFinishBoard(_data);
+    TRACE_END("void cGame::OnFinishBoard(void* _data)")
 }

@@ -17,4 +17,7 @@ public:
     static Engine::String getSaveFileName();
     static Engine::Bool isSaveGameExist();
     static void deleteSaveGame();
+
+    /// The finished board is full and still: the running level takes it from here.
+    static void OnFinishBoard(void* _data);
 };

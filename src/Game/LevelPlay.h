@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/base/Singleton.h"
+#include "engine/base/Types.h"
+
+/// What the board and its items ask of the running level. The level controller implements it; while
+/// no level runs, getInstance is null and callers skip what needs a level.
+class iLevelPlay : public Engine::cSingleton<iLevelPlay>
+{
+public:
+    ~iLevelPlay() noexcept(false) override = default;
+
+    /// The background chosen last; the board picks its cell look by it.
+    virtual Engine::UInt getBackIndex() const = 0;
+    /// The finished board is full and still: it goes and the finish panel comes. _data is what the
+    /// level handed to the board's finish.
+    virtual void onFinishBoard(void* _data) = 0;
+    /// The board is in view and playable again.
+    virtual void onPlaying() = 0;
+    /// 0 does nothing.
+    virtual void addScore(const Engine::Long& _score) = 0;
+    /// A move that made a match costs one step.
+    virtual void decStep() = 0;
+    virtual void takeCrystal() = 0;
+    /// Crystals the progress bar still waits for; above 0 asks the board for one.
+    virtual Engine::UInt getCrystalsLeft() const = 0;
+    virtual Engine::UInt getProgressTipCounter() const = 0;
+    /// Where the progress bar's current progress point is, and where the time bar is.
+    virtual Engine::Vector2 getPositionOfProgress() const = 0;
+    virtual Engine::Vector2 getTimeBarPosition() const = 0;
+};

@@ -4,6 +4,7 @@
 #include "src/Common/Player.h"
 
 #include "src/Game/Board/Board.h"
+#include "src/Game/LevelPlay.h"
 #include "src/Game/Board/BoardPattern.h"
 #include "src/Game/Board/CellTable.h"
 #include "src/Game/Board/Matcher.h"
@@ -97,19 +98,21 @@ cBoardRules::eCellDirection cBoardRules::getFallDirection(const cCellTable* _tab
     return _table ? _table->getFallDirection() : eCellDirection::NextRow;
 }
 
-void cBoardRules::hintColor(const eItemColor&)
+void cBoardRules::hintColor(const eItemColor& _color)
 {
-    // Waits for cBoard: hintColor
+    cBoard::hintColor(cBoard::getInstance(), _color);
 }
 
-void cBoardRules::addScore(const Engine::Long&)
+void cBoardRules::addScore(const Engine::Long& _score)
 {
-    // Waits for cGame: addScore
+    if (iLevelPlay* level = iLevelPlay::getInstance(); level && _score != 0)
+        level->addScore(_score);
 }
 
 void cBoardRules::decStep()
 {
-    // Waits for cGame: decStep
+    if (iLevelPlay* level = iLevelPlay::getInstance())
+        level->decStep();
 }
 
 void cBoardRules::silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell)

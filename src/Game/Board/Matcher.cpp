@@ -1,5 +1,7 @@
 #include "src/Game/Board/Matcher.h"
 
+#include "src/Game/Board/Board.h"
+
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
@@ -292,7 +294,8 @@ void cMatcher::showScores(const SCORE_STRINGS& _list, Engine::UInt _index, Engin
         return;
     }
     text->setMultiplier(record->sizeFactor * text->getMultiplier());
-    // Waits for cBoard: the text flies under the board view; until then under the effects' root
+    if (cBoard* board = cBoard::getInstance())
+        text->setParent(board);
     text->startEffect(_position, scoreText(*record, _score));
     TRACE_END("void cMatcher::showScores(...)")
 }

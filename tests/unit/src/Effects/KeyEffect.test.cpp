@@ -1,5 +1,6 @@
 #include "src/Effects/KeyEffect.h"
 
+#include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/LockedItem.h"
@@ -44,9 +45,32 @@ public:
     int opened = 0;
 };
 
+/// The smallest board the keys fly over: one colour of plain items on a 3 x 3 grid.
+const TestSupport::tDataFiles BOARD_FILES{
+    {"Game/Board/Board.xml", "<Board cols='3' rows='3' delta='80,80'><CellProto size='40,40'/></Board>"},
+    {"Game/Board/Matches.xml", "<Matches/>"},
+    {"Game/Board/Items/item00.xml", "<Item ItemColor='0'/>"},
+    {"Game/Board/Items/Blockers/blocker1.xml", "<Blocker/>"},
+    {"Game/Board/Items/Blockers/blocker2.xml", "<Blocker/>"},
+    {"Game/Board/Items/Blockers/blocker3.xml", "<Blocker/>"},
+    {"Game/Board/Items/Blockers/blocker4.xml", "<Blocker/>"},
+    {"Game/Board/Items/Prizes/prize1.xml", "<Prize/>"},
+    {"Game/Board/Items/Prizes/prize2.xml", "<Prize/>"},
+};
+
+/// A player with the colour open, made before the board that reads it.
+std::unique_ptr<cPlayer> playerWithOneColour()
+{
+    auto player = std::make_unique<cPlayer>(L"Ann");
+    for (Engine::UInt c = 0; c < 6; ++c)
+        for (Engine::UInt l = 0; l < 3; ++l)
+            player->setItemAvailable(c, l, c == 0 && l == 0);
+    return player;
+}
+
 struct sKeyBoard
 {
-    explicit sKeyBoard(cEffectScene& _scene) : board(_scene.holder())
+    explicit sKeyBoard(cEffectScene& _scene) : player(playerWithOneColour()), board(_scene.holder())
     {
         board.show();
         board.enable();
@@ -58,6 +82,7 @@ struct sKeyBoard
         key->setPosition(_at);
         return key;
     }
+    std::unique_ptr<cPlayer> player;
     cBoard board;
     cEffectsManager manager;
 };
@@ -66,7 +91,7 @@ struct sKeyBoard
 // a key that finds no lock left flies away.
 TEST(KeyEffect, KeysTakeTheNearestFreeLocksAndOpenThemOnArrival)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     cCountingLock near(&setup.board, {100.0f, 0.0f}), far(&setup.board, {300.0f, 0.0f});
     cLockedItem open(&setup.board);
@@ -99,7 +124,7 @@ TEST(KeyEffect, KeysTakeTheNearestFreeLocksAndOpenThemOnArrival)
 // of the generator pick (a draw of 0 picks the negative side), and goes when it gets there.
 TEST(KeyEffect, WithoutALockItFliesAwayToAGoalTheGeneratorPicks)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     const Engine::Int width = Engine::cGraphics::getInstance()->getWidth();
     const Engine::Int height = Engine::cGraphics::getInstance()->getHeight();
@@ -126,7 +151,7 @@ TEST(KeyEffect, WithoutALockItFliesAwayToAGoalTheGeneratorPicks)
 // A lock that a blast opened while the key was on its way is not opened a second time.
 TEST(KeyEffect, ALockOpenedOnTheWayIsNotOpenedAgain)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     cCountingLock lock(&setup.board, {100.0f, 0.0f});
     cKeyEffect* key = setup.key({0.0f, 0.0f});
@@ -141,7 +166,7 @@ TEST(KeyEffect, ALockOpenedOnTheWayIsNotOpenedAgain)
 // A lock deleted on the way takes its key with it.
 TEST(KeyEffect, ALockDeletedOnTheWayTakesItsKey)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     auto lock = std::make_unique<cCountingLock>(&setup.board, Engine::Vector2{100.0f, 0.0f});
     cKeyEffect* key = setup.key({0.0f, 0.0f});

@@ -1,0 +1,271 @@
+// The board's filling and play cycle on the sample data, frame by frame: generation, the fall wave,
+// phases and the finish, selection, the move hint and the rescue of a board without moves.
+#include "src/Game/Board/Board.h"
+
+#include "src/Game/Board/Cell.h"
+#include "src/Game/Board/CellTable.h"
+#include "src/Game/Board/Cursor.h"
+#include "src/Game/Board/Items/Item.h"
+#include "tests/unit/src/Game/Board/BoardScene.h"
+
+#include "engine/base/Random.h"
+#include "engine/loop/Logic.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using BoardScene::sScene;
+
+namespace
+{
+/// Pours the pools into a logical table as the fill would: each column from its lowest empty cell up.
+void pour(cBoard& _board, cCellTable& _table)
+{
+    _table.generateTable(_board.getCols(), _board.getRows());
+    for (Engine::UInt c = 0; c < _board.getCols(); ++c)
+    {
+        Engine::UInt r = _board.getRows();
+        for (cBasicItem* item : _board.getPool(c))
+        {
+            ASSERT_GT(r, 0u) << "more items queued than the column holds";
+            --r;
+            auto* copy = new cBasicItem(*item);
+            _table.getCell(c, r)->setItem(copy);
+            copy->setCell(_table.getCell(c, r));
+        }
+        ASSERT_EQ(r, 0u) << "column " << c << " not filled";
+    }
+}
+
+// Over many seeds a new board's generation leaves no ready match and at least one move; keys never
+// ride on locks or breakables, the crystal never on a breakable, and only one crystal is made.
+TEST(BoardFill, GenerationHasNoReadyMatchAndAMove)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    scene.level.crystalsLeft = 1;
+    for (Engine::UInt seed = 1; seed <= 40; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        Engine::seedRandom(seed);
+        board.fillRandom(true);
+        cCellTable table;
+        pour(board, table);
+        EXPECT_FALSE(table.checkMatches());
+        cBasicItem::sPossibleMove move;
+        EXPECT_TRUE(table.findPossibleMove(move));
+        Engine::UInt crystals = 0;
+        for (const cBasicCell* cell : table.getCells())
+        {
+            const cBasicItem* item = cell->getItem();
+            crystals += item->getPrize() == cBasicItem::Crystal;
+            if (item->getPrize() == cBasicItem::Key)
+            {
+                EXPECT_NE(item->getBlock(), cBasicItem::Locked);
+                EXPECT_NE(item->getBlock(), cBasicItem::Blocked);
+            }
+            if (item->getPrize() == cBasicItem::Crystal)
+            {
+                EXPECT_NE(item->getBlock(), cBasicItem::Blocked);
+            }
+            EXPECT_EQ(item->getLevel(), 0u);
+        }
+        EXPECT_LE(crystals, 1u);
+    }
+}
+
+/// A board whose generation queues nothing: the pools stay empty however often it runs.
+class cBarrenBoard : public cBoard
+{
+public:
+    using cBoard::cBoard;
+    void fillRandom(const Engine::Bool&) override { ++generations; }
+    int generations = 0;
+};
+
+// The fault mended: a generation that leaves the column's pool empty ran the fill and the generation
+// again without end; now one generation a frame, and the fill waits for the next frame.
+TEST(BoardFill, OneGenerationAFrameWhenItLeavesThePoolEmpty)
+{
+    sScene scene;
+    auto* board = new cBarrenBoard(scene.holder.get());
+    board->fill();
+    EXPECT_EQ(board->generations, 1);
+    board->fill();
+    EXPECT_EQ(board->generations, 2);
+    EXPECT_TRUE(cBoard::sItems.empty());
+}
+
+// After the slide in the board plays: it fills itself in a wave from above, every cell holds an idle
+// item, and no ready match is left.
+TEST(BoardPlay, ItFadesInStartsPlayingAndFillsItself)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    Engine::seedRandom(7);
+    board.fadeBoard(true);
+    EXPECT_FALSE(board.isEnabled());
+    scene.harness.stepFrames(1);
+    EXPECT_FALSE(board.isPlaying());
+    const Engine::UInt frames = scene.settle();
+    EXPECT_TRUE(board.isPlaying());
+    EXPECT_TRUE(cBoard::sPlaying);
+    EXPECT_EQ(scene.level.playing, 1);
+    EXPECT_LT(frames, 600u);
+    EXPECT_TRUE(scene.isFullAndStill());
+    EXPECT_EQ(cBoard::sItems.size(), 81u);
+    EXPECT_FALSE(board.checkMatches());
+    // A fade during play is ignored.
+    board.fadeBoard(false);
+    EXPECT_TRUE(board.isEnabled());
+}
+
+// The finish drops input and pending matches and tells the level once, only when the board is full
+// and still.
+TEST(BoardPlay, TheFinishTellsTheLevelOnceWhenFullAndStill)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.harness.stepFrames(40); // still falling in
+    ASSERT_FALSE(scene.isFullAndStill());
+    board.finish(&scene.level);
+    EXPECT_TRUE(board.isFinished());
+    EXPECT_FALSE(cBoard::sPlaying);
+    board.slideBoard(false); // ignored while finishing
+    EXPECT_TRUE(board.isEnabled());
+    Engine::UInt frames = 0;
+    while (scene.level.finished == 0 && frames < 600)
+    {
+        EXPECT_TRUE(frames == 0 || !scene.isFullAndStill() || scene.level.finished == 0);
+        scene.harness.stepFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(scene.level.finished, 1);
+    EXPECT_EQ(scene.level.finishData, &scene.level);
+    EXPECT_TRUE(scene.isFullAndStill());
+    scene.harness.stepFrames(30);
+    EXPECT_EQ(scene.level.finished, 1);
+}
+
+// Selecting puts the cursor under the item; the same item again is ignored; a second item that is not
+// a neighbour becomes the new first.
+TEST(BoardPlay, SelectionMovesTheCursorAndARefusedSwapSelectsAnew)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    auto* first = static_cast<cItem*>(board.getCell(0, 0)->getItem());
+    auto* far = static_cast<cItem*>(board.getCell(5, 5)->getItem());
+    board.select(*first);
+    EXPECT_EQ(board.getSelected(), first);
+    EXPECT_EQ(board.getCursor()->getParent(), first);
+    board.select(*first);
+    EXPECT_EQ(board.getSelected(), first);
+    board.select(*far);
+    EXPECT_EQ(board.getSelected(), far);
+    EXPECT_EQ(board.getCursor()->getParent(), far);
+    scene.harness.stepFrames(20); // faded in
+    board.deselect();
+    EXPECT_EQ(board.getSelected(), nullptr);
+    scene.harness.stepFrames(40); // the fade out ends
+    EXPECT_EQ(board.getCursor()->getParent(), &board);
+    EXPECT_FALSE(board.getCursor()->isVisible());
+}
+
+// Without a move: a bound item is freed first; without one, five random items go.
+TEST(BoardPlay, ABoardWithoutMovesIsRescued)
+{
+    sScene scene(std::string(), 2);
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    // Lock every item in place: nothing can swap.
+    std::vector<cItem*> items(cBoard::sItems.begin(), cBoard::sItems.end());
+    for (cItem* item : items)
+        item->setBlock(cBasicItem::Blocked);
+    items[10]->setBlock(cBasicItem::BoundOnce);
+    cBasicCell* bound = items[10]->getCell();
+    cBasicItem::sPossibleMove move;
+    ASSERT_FALSE(board.getPossibleMove(move));
+    board.findPossibleMove();
+    scene.harness.stepFrames(1);
+    ASSERT_NE(bound->getItem(), nullptr);
+    EXPECT_EQ(bound->getItem()->getBlock(), cBasicItem::Free);
+    bound->getItem()->setBlock(cBasicItem::Blocked);
+    items.assign(cBoard::sItems.begin(), cBoard::sItems.end());
+    board.findPossibleMove();
+    Engine::UInt gone = 0;
+    for (cItem* item : items)
+        gone += !cBoard::sItems.count(item) || !item->isValid();
+    EXPECT_EQ(gone, 5u);
+}
+
+// The hint timer runs only in quiet frames and asks for a move once the period has passed.
+TEST(BoardPlay, TheHintTimerAdvancesOnlyInQuietFrames)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    cBoard::setHintTimer(0.0f);
+    scene.harness.stepFrames(10);
+    const Engine::Float quiet = cBoard::getHintTimer();
+    EXPECT_GT(quiet, 0.1f);
+    board.setBusy();
+    cBoard::taskPlayingProc(&board);
+    EXPECT_EQ(cBoard::getHintTimer(), quiet);
+    cBoard::setHintTimer(board.getMoveHintPeriod() - 0.001f);
+    scene.harness.stepFrames(1);
+    EXPECT_LT(cBoard::getHintTimer(), 0.1f);
+}
+
+// Each colour's top item once earns the achievement on the sixth; a new level starts over.
+TEST(BoardPlay, AllSixTopItemsInALevelEarnTheAchievement)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    scene.player->setMakeAllTopItemsPerGame(false);
+    for (Engine::UInt c = 0; c < 5; ++c)
+        board.putMaximumUpdate(c);
+    board.putMaximumUpdate(9);
+    EXPECT_FALSE(scene.player->getMakeAllTopItemsPerGame());
+    board.putMaximumUpdate(5);
+    EXPECT_TRUE(scene.player->getMakeAllTopItemsPerGame());
+}
+
+// The slide out keeps the game running until it ends; isDarkCells follows the grid.
+TEST(BoardPlay, SlidingOutKeepsTheGameRunningAndDarkCellsShow)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    board.slideBoard(false);
+    EXPECT_TRUE(Engine::cLogic::getInstance()->isKeepRunning());
+    scene.harness.stepFrames(60);
+    EXPECT_FALSE(Engine::cLogic::getInstance()->isKeepRunning());
+    EXPECT_FALSE(board.isVisible());
+    board.slideBoard(true);
+    EXPECT_FALSE(Engine::cLogic::getInstance()->isKeepRunning());
+    scene.harness.stepFrames(60);
+    EXPECT_TRUE(board.isEnabled());
+    EXPECT_FALSE(board.isDarkCells());
+    board.darkAllCells();
+    EXPECT_TRUE(board.isDarkCells());
+    board.lightAllCells();
+    board.lightCell(nullptr);
+    EXPECT_FALSE(board.isDarkCells());
+}
+} // namespace

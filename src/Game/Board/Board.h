@@ -106,7 +106,7 @@ public:
     cBasicCell* cellConstructor() override;
 
     // set-up
-    Engine::Bool isItemKindUsed(const Engine::UInt& _color, const Engine::UInt& _level) const;
+    virtual Engine::Bool isItemKindUsed(const Engine::UInt& _color, const Engine::UInt& _level) const;
     const std::vector<eItemColor>& getAvailableColors() const { return m_colors; }
     cItem* getItemPrototype(Engine::UInt _color, Engine::UInt _level) const;
     cItem* getBlockerPrototype(Engine::UInt _block) const { return _block < 5 ? m_blockers[_block] : nullptr; }
@@ -168,7 +168,7 @@ public:
     virtual void putMaximumUpdate(const Engine::UInt& _color);
 
     // presentation
-    const Engine::Vector2 getCellSize() const;
+    virtual const Engine::Vector2 getCellSize() const;
     /// Hides (false) or shows (true) the board during play.
     virtual void slideBoard(const Engine::Bool& _showing);
     /// Brings the board in at a level's start (true) or takes it away after the finish (false).

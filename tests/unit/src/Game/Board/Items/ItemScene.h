@@ -1,6 +1,7 @@
 #pragma once
 // A small board of visible cells on the headless engine, with on-screen items placed from colour rows,
 // spy rules and a match manager, for frame-by-frame tests of the items.
+#include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"
@@ -23,6 +24,8 @@ class cTestBoard : public cBoard
 {
 public:
     using cBoard::cBoard;
+    using cBoard::deselect;
+    using cBoard::fillCell;
     cBasicCell* cellConstructor() override { return new cCell(this, this); }
 
     void select(const cItem& _item) override { selected.push_back(&_item); }
@@ -32,12 +35,12 @@ public:
     {
         filled.emplace_back(_cell, _color, _level, _prize, _block);
     }
-    void putMaximumUpdate(Engine::UInt _color) override { maxima.push_back(_color); }
-    Engine::Bool isItemKindUsed(Engine::UInt _color, Engine::UInt _level) const override
+    void putMaximumUpdate(const Engine::UInt& _color) override { maxima.push_back(_color); }
+    Engine::Bool isItemKindUsed(const Engine::UInt& _color, const Engine::UInt& _level) const override
     {
         return _color < 6 && _level < 3 && kinds.count({_color, _level}) > 0;
     }
-    Engine::Vector2 getCellSize() const override { return {60.0f, 60.0f}; }
+    const Engine::Vector2 getCellSize() const override { return {60.0f, 60.0f}; }
 
     std::vector<const cItem*> selected, deselected;
     std::vector<std::tuple<cCell*, Engine::UInt, Engine::UInt, Engine::UInt, Engine::UInt>> filled;
@@ -65,20 +68,44 @@ public:
     using cItem::m_moveDelay;
 };
 
-/// The scene: 125 ms frames, the given effects, a shown board of _cols x _rows under spy rules and a match
-/// manager with typical matches of MatchTime 1.
+/// What the board loads when it is built: its layout, the match manager's file (typical matches of
+/// MatchTime 1 and the given SpecMatches) and plain item files.
+inline TestSupport::tDataFiles boardFiles(const std::string& _special)
+{
+    TestSupport::tDataFiles files{
+        {"Game/Board/Board.xml", "<Board cols='1' rows='1'><CellProto/></Board>"},
+        {"Game/Board/Matches.xml", "<Matches><SpecMatches " + _special +
+                                       "</SpecMatches><TypicalMatch0 MatchTime='1'/><TypicalMatch1 MatchTime='1'/>"
+                                       "<TypicalMatch2 MatchTime='1'/><TypicalMatch3 MatchTime='1'/></Matches>"},
+        {"Game/Board/Items/item00.xml", "<Item/>"},
+        {"Game/Board/Items/Prizes/prize1.xml", "<Prize/>"},
+        {"Game/Board/Items/Prizes/prize2.xml", "<Prize/>"}};
+    for (const char* n : {"1", "2", "3", "4"})
+        files.emplace_back(std::string("Game/Board/Items/Blockers/blocker") + n + ".xml", "<Blocker/>");
+    return files;
+}
+
+/// A player with the one item kind the board is built with.
+inline std::unique_ptr<cPlayer> boardPlayer()
+{
+    auto player = std::make_unique<cPlayer>(L"Ann");
+    for (Engine::UInt c = 0; c < 6; ++c)
+        for (Engine::UInt l = 0; l < 3; ++l)
+            player->setItemAvailable(c, l, c == 0 && l == 0);
+    return player;
+}
+
+/// The scene: 125 ms frames, the given effects, a shown board of _cols x _rows under spy rules and its
+/// match manager with typical matches of MatchTime 1.
 class cScene
 {
 public:
     /// _special: the attributes and children of SpecMatches (every special length 9 by default).
     cScene(Engine::UInt _cols, Engine::UInt _rows, const std::string& _effects = "<Effects/>",
            const std::string& _special = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>")
-        : m_scene(125, _effects),
-          matches(BoardText::parseXML("<Matches><SpecMatches " + _special +
-                                      "</SpecMatches><TypicalMatch0 MatchTime='1'/><TypicalMatch1 MatchTime='1'/>"
-                                      "<TypicalMatch2 MatchTime='1'/><TypicalMatch3 MatchTime='1'/></Matches>"))
+        : m_scene(125, _effects, true, boardFiles(_special)), player(boardPlayer()),
+          board(new cTestBoard(m_scene.holder())), matcher(*cMatcher::getInstance())
     {
-        board = new cTestBoard(m_scene.holder());
         board->show();
         board->enable();
         board->setRules(rules);
@@ -143,10 +170,10 @@ private:
     TestSupport::cEffectScene m_scene;
 
 public:
-    std::unique_ptr<Engine::cXML> matches;
     BoardText::cSpyRules rules;
     cEffectsManager effects;
-    cMatcher matcher{matches.get()};
-    cTestBoard* board = nullptr;
+    std::unique_ptr<cPlayer> player;
+    cTestBoard* board = nullptr; // deleted by the scene; the match manager with it
+    cMatcher& matcher;
 };
 } // namespace ItemScene

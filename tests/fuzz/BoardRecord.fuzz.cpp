@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* _data, std::size_t _si
 {
     if (_size < 3)
         return 0;
-    const Engine::UInt cols = _data[0] % 16, rows = _data[1] % 16;
+    Engine::UInt cols = _data[0] % 16, rows = _data[1] % 16;
     std::vector<cBasicItem::eItemColor> colours;
     for (Engine::UInt c = 0; c < 6; ++c)
         if (_data[2] & (1u << c))
@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* _data, std::size_t _si
 
     cCellTable table;
     table.generateTable(cols, rows);
+    // A table with no column or no row has neither.
+    cols = table.getCols();
+    rows = table.getRows();
     TestSupport::cMemoryFile file(record);
     Engine::Bool accepted = true;
     try

@@ -6,9 +6,5 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextLine.h"
 
-// The instances the game builds on, compiled once here.
-template class cAnimatedControl<Engine::cPicture>;
-template class cAnimatedControl<Engine::cTextLine>;
-template class cAnimatedControl<Engine::cPyroEffect>;
-template class cAnimatedControl<Engine::cButtonPrototype>;
-template class cAnimatedControl<Engine::cAnimButton>;
+// Instantiated where used: an explicit instantiation here made clang 14 build the constructor the
+// constraints leave out for a base.

@@ -3,6 +3,5 @@
 #include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
 
-// The instances the game builds on, compiled once here.
-template class cDynamicControl<Engine::cPicture>;
-template class cDynamicControl<Engine::cPyroEffect>;
+// Instantiated where used: an explicit instantiation here made clang 14 build the constructor the
+// constraints leave out for a base.

@@ -255,7 +255,8 @@ void cTypicalMatch::processLayer(UInt _comboCount, Float _step)
                 wave->enable();
                 wave->setPosition(x->getPosition());
                 wave->setAngle(angle);
-                wave->start(0.0f, false, nullptr, nullptr);
+                // Gone when its live time ends: a wave kept per match would pile up over a level.
+                wave->start(0.0f, true, nullptr, nullptr);
             }
             throwCores(x, y, angle);
             y->setBusy(false);

@@ -14,13 +14,18 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
+#include "engine/base/Random.h"
 #include "src/Common/DynamicControl.h"
+#include "src/Common/Player.h"
 #include "src/Common/ScrollableSelectProfile.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Effects/MaskedFlareEffect.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Effects/SimpleMatchEffect.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/Board/Items/Item.h"
+#include "src/Game/LevelPlay.h"
 #include "tests/host/SampleScreen.h"
 
 #include <cmath>
@@ -214,6 +219,70 @@ template <Engine::UInt tCode> void logControl(Engine::cView*)
 {
     Engine::logToSyslog("Control " + std::to_string(tCode));
 }
+/// The level a board on its own reports to: nothing of it is on screen.
+class cHostLevel final : public iLevelPlay
+{
+public:
+    Engine::UInt getBackIndex() const override { return 0; }
+    void onFinishBoard(void*) override {}
+    void onPlaying() override { Engine::logToSyslog("Board playing"); }
+    void addScore(const Engine::Long& _score) override { m_score += _score; }
+    void decStep() override {}
+    void takeCrystal() override {}
+    Engine::UInt getCrystalsLeft() const override { return 0; }
+    Engine::UInt getProgressTipCounter() const override { return 0; }
+    Engine::Vector2 getPositionOfProgress() const override { return {}; }
+    Engine::Vector2 getTimeBarPosition() const override { return {}; }
+    Engine::Long getScore() const { return m_score; }
+
+private:
+    Engine::Long m_score = 0;
+};
+
+std::unique_ptr<cHostLevel> s_level;
+cBoard* s_board = nullptr;
+const std::string s_boardShots[] = {"board1.jpg", "board2.jpg"};
+
+std::string cellText(const cItem* _item)
+{
+    const cBasicCell* cell = _item->cBasicItem::getCell();
+    const Engine::Vector2 at = _item->getPosition();
+    return "(" + std::to_string(cell->getCol()) + "," + std::to_string(cell->getRow()) + ")@" +
+           std::to_string(int(at.x)) + "," + std::to_string(int(at.y));
+}
+
+/// Swaps two neighbours into a match, as two clicks would select them, and logs where they stood.
+void swapOnBoard(void*)
+{
+    cBasicItem::sPossibleMove move;
+    if (!s_board || !s_board->getPossibleMove(move))
+    {
+        Engine::logToSyslog("Board has no move");
+        return;
+    }
+    auto* first = dynamic_cast<cItem*>(move.first);
+    auto* second = dynamic_cast<cItem*>(move.second);
+    Engine::logToSyslog("Board swap " + cellText(first) + " " + cellText(second));
+    s_board->select(*first);
+    s_board->select(*second);
+    Engine::addSleepingTask(4.0f, &takeScreenshot, const_cast<std::string*>(&s_boardShots[1]));
+}
+
+/// The sample board for the player of the profile list (or the default one), faded in on its own; a
+/// screenshot once it has filled, a swap, and another once the match has cleared and the board refilled.
+void startBoard(void*)
+{
+    if (!cPlayer::getInstance())
+        new cPlayer(Engine::WString()); // the game's shut-down deletes it
+    s_level = std::make_unique<cHostLevel>();
+    Engine::seedRandom(5);
+    s_board = new cBoard(nullptr);
+    s_board->show();
+    s_board->fadeBoard(true);
+    Engine::addSleepingTask(4.0f, &takeScreenshot, const_cast<std::string*>(&s_boardShots[0]));
+    Engine::addSleepingTask(4.5f, &swapOnBoard, nullptr);
+}
+
 } // namespace
 
 void installTestHooks()
@@ -265,6 +334,8 @@ void installTestHooks()
     }
     if (const char* select = std::getenv("SUNSTONES_TEST_SELECT_PROFILE"); select && *select == '1')
         openSelectProfile(nullptr);
+    if (const char* board = std::getenv("SUNSTONES_TEST_BOARD"); board && *board == '1')
+        Engine::addSleepingTask(0.5f, &startBoard, nullptr);
     if (const char* layout = std::getenv("SUNSTONES_TEST_YESNO"); layout && *layout)
     {
         s_question = new Engine::cYesNo(nullptr, layout);
@@ -276,6 +347,10 @@ void installTestHooks()
 
 void removeTestHooks()
 {
+    if (Engine::cView::isValid(s_board))
+        delete s_board;
+    s_board = nullptr;
+    s_level.reset();
     s_pictures.clear();
     s_animated.reset();
     s_effect.reset();

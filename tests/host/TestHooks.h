@@ -18,6 +18,10 @@
 /// SUNSTONES_TEST_SCREEN=<layout> shows the sample screen of that layout (tests/host/SampleScreen.h); a fifth
 /// of a second after its play button is first hovered, and after it is pressed, screenshots "hover.jpg"
 /// and "pressed.jpg" are taken, and after its switch toggles, "switch.jpg" (each logged as above).
+/// SUNSTONES_TEST_BOARD=1 puts up the sample board half a second into the game (for the profile list's
+/// player, or the default one): it fades in and fills itself; "board1.jpg" is taken four seconds later, then
+/// two neighbours are swapped into a match (logged as "Board swap (col,row)@x,y (col,row)@x,y") and
+/// "board2.jpg" is taken four seconds after that (each logged as above).
 /// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.
 /// SUNSTONES_TEST_SELECT_PROFILE=1 opens the profile selection screen; once a profile is chosen it opens
 /// again and "profiles.jpg" is taken half a second later (logged as above).

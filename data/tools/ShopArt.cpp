@@ -70,89 +70,117 @@ int main(int _argc, char** _argv)
     {
         const std::string art = std::string(_argv[1]) + "/";
         const std::string data = std::string(_argv[2]) + "/";
-        paint(art + "background.png", 256, 192, [](float, float y) {
-            const float t = std::clamp((y - 0.55f) * 8.0f, 0.0f, 1.0f);
-            return sRgba{0.35f + 0.2f * (1 - y) * (1 - t) + 0.25f * t, 0.55f + 0.2f * (1 - y) - 0.1f * t,
-                         0.85f - 0.6f * t, 1.0f};
-        });
+        paint(art + "background.png", 256, 192,
+              [](float, float y)
+              {
+                  const float t = std::clamp((y - 0.55f) * 8.0f, 0.0f, 1.0f);
+                  return sRgba{0.35f + 0.2f * (1 - y) * (1 - t) + 0.25f * t, 0.55f + 0.2f * (1 - y) - 0.1f * t,
+                               0.85f - 0.6f * t, 1.0f};
+              });
         // The statue: a white gem the layout tints per element, lit from the top left.
-        paint(art + "statue.png", 96, 96, [](float x, float y) {
-            const float a = disc(x, y, 0.5f, 0.5f, 0.42f);
-            const float light = 0.7f + 0.3f * (1.0f - std::hypot(x - 0.35f, y - 0.3f));
-            return sRgba{light, light, light, a};
-        });
-        paint(art + "shadow.png", 64, 24, [](float x, float y) {
-            const float d = std::hypot((x - 0.5f) * 2.0f, (y - 0.5f) * 2.0f);
-            return sRgba{0.0f, 0.0f, 0.0f, 0.5f * std::clamp(1.0f - d, 0.0f, 1.0f)};
-        });
-        paint(art + "stage.png", 128, 32, [](float x, float y) {
-            const float brick = (std::fmod(x * 8.0f + (y > 0.5f ? 0.5f : 0.0f), 1.0f) < 0.06f || std::fabs(y - 0.5f) < 0.04f)
-                                    ? 0.7f
-                                    : 1.0f;
-            return shade(sRgba{0.86f, 0.72f, 0.45f, box(x, y, 0.02f, 0.04f)}, brick);
-        });
-        paint(art + "calendar.png", 128, 128, [](float x, float y) {
-            const float ring = std::fabs(std::hypot(x - 0.5f, y - 0.5f) - 0.3f) < 0.03f ? 0.6f : 1.0f;
-            return shade(sRgba{0.8f, 0.75f, 0.6f, disc(x, y, 0.5f, 0.5f, 0.47f)}, ring);
-        });
-        paint(art + "house.png", 64, 64, [](float x, float y) {
-            const bool roof = y < 0.45f && std::fabs(x - 0.5f) < (y - 0.05f);
-            const bool wall = y >= 0.45f && y < 0.95f && x > 0.15f && x < 0.85f;
-            const bool door = y > 0.65f && std::fabs(x - 0.5f) < 0.1f;
-            if (roof)
-                return sRgba{0.7f, 0.25f, 0.2f, 1.0f};
-            if (wall)
-                return door ? sRgba{0.35f, 0.22f, 0.12f, 1.0f} : sRgba{0.92f, 0.85f, 0.7f, 1.0f};
-            return sRgba{0, 0, 0, 0};
-        });
-        paint(art + "site.png", 64, 32, [](float x, float y) {
-            return sRgba{0.55f, 0.45f, 0.3f, 0.8f * box(x, y, 0.05f, 0.08f)};
-        });
+        paint(art + "statue.png", 96, 96,
+              [](float x, float y)
+              {
+                  const float a = disc(x, y, 0.5f, 0.5f, 0.42f);
+                  const float light = 0.7f + 0.3f * (1.0f - std::hypot(x - 0.35f, y - 0.3f));
+                  return sRgba{light, light, light, a};
+              });
+        paint(art + "shadow.png", 64, 24,
+              [](float x, float y)
+              {
+                  const float d = std::hypot((x - 0.5f) * 2.0f, (y - 0.5f) * 2.0f);
+                  return sRgba{0.0f, 0.0f, 0.0f, 0.5f * std::clamp(1.0f - d, 0.0f, 1.0f)};
+              });
+        paint(art + "stage.png", 128, 32,
+              [](float x, float y)
+              {
+                  const float brick =
+                      (std::fmod(x * 8.0f + (y > 0.5f ? 0.5f : 0.0f), 1.0f) < 0.06f || std::fabs(y - 0.5f) < 0.04f)
+                          ? 0.7f
+                          : 1.0f;
+                  return shade(sRgba{0.86f, 0.72f, 0.45f, box(x, y, 0.02f, 0.04f)}, brick);
+              });
+        paint(art + "calendar.png", 128, 128,
+              [](float x, float y)
+              {
+                  const float ring = std::fabs(std::hypot(x - 0.5f, y - 0.5f) - 0.3f) < 0.03f ? 0.6f : 1.0f;
+                  return shade(sRgba{0.8f, 0.75f, 0.6f, disc(x, y, 0.5f, 0.5f, 0.47f)}, ring);
+              });
+        paint(art + "house.png", 64, 64,
+              [](float x, float y)
+              {
+                  const bool roof = y < 0.45f && std::fabs(x - 0.5f) < (y - 0.05f);
+                  const bool wall = y >= 0.45f && y < 0.95f && x > 0.15f && x < 0.85f;
+                  const bool door = y > 0.65f && std::fabs(x - 0.5f) < 0.1f;
+                  if (roof)
+                      return sRgba{0.7f, 0.25f, 0.2f, 1.0f};
+                  if (wall)
+                      return door ? sRgba{0.35f, 0.22f, 0.12f, 1.0f} : sRgba{0.92f, 0.85f, 0.7f, 1.0f};
+                  return sRgba{0, 0, 0, 0};
+              });
+        paint(art + "site.png", 64, 32,
+              [](float x, float y) {
+                  return sRgba{0.55f, 0.45f, 0.3f, 0.8f * box(x, y, 0.05f, 0.08f)};
+              });
         // The medal has four frames, one per button state, top to bottom; the fifth is the selected one.
-        paint(art + "medal.png", 96, 480, [](float x, float y) {
-            const int frame = std::min(int(y * 5.0f), 4);
-            const float fy = y * 5.0f - float(frame);
-            const float tone[] = {0.85f, 1.0f, 0.75f, 0.45f, 1.15f};
-            const float rim = std::fabs(std::hypot(x - 0.5f, fy - 0.5f) - 0.4f) < 0.04f ? 0.75f : 1.0f;
-            return shade(sRgba{0.95f, 0.78f, 0.3f, disc(x, fy, 0.5f, 0.5f, 0.45f)}, tone[frame] * rim);
-        });
-        paint(art + "socket.png", 32, 32, [](float x, float y) {
-            return sRgba{0.2f, 0.15f, 0.1f, disc(x, y, 0.5f, 0.5f, 0.42f, 0.06f)};
-        });
-        paint(art + "gem.png", 32, 32, [](float x, float y) {
-            const float d = std::fabs(x - 0.5f) + std::fabs(y - 0.5f);
-            return sRgba{1.0f, 1.0f, 1.0f, std::clamp((0.42f - d) / 0.05f, 0.0f, 1.0f)};
-        });
-        paint(art + "lock.png", 24, 24, [](float x, float y) {
-            const bool shackle = y < 0.5f && std::fabs(std::hypot(x - 0.5f, y - 0.45f) - 0.22f) < 0.07f;
-            const bool body = y >= 0.45f && box(x, y, 0.15f) > 0.0f;
-            return sRgba{0.3f, 0.3f, 0.35f, shackle || body ? 1.0f : 0.0f};
-        });
+        paint(art + "medal.png", 96, 480,
+              [](float x, float y)
+              {
+                  const int frame = std::min(int(y * 5.0f), 4);
+                  const float fy = y * 5.0f - float(frame);
+                  const float tone[] = {0.85f, 1.0f, 0.75f, 0.45f, 1.15f};
+                  const float rim = std::fabs(std::hypot(x - 0.5f, fy - 0.5f) - 0.4f) < 0.04f ? 0.75f : 1.0f;
+                  return shade(sRgba{0.95f, 0.78f, 0.3f, disc(x, fy, 0.5f, 0.5f, 0.45f)}, tone[frame] * rim);
+              });
+        paint(art + "socket.png", 32, 32,
+              [](float x, float y) {
+                  return sRgba{0.2f, 0.15f, 0.1f, disc(x, y, 0.5f, 0.5f, 0.42f, 0.06f)};
+              });
+        paint(art + "gem.png", 32, 32,
+              [](float x, float y)
+              {
+                  const float d = std::fabs(x - 0.5f) + std::fabs(y - 0.5f);
+                  return sRgba{1.0f, 1.0f, 1.0f, std::clamp((0.42f - d) / 0.05f, 0.0f, 1.0f)};
+              });
+        paint(art + "lock.png", 24, 24,
+              [](float x, float y)
+              {
+                  const bool shackle = y < 0.5f && std::fabs(std::hypot(x - 0.5f, y - 0.45f) - 0.22f) < 0.07f;
+                  const bool body = y >= 0.45f && box(x, y, 0.15f) > 0.0f;
+                  return sRgba{0.3f, 0.3f, 0.35f, shackle || body ? 1.0f : 0.0f};
+              });
         for (const char* side : {"left", "right"})
-            paint(art + "scroll_" + side + ".png", 48, 256, [](float x, float y) {
-                const float round = 0.75f + 0.25f * std::sin(x * 3.14159f);
-                return shade(sRgba{0.8f, 0.62f, 0.38f, box(x, y, 0.02f, 0.02f)}, round);
-            });
-        paint(art + "parchment.png", 256, 192, [](float x, float y) {
-            const float grain = 0.95f + 0.05f * std::sin(x * 60.0f + y * 13.0f);
-            return shade(sRgba{0.98f, 0.92f, 0.75f, 1.0f}, grain);
-        });
+            paint(art + "scroll_" + side + ".png", 48, 256,
+                  [](float x, float y)
+                  {
+                      const float round = 0.75f + 0.25f * std::sin(x * 3.14159f);
+                      return shade(sRgba{0.8f, 0.62f, 0.38f, box(x, y, 0.02f, 0.02f)}, round);
+                  });
+        paint(art + "parchment.png", 256, 192,
+              [](float x, float y)
+              {
+                  const float grain = 0.95f + 0.05f * std::sin(x * 60.0f + y * 13.0f);
+                  return shade(sRgba{0.98f, 0.92f, 0.75f, 1.0f}, grain);
+              });
         // The enemy: a dark planet with one eye, four frames of a turning glance.
-        paint(art + "enemy.png", 512, 128, [](float x, float y) {
-            const int frame = std::min(int(x * 4.0f), 3);
-            const float fx = x * 4.0f - float(frame);
-            const float body = disc(fx, y, 0.5f, 0.5f, 0.44f);
-            const float eyeX = 0.38f + 0.08f * float(frame);
-            const float eye = disc(fx, y, eyeX, 0.42f, 0.1f);
-            const float pupil = disc(fx, y, eyeX + 0.02f, 0.42f, 0.04f);
-            sRgba c{0.35f, 0.15f, 0.45f, body};
-            if (eye > 0.0f)
-                c = sRgba{1.0f - pupil, 0.9f - pupil * 0.9f, 0.6f - pupil * 0.6f, body};
-            return c;
-        });
-        paint(art + "tooltip.png", 64, 64, [](float x, float y) {
-            return sRgba{0.1f, 0.1f, 0.15f, 0.85f * box(x, y, 0.04f, 0.1f)};
-        });
+        paint(art + "enemy.png", 512, 128,
+              [](float x, float y)
+              {
+                  const int frame = std::min(int(x * 4.0f), 3);
+                  const float fx = x * 4.0f - float(frame);
+                  const float body = disc(fx, y, 0.5f, 0.5f, 0.44f);
+                  const float eyeX = 0.38f + 0.08f * float(frame);
+                  const float eye = disc(fx, y, eyeX, 0.42f, 0.1f);
+                  const float pupil = disc(fx, y, eyeX + 0.02f, 0.42f, 0.04f);
+                  sRgba c{0.35f, 0.15f, 0.45f, body};
+                  if (eye > 0.0f)
+                      c = sRgba{1.0f - pupil, 0.9f - pupil * 0.9f, 0.6f - pupil * 0.6f, body};
+                  return c;
+              });
+        paint(art + "tooltip.png", 64, 64,
+              [](float x, float y) {
+                  return sRgba{0.1f, 0.1f, 0.15f, 0.85f * box(x, y, 0.04f, 0.1f)};
+              });
         paint(data + "pixel.png", 1, 1, [](float, float) { return sRgba{1.0f, 1.0f, 1.0f, 1.0f}; });
     }
     catch (const std::exception& _error)

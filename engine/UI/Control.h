@@ -208,7 +208,6 @@ protected:
     }
 
 private:
-
     Float m_angle = 0.0f; // degrees
     Byte m_alphaRef = 255;
     Vector2 m_position{};

@@ -291,8 +291,8 @@ void cEnemy::clicked()
     const Vector2 cursor = logic->getCursorPos();
     const Float left = getPosition().x - getSize().x * 0.5f;
     const Float top = getPosition().y - getSize().y * 0.5f;
-    if (left + m_touchCrop <= cursor.x && cursor.x < left + getSize().x - m_touchCrop && top + m_touchCrop <= cursor.y &&
-        cursor.y < top + getSize().y - m_touchCrop)
+    if (left + m_touchCrop <= cursor.x && cursor.x < left + getSize().x - m_touchCrop &&
+        top + m_touchCrop <= cursor.y && cursor.y < top + getSize().y - m_touchCrop)
         playTouch();
     TRACE_END("virtual void cEnemy::clicked()")
 }

@@ -77,7 +77,8 @@ public:
     /// Loads the named layout when the files hold it, else "Shop/Enemy.xml".
     virtual void loadXML(const Engine::String& _xml);
     virtual void playAnimation(const Engine::UInt& _number, fCallback _handler, void* _data);
-    virtual void addToPlaylist(const Engine::UInt& _number, const Engine::Float& _delay, fCallback _handler, void* _data);
+    virtual void addToPlaylist(const Engine::UInt& _number, const Engine::Float& _delay, fCallback _handler,
+                               void* _data);
     virtual void prepareAnimation(const Engine::UInt& _number);
     using cButtonPrototype::setState;
     virtual void setState(const sKey& _key);

@@ -29,7 +29,8 @@ Bool isColourOpen(UInt _colour)
 }
 } // namespace
 
-cHouse::cHouse(cView* _parent, UInt _index) : cControl(_parent), m_buildButton(new cTextAnimButton(this)), m_index(_index)
+cHouse::cHouse(cView* _parent, UInt _index)
+    : cControl(_parent), m_buildButton(new cTextAnimButton(this)), m_index(_index)
 {
     TRACE_BEGIN
     m_buildButton->setOnClick(&cHouse::onBuildClick);
@@ -348,8 +349,7 @@ void cHousePanel::setHouse(UInt _index)
 
 void cHousePanel::onYes(cView* _sender)
 {
-    TRACE_BEGIN
-    (void)_sender;
+    TRACE_BEGIN(void) _sender;
     cHousePanel* panel = getInstance();
     cShop* shop = cShop::getInstance();
     cPlayer* player = cPlayer::getInstance();
@@ -371,8 +371,7 @@ void cHousePanel::onYes(cView* _sender)
 
 void cHousePanel::onNo(cView* _sender)
 {
-    TRACE_BEGIN
-    (void)_sender;
+    TRACE_BEGIN(void) _sender;
     cShop* shop = cShop::getInstance();
     if (shop)
     {

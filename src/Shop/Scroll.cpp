@@ -151,10 +151,10 @@ void cScroll::loadXML(iXML* _xml)
         m_buyNormal.loadXML(node);
     if (_xml->get("BuyButtonMax", node) && node)
         m_buyMax.loadXML(node);
-    const std::pair<const char*, cView*> views[] = {
-        {"BackButton", m_backButton}, {"LeftScroll", m_left.view},  {"RightScroll", m_right.view},
-        {"ScrollBack", m_scrollBack}, {"InfoText", m_infoText},     {"CaptionText", m_captionText},
-        {"Cursor", m_cursor},         {"Scheme", m_scheme}};
+    const std::pair<const char*, cView*> views[] = {{"BackButton", m_backButton},  {"LeftScroll", m_left.view},
+                                                    {"RightScroll", m_right.view}, {"ScrollBack", m_scrollBack},
+                                                    {"InfoText", m_infoText},      {"CaptionText", m_captionText},
+                                                    {"Cursor", m_cursor},          {"Scheme", m_scheme}};
     for (const auto& [name, view] : views)
         if (_xml->get(name, node) && node)
             view->loadXML(node);
@@ -566,8 +566,10 @@ void cScroll::update()
         m_buyButton->hide();
         return;
     }
-    const Bool buyable = (owned && U == cur + 1) || (!owned && L > 0 && player->getItemAvailable(m_color, L - 1) && U == 0);
-    auto placeBuyButton = [&](const cState& _look) {
+    const Bool buyable =
+        (owned && U == cur + 1) || (!owned && L > 0 && player->getItemAvailable(m_color, L - 1) && U == 0);
+    auto placeBuyButton = [&](const cState& _look)
+    {
         static_cast<cState&>(*m_buyButton) = _look;
         m_buyButton->setText(toWString(P));
         m_buyButton->setPosition(m_buyButtonHome);
@@ -634,7 +636,8 @@ Bool cScroll::upgradeItem()
     const UInt L = m_currentLevel;
     sLevel& level = m_colors[m_color].levels[L];
     Bool paid = false;
-    auto notEnough = [&] {
+    auto notEnough = [&]
+    {
         if (shop)
             shop->playNotEnoughStarsAnimation();
     };
@@ -720,7 +723,8 @@ void cScroll::onButton(cView* _self)
         return;
     const UInt L = scroll->m_currentLevel;
     const sLevel& level = scroll->m_colors[scroll->m_color].levels[L];
-    const UInt target = player->getItemUpgrade(scroll->m_color, L) + (player->getItemAvailable(scroll->m_color, L) ? 1 : 0);
+    const UInt target =
+        player->getItemUpgrade(scroll->m_color, L) + (player->getItemAvailable(scroll->m_color, L) ? 1 : 0);
     if (target <= level.maxUpgrade &&
         balance->getUpgrade(scroll->m_color, L, target).NeedHouseCount > scroll->builtHouses(L, target))
     {

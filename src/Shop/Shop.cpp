@@ -133,8 +133,9 @@ void cShop::loadXML(iXML* _xml)
         button->setUserIndex(c);
         m_elementBasePositions[c] = button->getPosition();
         m_elementPhases[c] = 3.14f * static_cast<Float>(nextRandom()) / 32767.0f;
-        button->setPosition(Vector2(m_elementBasePositions[c].x,
-                                    m_elementBasePositions[c].y + m_vorrelAnimAmplitude * std::sin(m_elementPhases[c])));
+        button->setPosition(
+            Vector2(m_elementBasePositions[c].x,
+                    m_elementBasePositions[c].y + m_vorrelAnimAmplitude * std::sin(m_elementPhases[c])));
         iXML* shadow = nullptr;
         if (node->get("BackPictureShadow", shadow) && shadow)
         {

@@ -124,7 +124,8 @@ public:
     /// Asks for a place tip when nothing else is on top of the shop.
     void offerPlaceTip(eTip _tip);
     /// A tip in window kind 1 without a frame, at _target or at none ((-1, -1)); false when none showed.
-    static Engine::Bool requestTip(eTip _tip, Engine::Bool _force, Engine::Vector2 _target = Engine::Vector2(-1.0f, -1.0f),
+    static Engine::Bool requestTip(eTip _tip, Engine::Bool _force,
+                                   Engine::Vector2 _target = Engine::Vector2(-1.0f, -1.0f),
                                    fCallback _onClose = nullptr, Engine::cView* _owner = nullptr);
     /// Closes the current tip window.
     static void clearTips();

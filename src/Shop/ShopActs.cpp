@@ -326,7 +326,8 @@ WString cShop::withStarsLeft(WString _text) const
 
 void cShop::offerPlaceTip(eTip _tip)
 {
-    if (_tip == Tip_NONE || !isEnabled() || isScrollShowing() || isTipWindowOpen() || cUnlockUpgradePanel::getInstance())
+    if (_tip == Tip_NONE || !isEnabled() || isScrollShowing() || isTipWindowOpen() ||
+        cUnlockUpgradePanel::getInstance())
         return;
     requestTip(_tip, true);
 }
@@ -337,7 +338,8 @@ Bool cShop::requestTip(eTip _tip, Bool _force, Vector2 _target, fCallback _onClo
     cTutorials* tutorials = cTutorials::getInstance();
     cRect none;
     return tutorials && tutorials->tryShowTip(_target, none, _tip, _owner, _force, 1, _onClose);
-    TRACE_END("static Bool cShop::requestTip(eTip _tip, Bool _force, Vector2 _target, fCallback _onClose, cView* _owner)")
+    TRACE_END(
+        "static Bool cShop::requestTip(eTip _tip, Bool _force, Vector2 _target, fCallback _onClose, cView* _owner)")
 }
 
 void cShop::clearTips()

@@ -46,8 +46,7 @@ void lockEnemy(Bool _lock)
 
 /// Starts a move and a resize of the medal from where it stands to the target, both in twice its
 /// animation length.
-void flyMedal(cShop::cMedal* _medal, const Vector2& _position, const Vector2& _size,
-              void (*_onEnd)(cShop::cMedal*))
+void flyMedal(cShop::cMedal* _medal, const Vector2& _position, const Vector2& _size, void (*_onEnd)(cShop::cMedal*))
 {
     const Float time = 2.0f * _medal->anim_length;
     const Vector2 d = _position - _medal->getPosition();
@@ -70,8 +69,8 @@ void cShop::processStatues(Float _dt)
     for (UInt c = 0; c < ElementsCount; ++c)
     {
         const Float phase = m_animTime * m_vorrelAnimSpeed + m_elementPhases[c];
-        m_elementButtons[c]->setPosition(
-            Vector2(m_elementBasePositions[c].x, m_elementBasePositions[c].y + m_vorrelAnimAmplitude * std::sin(phase)));
+        m_elementButtons[c]->setPosition(Vector2(
+            m_elementBasePositions[c].x, m_elementBasePositions[c].y + m_vorrelAnimAmplitude * std::sin(phase)));
         m_elementShadows[c]->setPosition(m_shadowPositions[c]);
         m_elementShadows[c]->setSize(m_shadowSizes[c] * (1.0f + 0.2f * std::sin(std::sin(phase))));
     }

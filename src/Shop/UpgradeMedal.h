@@ -110,7 +110,7 @@ private:
     };
     void addScaled(Engine::cControl* _control);
 
-    std::vector<sScaled> m_scaled; // controls: the medal first, then its children
+    std::vector<sScaled> m_scaled;   // controls: the medal first, then its children
     std::vector<cSocket*> m_sockets; // children
     Engine::UInt m_shown = 0;
     Engine::Bool m_selected = false;

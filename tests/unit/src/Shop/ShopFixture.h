@@ -23,7 +23,8 @@ inline std::string shopUpgrades()
     {
         text += "<Color" + std::to_string(c) + ">";
         for (int l = 0; l < 3; ++l)
-            text += "<Level" + std::to_string(l) + R"( MaxUpgrade="2"><Upgrade0 Price="50" CoinPrice="5"/>)"
+            text += "<Level" + std::to_string(l) +
+                    R"( MaxUpgrade="2"><Upgrade0 Price="50" CoinPrice="5"/>)"
                     R"(<Upgrade1 Price="80" NeedHouseCount="1"/><Upgrade2 Price="110" NeedHouseCount="2"/></Level)" +
                     std::to_string(l) + ">";
         text += "</Color" + std::to_string(c) + ">";

@@ -64,10 +64,12 @@ TEST_F(cShopTest, ACompleteStoryHasNoEnemyAndTheOneLeftFromEarlierGoes)
 
 TEST_F(cShopTest, CountersCountUpFromTheValuesOfTheLastVisit)
 {
-    ASSERT_TRUE(enterShop([](cPlayer& _player) {
-        _player.setStars(40);
-        _player.setScores(900);
-    }));
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setStars(40);
+            _player.setScores(900);
+        }));
     cCurrencyText* stars = cShop::getInstance()->getStarsText();
     EXPECT_TRUE(waitFor([&] { return stars->getCurrent() == 40; }));
 
@@ -80,11 +82,13 @@ TEST_F(cShopTest, CountersCountUpFromTheValuesOfTheLastVisit)
     cPlayer::getInstance()->setScores(1500);
     cApplication::getInstance()->startModule(cShopModule::getInstance());
     std::set<ULong> shown;
-    EXPECT_TRUE(waitFor([&] {
-        if (cShopModule::getInstance()->getStatus() >= MODULE_PREPARED)
-            shown.insert(stars->getCurrent());
-        return stars->getCurrent() == 100 && cShopModule::getInstance()->getStatus() == MODULE_RUNNING;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            if (cShopModule::getInstance()->getStatus() >= MODULE_PREPARED)
+                shown.insert(stars->getCurrent());
+            return stars->getCurrent() == 100 && cShopModule::getInstance()->getStatus() == MODULE_RUNNING;
+        }));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(*shown.begin(), 40u);
     EXPECT_GT(shown.size(), 2u); // some values between

@@ -41,9 +41,9 @@ class cHousesTest : public cShopTest
 protected:
     void writeHouses(const std::string& _houses, unsigned _count)
     {
-        harness.data("Shop/Shop.xml", TestSupport::shopLayout(4, 2, R"(<Houses count=")" + std::to_string(_count) +
-                                                                        R"(">)" + _houses + "</Houses>" +
-                                                                        buildProtos()));
+        harness.data("Shop/Shop.xml", TestSupport::shopLayout(4, 2,
+                                                              R"(<Houses count=")" + std::to_string(_count) + R"(">)" +
+                                                                  _houses + "</Houses>" + buildProtos()));
     }
     static std::string buildProtos()
     {
@@ -218,10 +218,11 @@ TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
 
 TEST_F(cScrollTest, TheScrollOpensInItsTimesAndFadesOut)
 {
-    harness.data("Shop/Scroll.xml", TestSupport::replaced(TestSupport::replaced(TestSupport::scrollLayout(3, 2),
-                                                                                  R"(<LeftScroll position="300,384")",
-                                                                                  R"(<LeftScroll position="112,200")"),
-                                                          R"(<RightScroll position="720,384")", R"(<RightScroll position="912,200")"));
+    harness.data("Shop/Scroll.xml",
+                 TestSupport::replaced(TestSupport::replaced(TestSupport::scrollLayout(3, 2),
+                                                             R"(<LeftScroll position="300,384")",
+                                                             R"(<LeftScroll position="112,200")"),
+                                       R"(<RightScroll position="720,384")", R"(<RightScroll position="912,200")"));
     ASSERT_TRUE(enterShop());
     cScroll* s = scroll();
     s->showModal(cBasicItem::eItemColor(1));
@@ -269,8 +270,8 @@ TEST(cScrollLoad, ALevelWithoutItsMedalOrWithTooFewSocketsIsRefused)
     } cases[] = {
         {withoutButton(), "Button not found!"},
         {TestSupport::scrollLayout(2, 2), "Socket2 not found!"},
-        {TestSupport::replaced(TestSupport::replaced(TestSupport::scrollLayout(3, 2), "<Color3>", "<Colour3>"), "</Color3>",
-                               "</Colour3>"),
+        {TestSupport::replaced(TestSupport::replaced(TestSupport::scrollLayout(3, 2), "<Color3>", "<Colour3>"),
+                               "</Color3>", "</Colour3>"),
          "Color3 not found!"},
     };
     for (const auto& c : cases)

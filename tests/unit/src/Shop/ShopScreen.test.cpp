@@ -35,11 +35,13 @@ bool allButtonsEnabled()
 
 TEST_F(cShopTest, AnEntryShowsTheMonumentsOfThePlayersAct)
 {
-    ASSERT_TRUE(enterShop([](cPlayer& _player) {
-        _player.setCurrentAct(2);
-        _player.setCurrentStage(1);
-        _player.setLastPyramidStage(1);
-    }));
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setCurrentAct(2);
+            _player.setCurrentStage(1);
+            _player.setLastPyramidStage(1);
+        }));
     cShop* shop = cShop::getInstance();
     ASSERT_EQ(shop->getPyramidsCount(), 4u);
     for (UInt a = 0; a < 2; ++a)
@@ -77,11 +79,13 @@ TEST_F(cShopTest, WonStagesBuildOneByOneThenTheActEndsWithTheNewElement)
     harness.stepFrames(1);
     EXPECT_FALSE(allButtonsEnabled());
     std::vector<UInt> builtSeen;
-    ASSERT_TRUE(waitFor([&] {
-        if (builtSeen.empty() || builtSeen.back() != pyramid->getCurrentStage())
-            builtSeen.push_back(pyramid->getCurrentStage());
-        return cUnlockUpgradePanel::getInstance() != nullptr;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            if (builtSeen.empty() || builtSeen.back() != pyramid->getCurrentStage())
+                builtSeen.push_back(pyramid->getCurrentStage());
+            return cUnlockUpgradePanel::getInstance() != nullptr;
+        }));
     EXPECT_EQ(builtSeen, (std::vector<UInt>{1, 2})); // never two at once
     EXPECT_EQ(cPlayer::getInstance()->getCurrentAct(), 1u);
     EXPECT_EQ(cPlayer::getInstance()->getLastPyramidStage(), 0u);
@@ -100,11 +104,13 @@ TEST_F(cShopTest, WonStagesBuildOneByOneThenTheActEndsWithTheNewElement)
 
 TEST_F(cShopTest, TheLastCalendarStageEndsTheStoryWithTheEndingComic)
 {
-    ASSERT_TRUE(enterShop([](cPlayer& _player) {
-        _player.setComicsState(1);
-        _player.setCurrentAct(3);
-        _player.setCurrentStage(2);
-    }));
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setComicsState(1);
+            _player.setCurrentAct(3);
+            _player.setCurrentStage(2);
+        }));
     ASSERT_TRUE(waitFor([] { return cPlayer::getInstance()->getComicsState() == 2; }));
     EXPECT_TRUE(cPlayer::getInstance()->getStoryComplete());
     EXPECT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
@@ -112,8 +118,12 @@ TEST_F(cShopTest, TheLastCalendarStageEndsTheStoryWithTheEndingComic)
 
 TEST_F(cShopTest, CalendarStarsLeftSumTheUnbuiltStagesLessTheEarnedStars)
 {
-    harness.data("Balance.xml", TestSupport::replaced(TestSupport::shopBalance(), R"(<Act3 minDifficulty="3" rangeDifficulty="2"><Stages count="2"><Stage0 needStars="100"/><Stage1 needStars="100"/>)",
-                                                      R"(<Act3 minDifficulty="3" rangeDifficulty="2"><Stages count="2"><Stage0 needStars="30"/><Stage1 needStars="45"/>)"));
+    harness.data(
+        "Balance.xml",
+        TestSupport::replaced(
+            TestSupport::shopBalance(),
+            R"(<Act3 minDifficulty="3" rangeDifficulty="2"><Stages count="2"><Stage0 needStars="100"/><Stage1 needStars="100"/>)",
+            R"(<Act3 minDifficulty="3" rangeDifficulty="2"><Stages count="2"><Stage0 needStars="30"/><Stage1 needStars="45"/>)"));
     ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setCurrentAct(3); }));
     cShop* shop = cShop::getInstance();
     struct
@@ -152,7 +162,9 @@ TEST_F(cShopTest, AStatueWithoutItsMedalOpensTheScrollAndClosingGivesTheButtonsB
 
 TEST_F(cShopTest, AFlyingMedalRunsItsFramesForthThenBackMirrored)
 {
-    harness.data("Effects/Effects.xml", R"(<Effects><Medal2 size="40,40" anim_length="0.2" anim_loop="0" PlayAnimation="1" Visible="1" Enable="1"/></Effects>)");
+    harness.data(
+        "Effects/Effects.xml",
+        R"(<Effects><Medal2 size="40,40" anim_length="0.2" anim_loop="0" PlayAnimation="1" Visible="1" Enable="1"/></Effects>)");
     ASSERT_TRUE(enterShop());
     cShop* shop = cShop::getInstance();
     shop->playMedalOpenEffect(2);

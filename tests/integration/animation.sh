@@ -35,18 +35,20 @@ def check(name, x, y, want, tolerance):
     got = shots[name].at(x, y)
     if not near(got, want, tolerance):
         bad.append("%s (%.0f, %.0f) is %s, not %s" % (name, x, y, got, tuple(int(v) for v in want)))
-# After t in [1, 1 + dt] seconds: centre x = 200 + 200 t, half size 32 + 16 t, alpha 1 - t / 4.
+# The first shot shows t in [t0, t1] seconds: centre x = 200 + 200 t, half size 32 + 16 t, alpha 1 - t / 4.
+# Points inside are taken where the square is at every such t (the middle of its travel), points outside
+# where it never is.
 t0, t1 = 1.0 - dt, 1.0 + 2 * dt
 tolerance = 12 + 255 * 0.25 * (t1 - t0)
-check("animation1.pnm", 200 + 200 * t1, 384, blend(1 - t1 / 4), tolerance)
+check("animation1.pnm", 200 + 100 * (t0 + t1), 384, blend(1 - t1 / 4), tolerance)
 left_in, left_out = 168 + 184 * t1 + 4, 168 + 184 * t0 - 4
 right_in, right_out = 232 + 216 * t0 - 4, 232 + 216 * t1 + 4
 check("animation1.pnm", left_in, 384, blend(1 - t0 / 4), tolerance)
 check("animation1.pnm", left_out, 384, back, 12)
 check("animation1.pnm", right_in, 384, blend(1 - t0 / 4), tolerance)
 check("animation1.pnm", right_out, 384, back, 12)
-check("animation1.pnm", 200 + 200 * t1, 384 - 32 - 16 * t0 + 4, blend(1 - t0 / 4), tolerance)
-check("animation1.pnm", 200 + 200 * t1, 384 - 32 - 16 * t1 - 4, back, 12)
+check("animation1.pnm", 200 + 100 * (t0 + t1), 384 - 32 - 16 * t0 + 4, blend(1 - t0 / 4), tolerance)
+check("animation1.pnm", 200 + 100 * (t0 + t1), 384 - 32 - 16 * t1 - 4, back, 12)
 # At 3 seconds everything has ended: centre (600, 384), size 128, alpha 0.5.
 for x, y in ((600, 384), (540, 384), (660, 384), (600, 324), (600, 444)):
     check("animation2.pnm", x, y, blend(0.5), 12)

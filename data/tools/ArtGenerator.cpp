@@ -319,6 +319,7 @@ void writeItemArt(const std::filesystem::path& _folder)
     frame("cage", 384, 48, 48, 48);
     frame("liana1", 384, 96, 48, 48);
     frame("liana2", 384, 144, 48, 48);
+    frame("lianas", 384, 96, 48, 96); // one liana over two: a frame per life
     frame("stone", 384, 192, 48, 48);
     xml << "</atlas>\n";
     if (!xml)

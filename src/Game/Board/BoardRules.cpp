@@ -51,6 +51,12 @@ Engine::ULong cBoardRules::getMatchScore(Engine::UInt _level, Engine::UInt _upgr
     return balance ? balance->getMatchScore(_level, _upgrade) : 0;
 }
 
+Engine::ULong cBoardRules::getUnblockScore(Engine::UInt _block) const
+{
+    const cBalance* balance = cBalance::getInstance();
+    return balance ? balance->getUnblockScore(_block) : 0;
+}
+
 Engine::Float cBoardRules::getLongMatchScore(Engine::UInt _length) const
 {
     const cBalance* balance = cBalance::getInstance();

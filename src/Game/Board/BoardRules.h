@@ -29,6 +29,8 @@ public:
     // balance of the current act
     virtual Engine::UInt getMatchLength() const;
     virtual Engine::ULong getMatchScore(Engine::UInt _level, Engine::UInt _upgrade) const;
+    /// What freeing a blocker of the kind scores.
+    virtual Engine::ULong getUnblockScore(Engine::UInt _block) const;
     virtual Engine::Float getLongMatchScore(Engine::UInt _length) const;
     virtual Engine::ULong getComboMatchScore(Engine::UInt _count) const;
     virtual Engine::Bool isAutoComboEnabled() const;

@@ -1,12 +1,17 @@
 #include "src/Game/Board/Items/RollingItem.h"
 
 #include "src/Common/Balance.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/Board/BoardRules.h"
+#include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Prizes/Prize.h"
+#include "src/Game/Board/Matcher.h"
 
 #include "engine/base/Parse.h"
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
+#include "engine/UI/PyroEffect.h"
 
 #include <cmath>
 
@@ -284,4 +289,31 @@ void cRollingItem::afterEyes(const Bool& _opened)
         setAnimFrame(0);
     }
     cItem::afterEyes(_opened);
+}
+
+void cRollingItem::scoreUnblock(ULong _score, eItemBlock _block)
+{
+    TRACE_BEGIN
+    cCell* cell = getCell();
+    cBoardRules& rules = getRules();
+    rules.addScore(Long(_score));
+    if (cMatcher* matcher = rules.getMatcher())
+        matcher->showSingleScores(_block, _score, cell ? cell->cControl::getPosition() : getPosition());
+    TRACE_END("void cRollingItem::scoreUnblock(ULong _score, eItemBlock _block)")
+}
+
+void cRollingItem::startEffectHere(const String& _id)
+{
+    TRACE_BEGIN
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    cPyroEffect* effect = effects ? effects->createEffect<cPyroEffect>(_id) : nullptr;
+    if (!effect)
+        return;
+    if (getParent())
+        effect->setParent(getParent());
+    effect->setPosition(getPosition());
+    effect->enable();
+    effect->show();
+    effect->start(0.0f, true, nullptr, nullptr);
+    TRACE_END("void cRollingItem::startEffectHere(const String& _id)")
 }

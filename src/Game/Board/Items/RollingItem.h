@@ -90,6 +90,11 @@ protected:
     cStoredState m_verticalState;
     Engine::Bool m_dragging = false;
 
+    /// A blocker's unblock score, added and shown where it stands.
+    void scoreUnblock(Engine::ULong _score, eItemBlock _block);
+    /// A particle effect of the manager beside the item, on the item's parent, gone when it ends.
+    void startEffectHere(const Engine::String& _id);
+
 private:
     void takeRestoreFrontTime();
 };

@@ -42,6 +42,8 @@ public:
         ++opened;
         cLockedItem::unlockCage();
     }
+    /// Leaves the live set as an opened lock does, but stays: the test owns it.
+    void release() override { cBoard::sItems.erase(this); }
     int opened = 0;
 };
 
@@ -94,8 +96,7 @@ TEST(KeyEffect, KeysTakeTheNearestFreeLocksAndOpenThemOnArrival)
     cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     cCountingLock near(&setup.board, {100.0f, 0.0f}), far(&setup.board, {300.0f, 0.0f});
-    cLockedItem open(&setup.board);
-    cBoard::sItems.insert(&open);
+    cCountingLock open(&setup.board, {50.0f, 0.0f});
     open.unlockCage(); // no longer a lock: skipped
     cKeyEffect* first = setup.key({0.0f, 0.0f});
     first->unlockNear();

@@ -50,6 +50,7 @@ public:
     Engine::Float longFactor = 1.0f;
     Engine::Float longFactorFrom4 = 1.5f;
     Engine::ULong comboScore = 100;
+    Engine::ULong unblockScore[5] = {0, 0, 0, 0, 0}; // by block kind
     Engine::Bool autoCombo = false;
     Engine::UInt upgradeLength = 3;
     Engine::UInt steps = 0;
@@ -75,6 +76,7 @@ public:
     void decStep() override { ++steps; }
     void hintColor(const eItemColor& _color) override { hints.push_back(_color); }
     void addScore(const Engine::Long& _score) override { scores.push_back(_score); }
+    Engine::ULong getUnblockScore(Engine::UInt _block) const override { return _block < 5 ? unblockScore[_block] : 0; }
     void silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell) override;
     void silentExtinguish(const cBoardPattern& _pattern, cBasicCell* _cell) override;
     void silentLightningBolt(cBasicCell* _cell) override;

@@ -132,14 +132,19 @@ public:
         auto* item = new cTestItem(board);
         item->setColor(cBasicItem::eItemColor(_color));
         item->setLevel(cBasicItem::eItemLevel(_level));
+        return place(item, _col, _row);
+    }
+    /// Stands _item, shown and enabled, in the cell and registers it as the board does its instances.
+    template <class tItem> tItem* place(tItem* _item, Engine::UInt _col, Engine::UInt _row)
+    {
         cCell* at = cell(_col, _row);
-        item->setCell(at);
-        at->setItem(item);
-        item->setPosition(at->Engine::cControl::getPosition());
-        cBoard::sItems.insert(item);
-        item->show();
-        item->enable();
-        return item;
+        _item->setCell(at);
+        at->setItem(_item);
+        _item->setPositionPlain(at->Engine::cControl::getPosition());
+        cBoard::sItems.insert(_item);
+        _item->show();
+        _item->enable();
+        return _item;
     }
     /// Items from rows of colour digits, "." for an empty cell; row 0 first.
     void fill(const std::vector<std::string>& _rows)

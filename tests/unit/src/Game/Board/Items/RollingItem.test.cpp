@@ -77,14 +77,7 @@ cRollingItem* putBall(cScene& _scene, Engine::UInt _col, Engine::UInt _row)
                                    "<Vertical frames_count='8' anim_rows='8' size='60,60'/></Item>");
     auto* item = new cRollingItem(_scene.board);
     item->loadXML(xml.get());
-    cCell* at = _scene.cell(_col, _row);
-    item->setCell(at);
-    at->setItem(item);
-    item->setPositionPlain(at->Engine::cControl::getPosition());
-    cBoard::sItems.insert(item);
-    item->show();
-    item->enable();
-    return item;
+    return _scene.place(item, _col, _row);
 }
 
 TEST(RollingItem, MovesTurnTheBallAlongTheDominantAxis)

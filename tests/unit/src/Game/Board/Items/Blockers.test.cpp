@@ -1,0 +1,206 @@
+// The blockers on a small board (125 ms frames): the cage a key opens, the lianas a match cuts and the
+// stone a blast breaks, with the scores each gives.
+#include "src/Game/Board/Items/CagedItem.h"
+#include "src/Game/Board/Items/InformalItem.h"
+#include "src/Game/Board/Items/LockedItem.h"
+
+#include "tests/unit/src/Game/Board/Items/ItemScene.h"
+
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using ItemScene::cScene;
+using Engine::UInt;
+using Color = cBasicItem::eItemColor;
+using Level = cBasicItem::eItemLevel;
+using Prize = cBasicItem::eItemPrize;
+
+namespace
+{
+/// The level-0 item of a colour that a board instance wraps.
+struct sTarget
+{
+    explicit sTarget(cScene& _scene, UInt _color) : item(_scene.board)
+    {
+        item.setColor(Color(_color));
+        item.setLevel(Level(1));
+        item.setPrize(cBasicItem::Crystal);
+    }
+    cRollingItem item;
+};
+
+TEST(LockedItem, AKeyOpensTheLockOnceAndLeavesAFreeItemOfTheSameKind)
+{
+    cScene scene(3, 3);
+    scene.rules.unblockScore[1] = 150;
+    cLockedItem prototype(scene.board);
+    sTarget target(scene, 4);
+    auto* lock = scene.place(new cLockedItem(prototype, target.item), 1, 2);
+    EXPECT_EQ(lock->getBlock(), cBasicItem::Locked);
+    EXPECT_EQ(lock->getColor(), Color(4));
+    EXPECT_NE(lock->getCage(), prototype.getCage());
+    EXPECT_EQ(lock->getCage()->getParent(), lock);
+    EXPECT_FLOAT_EQ(lock->getCage()->getDeep(), lock->getDeep() + 3.0f);
+
+    lock->tryUnlock();
+    EXPECT_TRUE(lock->isReserved());
+    EXPECT_TRUE(lock->isCaged()) << "reserving does not open";
+    lock->unlockCage();
+    ASSERT_EQ(scene.rules.scores, std::vector<Engine::Long>{150});
+    ASSERT_EQ(scene.board->filled.size(), 1u);
+    EXPECT_EQ(scene.board->filled[0], std::make_tuple(scene.cell(1, 2), UInt(4), UInt(1), UInt(cBasicItem::Crystal),
+                                                      UInt(cBasicItem::Free)));
+    EXPECT_FALSE(lock->isCageLocked());
+    EXPECT_EQ(scene.cell(1, 2)->getItem(), nullptr) << "the lock left its cell to the new item";
+
+    lock->unlockCage();
+    EXPECT_EQ(scene.rules.scores.size(), 1u) << "a second unlock does nothing";
+    EXPECT_EQ(scene.board->filled.size(), 1u);
+    scene.step();
+    EXPECT_FALSE(Engine::cView::isValid(lock));
+}
+
+// A blast takes a reserved lock before its key arrives: the key's unlock must not make an item for the
+// cell the lock has left, nor score it a second time.
+TEST(LockedItem, AKeyArrivingAfterABlastDoesNothing)
+{
+    cScene scene(3, 3);
+    scene.rules.unblockScore[1] = 150;
+    cLockedItem prototype(scene.board);
+    sTarget target(scene, 2);
+    auto* lock = scene.place(new cLockedItem(prototype, target.item), 0, 2);
+    lock->tryUnlock();
+    lock->setScoreMultiplier(2);
+    lock->destroy();
+    EXPECT_EQ(scene.rules.scores, std::vector<Engine::Long>{450}) << "a blast scores the multiplied unblock score";
+    lock->unlockCage();
+    EXPECT_EQ(scene.rules.scores.size(), 1u);
+    EXPECT_TRUE(scene.board->filled.empty());
+    EXPECT_TRUE(lock->isCageLocked());
+
+    // A lock whose cell another item has taken stays shut too.
+    auto* moved = scene.place(new cLockedItem(prototype, target.item), 1, 2);
+    scene.put(2, 2, 1);
+    moved->setCell(scene.cell(2, 2));
+    moved->unlockCage();
+    EXPECT_TRUE(moved->isCageLocked());
+    EXPECT_TRUE(scene.board->filled.empty());
+}
+
+TEST(LockedItem, TheNearestKeyLeapsWhenTheLockIsClicked)
+{
+    cScene scene(4, 1);
+    cLockedItem prototype(scene.board);
+    sTarget target(scene, 0);
+    auto* lock = scene.place(new cLockedItem(prototype, target.item), 0, 0);
+    EXPECT_EQ(lock->getNearestKeyItem(), nullptr);
+    auto* far = scene.put(3, 0, 1);
+    auto* near = scene.put(2, 0, 2);
+    far->setPrize(cBasicItem::Key);
+    near->setPrize(cBasicItem::Key);
+    EXPECT_EQ(lock->getNearestKeyItem(), near);
+    lock->clicked();
+    EXPECT_TRUE(scene.board->selected.empty());
+}
+
+// A liana per life, each match cuts one: the score is the unblock score of the kind it held.
+TEST(CagedItem, EachMatchCutsOneLianaAndTheLastFreesTheItem)
+{
+    struct sCase
+    {
+        UInt life;
+        cBasicItem::eItemBlock block;
+        std::vector<Engine::Long> scores; // after each match
+    };
+    const sCase cases[] = {
+        {1, cBasicItem::BoundOnce, {200}},
+        {2, cBasicItem::BoundTwice, {300, 200}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.life);
+        cScene scene(3, 3);
+        scene.rules.unblockScore[2] = 200;
+        scene.rules.unblockScore[3] = 300;
+        cCagedItem prototype(scene.board);
+        auto xml = BoardText::parseXML("<Blocker life='" + std::to_string(c.life) +
+                                       "'><Front frames_count='2' anim_columns='2'/>"
+                                       "<Back frames_count='2' anim_columns='2'/></Blocker>");
+        prototype.loadXML(xml.get());
+        sTarget target(scene, 3);
+        auto* bound = scene.place(new cCagedItem(prototype, target.item), 1, 1);
+        bound->setBlock(c.block);
+        EXPECT_EQ(bound->getFront()->getAnimFrame(), c.life - 1);
+        EXPECT_NE(bound->getFront(), prototype.getFront());
+        for (UInt hit = 0; hit < c.life; ++hit)
+        {
+            bound->scheduleMatch(0.0f);
+            bound->match();
+            EXPECT_EQ(scene.rules.scores.size(), hit + 1);
+            EXPECT_EQ(scene.rules.scores.back(), c.scores[hit]);
+            if (hit + 1 < c.life)
+            {
+                EXPECT_FALSE(bound->isMatched());
+                EXPECT_EQ(bound->getBlock(), cBasicItem::BoundOnce);
+                EXPECT_EQ(bound->getFront()->getAnimFrame(), 0u);
+                EXPECT_EQ(bound->getBack()->getAnimFrame(), 0u);
+                EXPECT_TRUE(scene.board->filled.empty());
+            }
+        }
+        ASSERT_EQ(scene.board->filled.size(), 1u);
+        EXPECT_EQ(std::get<1>(scene.board->filled[0]), 3u);
+        EXPECT_EQ(std::get<4>(scene.board->filled[0]), UInt(cBasicItem::Free));
+        EXPECT_EQ(scene.cell(1, 1)->getItem(), nullptr);
+    }
+}
+
+// "life" 0 or none would show a frame before the first and never free the item.
+TEST(CagedItem, ABlockerFileWithoutALifeIsRefused)
+{
+    cScene scene(1, 1);
+    for (const char* text : {"<Blocker life='0'/>", "<Blocker/>"})
+    {
+        cCagedItem prototype(scene.board);
+        auto xml = BoardText::parseXML(text);
+        EXPECT_ANY_THROW(prototype.loadXML(xml.get())) << text;
+    }
+}
+
+TEST(CagedItem, ABlastScoresTheMultipliedUnblockScore)
+{
+    cScene scene(2, 2);
+    scene.rules.unblockScore[2] = 200;
+    cCagedItem prototype(scene.board);
+    auto xml = BoardText::parseXML("<Blocker life='1'/>");
+    prototype.loadXML(xml.get());
+    sTarget target(scene, 1);
+    auto* bound = scene.place(new cCagedItem(prototype, target.item), 0, 1);
+    bound->setBlock(cBasicItem::BoundOnce);
+    bound->setScoreMultiplier(1);
+    bound->destroy();
+    EXPECT_EQ(scene.rules.scores, std::vector<Engine::Long>{400});
+    EXPECT_TRUE(scene.board->filled.empty());
+}
+
+// The stone scores the unblock score however the blast multiplies, and no click breaks it.
+TEST(InformalItem, ABlastBreaksTheStoneForTheUnmultipliedScore)
+{
+    for (const UInt multiplier : {0u, 3u})
+    {
+        cScene scene(2, 2);
+        scene.rules.unblockScore[4] = 70;
+        cInformalItem prototype(scene.board);
+        prototype.setBlock(cBasicItem::Blocked);
+        auto* stone = scene.place(new cInformalItem(prototype), 1, 1);
+        stone->clicked();
+        EXPECT_EQ(scene.cell(1, 1)->getItem(), stone);
+        EXPECT_TRUE(scene.board->selected.empty());
+        stone->setScoreMultiplier(multiplier);
+        stone->destroy();
+        EXPECT_EQ(scene.rules.scores, std::vector<Engine::Long>{70}) << multiplier;
+        EXPECT_EQ(scene.cell(1, 1)->getItem(), nullptr);
+    }
+}
+} // namespace

@@ -258,7 +258,7 @@ void cRollingItem::onInterchanged()
 
 Bool cRollingItem::canShowTutorial()
 {
-    return cItem::canShowTutorial() && isFront();
+    return cItem::canShowTutorial() && (isFront() || m_frontRestored);
 }
 
 void cRollingItem::afterInertionMove()

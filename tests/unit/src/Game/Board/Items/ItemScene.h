@@ -80,8 +80,10 @@ inline TestSupport::tDataFiles boardFiles(const std::string& _special)
         {"Game/Board/Items/item00.xml", "<Item/>"},
         {"Game/Board/Items/Prizes/prize1.xml", "<Prize/>"},
         {"Game/Board/Items/Prizes/prize2.xml", "<Prize/>"}};
-    for (const char* n : {"1", "2", "3", "4"})
-        files.emplace_back(std::string("Game/Board/Items/Blockers/blocker") + n + ".xml", "<Blocker/>");
+    // A bound item needs a life per liana.
+    for (const auto& [n, blocker] : {std::pair{"1", "<Blocker/>"}, std::pair{"2", "<Blocker life='1'/>"},
+                                     std::pair{"3", "<Blocker life='2'/>"}, std::pair{"4", "<Blocker/>"}})
+        files.emplace_back(std::string("Game/Board/Items/Blockers/blocker") + n + ".xml", blocker);
     return files;
 }
 

@@ -19,6 +19,19 @@
 
 namespace ItemScene
 {
+/// A visible cell that counts how often a search looks at its item.
+class cTestCell : public cCell
+{
+public:
+    using cCell::cCell;
+    cBasicItem* getItem() const override
+    {
+        ++looks;
+        return cCell::getItem();
+    }
+    mutable Engine::UInt looks = 0;
+};
+
 /// A board whose cells are visible cells 60 units apart and which records what the items ask of it.
 class cTestBoard : public cBoard
 {
@@ -26,7 +39,7 @@ public:
     using cBoard::cBoard;
     using cBoard::deselect;
     using cBoard::fillCell;
-    cBasicCell* cellConstructor() override { return new cCell(this, this); }
+    cBasicCell* cellConstructor() override { return new cTestCell(this, this); }
 
     void select(const cItem& _item) override { selected.push_back(&_item); }
     void deselect(cItem& _item) override { deselected.push_back(&_item); }

@@ -372,6 +372,15 @@ int main(int _argc, char** _argv)
     const int ending[] = {0, -3, 5, 7};
     sounds.emplace_back("Comics1.wav", story(261.63f, intro));
     sounds.emplace_back("Comics2.wav", story(220.0f, ending));
+    // The level screen: its start, the steps bonus, the finish panel's counting and its three suns.
+    sounds.emplace_back("LevelStart.wav", arpeggio(3));
+    sounds.emplace_back("StepsBonus.wav", chime(1318.5f));
+    sounds.emplace_back("LevelScores.wav", click(1500.0f, 0.05f, 0.6f));
+    sounds.emplace_back("LevelTime.wav", click(900.0f, 0.08f, 0.5f));
+    sounds.emplace_back("LevelStars.wav", click(2500.0f, 0.04f, 0.6f));
+    const float suns[] = {659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 3; ++i)
+        sounds.emplace_back("LevelSun" + std::to_string(i + 1) + ".wav", chime(suns[i]));
 
     for (const auto& [name, samples] : sounds)
     {

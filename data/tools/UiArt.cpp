@@ -2,10 +2,11 @@
 // pixels, and a button with one frame per state (normal, hover, pressed, disabled, top to bottom).
 // With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
+// With a third folder, the comics' pictures; with a fourth, the level screen's: the four backgrounds
+// (each in a folder of its own), the progress fill with its socket and crystal, the three budget rings,
+// the count-down and the sun.
 //
-// With a third folder, the comics' pictures.
-//
-//     ui-art OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER]]
+//     ui-art OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]
 #include "data/tools/ImageWriters.h"
 
 #include <algorithm>
@@ -222,13 +223,98 @@ void drawComicArt(const std::string& _folder)
     enemy.disc(82.0f, 54.0f, 9.0f, {0.95f, 0.20f, 0.15f, 1.0f});
     enemy.save(_folder + "/enemy.png");
 }
+
+void drawLevelArt(const std::string& _folder)
+{
+    // Background colours, top and bottom, by folder.
+    const struct
+    {
+        const char* name;
+        sColor top, bottom;
+    } backs[] = {{"back_green", {0.05f, 0.25f, 0.15f, 1.0f}, {0.35f, 0.65f, 0.30f, 1.0f}},
+                 {"back_yellow", {0.35f, 0.25f, 0.05f, 1.0f}, {0.90f, 0.75f, 0.30f, 1.0f}},
+                 {"back_violet", {0.15f, 0.05f, 0.30f, 1.0f}, {0.55f, 0.35f, 0.75f, 1.0f}},
+                 {"back_blue", {0.03f, 0.08f, 0.30f, 1.0f}, {0.30f, 0.55f, 0.90f, 1.0f}}};
+    for (const auto& back : backs)
+    {
+        cImage picture(256, 192);
+        picture.gradient(back.top, back.bottom);
+        picture.disc(40.0f, 150.0f, 60.0f, {1.0f, 1.0f, 1.0f, 0.08f});
+        picture.disc(230.0f, 20.0f, 45.0f, {1.0f, 1.0f, 1.0f, 0.10f});
+        picture.save(_folder + "/back/" + back.name + "/back.png");
+        cImage glow(128, 128);
+        glow.disc(64.0f, 64.0f, 60.0f, {back.bottom.r, back.bottom.g, back.bottom.b, 0.35f});
+        glow.save(_folder + "/back/" + back.name + "/glow.png");
+    }
+
+    cImage fill(32, 256);
+    fill.roundedRect(0, 0, 32, 256, 12.0f, 2.0f, {1.0f, 0.95f, 0.70f, 1.0f}, {1.0f, 0.85f, 0.30f, 1.0f},
+                     {0.90f, 0.45f, 0.10f, 1.0f});
+    fill.save(_folder + "/Art/progress.png");
+    cImage trough(40, 264);
+    trough.roundedRect(0, 0, 40, 264, 16.0f, 3.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.05f, 0.06f, 0.15f, 0.85f},
+                       {0.10f, 0.12f, 0.25f, 0.85f});
+    trough.save(_folder + "/Art/trough.png");
+    cImage socket(32, 32);
+    socket.disc(16.0f, 16.0f, 14.0f, {0.95f, 0.78f, 0.35f, 1.0f});
+    socket.disc(16.0f, 16.0f, 10.0f, {0.08f, 0.10f, 0.25f, 1.0f});
+    socket.save(_folder + "/Art/socket.png");
+    // Four frames, top to bottom: the crystal brightens and dims again.
+    cImage crystal(32, 128);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        const float light = frame == 2 ? 1.0f : frame == 1 || frame == 3 ? 0.85f : 0.7f;
+        crystal.disc(16.0f, 16.0f + 32.0f * float(frame), 9.0f, {0.35f * light, 0.85f * light, 1.0f * light, 1.0f});
+    }
+    crystal.save(_folder + "/Art/crystal.png");
+
+    const struct
+    {
+        const char* name;
+        sColor colour;
+    } rings[] = {{"ring_bronze", {0.80f, 0.50f, 0.25f, 1.0f}},
+                 {"ring_silver", {0.80f, 0.82f, 0.88f, 1.0f}},
+                 {"ring_gold", {1.0f, 0.82f, 0.25f, 1.0f}}};
+    for (const auto& ring : rings)
+    {
+        cImage picture(128, 128);
+        picture.disc(64.0f, 64.0f, 62.0f, ring.colour);
+        picture.save(_folder + "/Art/" + ring.name + ".png");
+    }
+    cImage dial(128, 128);
+    dial.disc(64.0f, 64.0f, 46.0f, {0.08f, 0.10f, 0.25f, 0.95f});
+    dial.save(_folder + "/Art/dial.png");
+
+    // The count-down: three, two and one discs, one frame each, top to bottom.
+    cImage counter(128, 384);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const int discs = 3 - frame;
+        for (int i = 0; i < discs; ++i)
+            counter.disc(64.0f + (float(i) - float(discs - 1) / 2.0f) * 36.0f, 64.0f + 128.0f * float(frame), 16.0f,
+                         {1.0f, 0.90f, 0.45f, 1.0f});
+    }
+    counter.save(_folder + "/Art/counter.png");
+
+    cImage sun(128, 128);
+    for (int ray = 0; ray < 12; ++ray)
+    {
+        const float angle = float(ray) * 3.14159265f / 6.0f;
+        sun.disc(64.0f + 46.0f * std::cos(angle), 64.0f + 46.0f * std::sin(angle), 10.0f, {1.0f, 0.75f, 0.20f, 1.0f});
+    }
+    sun.disc(64.0f, 64.0f, 38.0f, {1.0f, 0.88f, 0.30f, 1.0f});
+    sun.save(_folder + "/Art/sun.png");
+    cImage socketSun(128, 128);
+    socketSun.disc(64.0f, 64.0f, 40.0f, {0.0f, 0.0f, 0.0f, 0.35f});
+    socketSun.save(_folder + "/Art/sun_place.png");
+}
 } // namespace
 
 int main(int _argc, char** _argv)
 {
-    if (_argc < 2 || _argc > 4)
+    if (_argc < 2 || _argc > 5)
     {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER]]\n", _argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]\n", _argv[0]);
         return 2;
     }
     const std::string folder = _argv[1];
@@ -251,8 +337,10 @@ int main(int _argc, char** _argv)
         button.save(folder + "/button.png");
         if (_argc >= 3)
             drawMenuArt(_argv[2]);
-        if (_argc == 4)
+        if (_argc >= 4)
             drawComicArt(_argv[3]);
+        if (_argc == 5)
+            drawLevelArt(_argv[4]);
     }
     catch (const std::exception& _error)
     {

@@ -5,7 +5,8 @@
 
 namespace Engine
 {
-// Little-endian values of the binary files the engine reads; the caller has checked the bytes are there.
+// Little-endian values of the binary files the engine reads and writes; the caller has checked the bytes
+// are there.
 
 inline UInt16 readLE16(const Byte* _at)
 {
@@ -23,5 +24,21 @@ inline Float readLEFloat(const Byte* _at)
     Float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+inline void writeLE32(Byte* _at, UInt _value)
+{
+    _at[0] = Byte(_value);
+    _at[1] = Byte(_value >> 8);
+    _at[2] = Byte(_value >> 16);
+    _at[3] = Byte(_value >> 24);
+}
+
+/// The float's bits as they are: a NaN or an infinity is written unchanged.
+inline void writeLEFloat(Byte* _at, Float _value)
+{
+    UInt bits;
+    std::memcpy(&bits, &_value, sizeof bits);
+    writeLE32(_at, bits);
 }
 } // namespace Engine

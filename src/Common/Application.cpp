@@ -18,6 +18,10 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/Module.h"
 #include "src/Common/Player.h"
+#include "src/Game/BuyStepsPanel.h"
+#include "src/Game/BuyTimeDialog.h"
+#include "src/Game/Game.h"
+#include "src/Game/GameMenu.h"
 #include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"
 #include "src/Logo/ShowLogo.h"
@@ -199,7 +203,7 @@ cView* cApplication::getCurrentView()
 {
     TRACE_BEGIN
     cView* const candidates[] = {cLogoModule::getInstance(), cMenuModule::getInstance(), cShopModule::getInstance(),
-                                 cComicsModule::getInstance()};
+                                 cGameMenu::getInstance(), cComicsModule::getInstance()};
     for (cView* candidate : candidates)
     {
         if (isActive(candidate))
@@ -240,6 +244,12 @@ Bool cApplication::onAppFinish()
     panel->hide();
     panel->enable();
     panel->showTransparently();
+    // Over a level the question stands where the board lies, and the level waits for its answer.
+    if (cGame* game = cGame::getInstance(); game && game->isShown())
+    {
+        // Waits for cBoard: the panel goes to the board's "ExitPanelOffset".
+        game->setupEnabling(false, panel);
+    }
     logToSyslog("Exit question asked");
     return true;
     TRACE_END("Engine::Bool cApplication::onAppFinish()")
@@ -281,6 +291,8 @@ void cApplication::onExitCancel(cView* _panel)
     cView* view = getLastCurrentView();
     if (application->m_viewWasEnabled && view)
         view->enable();
+    if (cGame* game = cGame::getInstance())
+        game->setupEnabling(true, _panel);
     if (cShowLogo* logo = cShowLogo::getInstance(); logo && application->m_logoHeld)
         logo->enable();
     application->m_logoHeld = false;
@@ -318,5 +330,30 @@ void cApplication::onAppPaused()
         settings->save();
     if (cPlayer::getInstance())
         cPlayer::save();
+    if (cBuyTimeDialog* dialog = cBuyTimeDialog::getInstance(); dialog && dialog->isShown() && dialog->isEnabled())
+        dialog->close();
+    cGame* game = cGame::getInstance();
+    if (!game || !game->isShown() || !game->isGameEnabled())
+        return;
+    cGameMenu* menu = cGameMenu::getInstance();
+    if (menu && menu->isShown() && menu->isEnabled())
+        return;
+    // Waits for cBoard: nothing more while the board is not in its playing phase.
+    if (cBuyStepsPanel* panel = cBuyStepsPanel::getInstance(); panel && panel->isShown() && panel->isEnabled())
+        panel->close();
+    if (cOptions* options = cOptions::getInstance(); options && options->isShown() && options->isEnabled())
+        options->close();
+    if (!menu)
+        return;
+    menu->showModal(nullptr, &cApplication::onUppaused, menu);
+    game->setupEnabling(false, menu);
     TRACE_END("void cApplication::onAppPaused()")
+}
+
+void cApplication::onUppaused(void* _panel)
+{
+    TRACE_BEGIN
+    if (cGame* game = cGame::getInstance())
+        game->setupEnabling(true, static_cast<cView*>(_panel));
+    TRACE_END("void cApplication::onUppaused(void* _panel)")
 }

@@ -55,6 +55,8 @@ public:
     static void onComicsFinished();
     /// The logic became paused: what must not be lost is saved.
     static void onAppPaused();
+    /// The pause menu's close callback: the level resumes (the menu is its key).
+    static void onUppaused(void* _panel);
 
     Engine::Bool isExitPanelOpen() const { return m_exitPanel; }
     /// The last exit panel opened; it may be gone already (`cView::isValid`).

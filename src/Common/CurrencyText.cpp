@@ -8,6 +8,7 @@
 #include "engine/files/XML.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/UI/Picture.h"
+#include "src/Common/GameSounds.h"
 #include "src/Common/LayoutNodes.h"
 
 #include <algorithm>
@@ -16,17 +17,6 @@ using namespace Engine;
 
 namespace
 {
-void dropSound(sSoundInstance*& _sound)
-{
-    if (!_sound)
-        return;
-    if (cSoundMixer* mixer = cSoundMixer::getInstance())
-        mixer->stopAndDeleteSound(_sound);
-    else
-        delete _sound;
-    _sound = nullptr;
-}
-
 void playSound(sSoundInstance* _sound)
 {
     _sound->paused = false;
@@ -68,8 +58,8 @@ cCurrencyText::cCurrencyText(cView* _parent) : cAnimatedControl<cTextLine>(_pare
 
 cCurrencyText::~cCurrencyText() noexcept(false)
 {
-    dropSound(m_changeSound);
-    dropSound(m_increaseSound);
+    dropSoundInstance(m_changeSound);
+    dropSoundInstance(m_increaseSound);
     delete m_notEnough;
 }
 
@@ -192,7 +182,7 @@ void cCurrencyText::playNotEnoughAnimation()
 void cCurrencyText::setChangeSound(sSoundInstance* _sound, const Float& _period)
 {
     TRACE_BEGIN
-    dropSound(m_changeSound);
+    dropSoundInstance(m_changeSound);
     m_changeSoundPeriod = _period;
     m_changeSound = _sound;
     m_changeSoundTimer = 0.0f;
@@ -202,7 +192,7 @@ void cCurrencyText::setChangeSound(sSoundInstance* _sound, const Float& _period)
 void cCurrencyText::setIncreaseSound(sSoundInstance* _sound)
 {
     TRACE_BEGIN
-    dropSound(m_increaseSound);
+    dropSoundInstance(m_increaseSound);
     m_increaseSound = _sound;
     TRACE_END("void cCurrencyText::setIncreaseSound(sSoundInstance* _sound)")
 }

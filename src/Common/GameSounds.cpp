@@ -203,3 +203,26 @@ void cGameSounds::process()
     m_onceThisFrame.clear();
     TRACE_END("void cGameSounds::process()")
 }
+
+void dropSoundInstance(sSoundInstance*& _sound)
+{
+    if (!_sound)
+        return;
+    if (cSoundMixer* mixer = cSoundMixer::getInstance())
+        mixer->stopAndDeleteSound(_sound);
+    else
+        delete _sound;
+    _sound = nullptr;
+}
+
+void restartSoundInstance(sSoundInstance* _sound)
+{
+    if (!_sound)
+        return;
+    _sound->paused = false;
+    if (cSoundMixer* mixer = cSoundMixer::getInstance())
+    {
+        mixer->stop(_sound);
+        mixer->play(_sound);
+    }
+}

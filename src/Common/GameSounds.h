@@ -71,3 +71,8 @@ private:
     std::map<Engine::String, Engine::sSoundInstance*> m_instances; // owned
     std::vector<Engine::String> m_onceThisFrame;
 };
+
+/// Stops and deletes an owned sound instance and clears the pointer; null does nothing.
+void dropSoundInstance(Engine::sSoundInstance*& _sound);
+/// Starts an owned sound instance from its beginning; null does nothing.
+void restartSoundInstance(Engine::sSoundInstance* _sound);

@@ -4,6 +4,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "engine/files/Profile.h"
+#include "src/Game/Game.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Tutorial/Tutorials.h"
 
@@ -185,7 +186,8 @@ void cPlayer::save()
     TRACE_BEGIN
     if (cProfile* profile = cProfile::getInstance())
         profile->save();
-    // Waits for cGame: the running level is saved here once level play exists.
+    if (cGame* game = cGame::getInstance())
+        game->saveGame();
     TRACE_END("void cPlayer::save()")
 }
 

@@ -1,23 +1,139 @@
 #pragma once
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
-#include "engine/UI/View.h"
+#include "engine/UI/Back.h"
+#include "src/Game/LevelPlay.h"
 
-/// The level controller. Waits for cGame: so far only the running level's save file is known here,
-/// so that the front end can offer to continue a level and drop the save.
-class cGame : public Engine::cView, public Engine::cSingleton<cGame>
+namespace Engine
+{
+class cAnimButton;
+class cPyroEffect;
+class cTextAnimButton;
+class cTextLine;
+class iFile;
+} // namespace Engine
+
+class cBuyStepsPanel;
+class cCurrencyText;
+class cFinishLevelPanel;
+class cProgressBar;
+class cStartLevelCounter;
+class cTimeBar;
+
+/// The level controller: the level screen's HUD over the board (its parent), the level's score fed
+/// into the progress bar, the step budget, the keyed pause, the end of the level at the aim, and the
+/// running level's save file. Everything that scores, steps or pauses the level reaches it through
+/// its singleton.
+class cGame : public Engine::cBack, public Engine::cSingleton<cGame>, public iLevelPlay
 {
 public:
     using Engine::cSingleton<cGame>::getInstance;
 
-    explicit cGame(Engine::cView* _parent = nullptr) : Engine::cView(_parent) {}
-    ~cGame() noexcept(false) override = default;
+    explicit cGame(Engine::cView* _parent);
+    ~cGame() noexcept(false) override;
+
+    void loadXML(Engine::iXML* _xml) override;
+    void process() override;
+    void enabled() override;
+    void disabled() override;
+    /// Builds the three background layers from one "Back"n node.
+    void loadLevelBack(Engine::iXML* _xml);
+
+    virtual cTimeBar* getTimeBar() { return m_timeBar; }
+    virtual cProgressBar* getProgressBar() { return m_progressBar; }
+    virtual Engine::Long& getScore() { return m_score; }
+    virtual void setScore(const Engine::Long& _score) { m_score = _score; }
+    virtual void setUIVisible(const Engine::Bool& _visible);
+    virtual Engine::UInt& getBackIndex() { return m_backIndex; }
+    Engine::UInt getBackIndex() const override { return m_backIndex; }
+    virtual void setScoreChangeTime(const Engine::Float& _seconds);
+    virtual Engine::Float getScoreChangeTime() const;
+    virtual void changeBack(const Engine::UInt& _index);
+    Engine::UInt getCrystalsLeft() const override;
+
+    void addScore(const Engine::Long& _score) override;
+    virtual void takeDestroy(Engine::UInt _level, Engine::UInt _upgrade);
+    virtual void takeMatch(Engine::UInt _length, Engine::UInt _level, Engine::UInt _upgrade);
+    virtual void takeUnblock(const Engine::UInt& _block);
+    void takeCrystal() override;
+    void decStep() override;
+
+    virtual void startGame(Engine::Bool _load);
+    virtual void finishGame();
+
+    // The running level's save file, one per profile beside the profile files.
+    virtual Engine::Bool loadGame();
+    virtual void saveGame();
+    virtual void load(Engine::iFile* _file);
+    virtual void save(Engine::iFile* _file);
+
+    /// The keyed pause: only the view that paused the level resumes it.
+    virtual void setupEnabling(Engine::Bool _enabled, Engine::cView* _key);
+    virtual Engine::Bool isGameEnabled() const { return m_enabledState >= 1.0f; }
+    virtual void showBoard(Engine::Bool _showing);
+    /// Redraws the crystals left and the score.
+    virtual void update();
+    virtual Engine::Long getTotalScore() const;
+    virtual void setScoreAndUpdate(Engine::Long _score);
+    void onPlaying() override;
+    virtual void onPause();
+    void onFinishBoard(void* _data) override { OnFinishBoard(_data); }
+    /// The tips that wait on progress wait while crystals are left.
+    Engine::UInt getProgressTipCounter() const override { return getCrystalsLeft(); }
+    Engine::Vector2 getPositionOfProgress() const override;
+    Engine::Vector2 getTimeBarPosition() const override;
 
     /// The profiles folder and the current profile's ID with ".save"; empty without a profile.
     static Engine::String getSaveFileName();
     static Engine::Bool isSaveGameExist();
     static void deleteSaveGame();
 
-    /// The finished board is full and still: the running level takes it from here.
+    static void OnButton(Engine::cView* _sender);
+    static void OnEscape(Engine::cView* _sender);
+    static void OnCloseSubwindow(void* _data);
+    static void OnCounterFinish(void* _data);
     static void OnFinishBoard(void* _data);
+    static void onBuyStepsPanelCancel();
+
+    cStartLevelCounter* getStartCounter() const { return m_startCounter; }
+    cFinishLevelPanel* getFinishPanel() const { return m_finishPanel; }
+    Engine::cTextAnimButton* getMenuButton() const { return m_menuButton; }
+    Engine::cAnimButton* getBuyStepsButton() const { return m_buyStepsButton; }
+    cBuyStepsPanel* getBuyStepsPanel() const { return m_buyStepsPanel; }
+    cCurrencyText* getScoreText() const { return m_scoreText; }
+    Engine::cTextLine* getCrystalsText() const { return m_crystalsText; }
+    Engine::cView* getEnablingKey() const { return m_enablingKey; }
+    Engine::cBack* getAlwaysLayer() const { return m_always; }
+    Engine::cBack* getHideOnPlayLayer() const { return m_hideOnPlay; }
+    Engine::cBack* getDisableOnPlayLayer() const { return m_disableOnPlay; }
+
+    /// The background of consecutive levels: 1, 3, 2, 4, then again; the level module preloads the
+    /// folder of the next one.
+    static Engine::UInt upcomingBackIndex();
+
+private:
+    /// Opens the in-game menu over the level and pauses it with the menu as key.
+    void openMenu();
+    void loadBackNode(Engine::iXML* _root, Engine::UInt _index);
+    static void restartEffect(Engine::cPyroEffect* _effect);
+
+    cStartLevelCounter* m_startCounter; // children: the tree deletes them
+    cFinishLevelPanel* m_finishPanel;
+    Engine::cBack* m_always = nullptr;
+    Engine::cBack* m_hideOnPlay = nullptr;
+    Engine::cBack* m_disableOnPlay = nullptr;
+    cTimeBar* m_timeBar;
+    cProgressBar* m_progressBar;
+    Engine::Float m_enabledState = 1.0f;
+    Engine::cView* m_enablingKey = nullptr; // not owned
+    Engine::cTextAnimButton* m_menuButton;  // a child of the time bar
+    cCurrencyText* m_scoreText;
+    Engine::cTextLine* m_crystalsText;
+    Engine::cPyroEffect* m_scoreEffect = nullptr; // may be absent
+    Engine::cPyroEffect* m_crystalEffect = nullptr;
+    Engine::Bool m_startSoundPending = false;
+    Engine::Long m_score = 0;
+    Engine::UInt m_backIndex = 1;
+    Engine::cAnimButton* m_buyStepsButton;
+    cBuyStepsPanel* m_buyStepsPanel; // a root view: owned, deleted with the controller
 };

@@ -12,6 +12,7 @@
 #include "src/Common/Player.h"
 #include "src/Common/Preloader.h"
 #include "src/Effects/EffectsManager.h"
+#include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"
 #include "src/MainMenu/MenuModule.h"
@@ -45,6 +46,9 @@ Engine::Bool releaseAll(void*)
     TRACE_BEGIN
     if (Engine::cEngine* engine = Engine::cEngine::getInstance())
         engine->idle_callback = nullptr;
+    // The running level is saved before the player and the modules go.
+    if (cGame* game = cGame::getInstance(); game && game->isShown())
+        game->saveGame();
     if (cPlayer::getInstance())
     {
         cPlayer::save();

@@ -64,6 +64,13 @@ void writeMenuLayouts(const cEngineHarness& _harness)
     _harness.data("UI/NewUser.xml", R"(<NewUser Visible="0" Enable="1"><NameEdit position="512,400" size="300,40" Visible="1" Enable="1"/>)" +
                                         buttonAt("OkButton", 512, 470) + "</NewUser>");
 }
+
+/// A button of the level screen's layouts at a place, 60 x 40.
+std::string levelButton(const std::string& _tag, int _x, int _y)
+{
+    return "<" + _tag + " position=\"" + std::to_string(_x) + "," + std::to_string(_y) +
+           R"(" size="60,40" Visible="1" Enable="1"/>)";
+}
 } // namespace
 
 void writeAchievementData(const cEngineHarness& _harness, int _value)
@@ -231,9 +238,49 @@ void writeGameData(const cEngineHarness& _harness)
     // The comics' layout with no comic in it: a comic to play ends at once.
     _harness.data("Comics/Comics.xml", "<Comics/>");
     writeShopLayouts(_harness, 1, 1);
+    writeLevelLayouts(_harness);
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");
+}
+
+void writeLevelLayouts(const cEngineHarness& _harness)
+{
+    _harness.data("Game/counter.png", smallPicture());
+    _harness.data("Shop/HeartsButton.xml", R"(<HeartsButton position="512,600" size="100,50" Visible="1" Enable="1"/>)");
+    std::string backs;
+    for (int i = 1; i <= 4; ++i)
+        backs += "<Back" + std::to_string(i) + "><Always Visible=\"1\"/><HideOnPlay Visible=\"1\"/>"
+                 "<DisableOnPlay Visible=\"1\" Enable=\"1\"/></Back" + std::to_string(i) + ">";
+    _harness.data("Game/Game.xml", "<Game Visible=\"1\" Enable=\"1\">" + backs +
+                                      R"(<ScoreText position="100,40" Visible="1" Enable="1"/><CrystalsText position="100,80" Visible="1"/>
+        <ProgressBar Visible="1" Enable="1"><Progress position="60,400" size="40,400" Visible="1"/>
+            <SocketProto position="60,400" size="30,30"><Crystal size="20,20" Visible="1" Enable="1"/></SocketProto>
+            <AimText position="60,190" Visible="1"/><ProgressText position="100,600" Visible="1"/></ProgressBar>
+        <TimeBar position="900,100" size="150,150" Visible="1" Enable="1"><GoldBar Visible="1"/><SilverBar Visible="1"/>
+            <BronzeBar Visible="1"/><TimeText Visible="1"/></TimeBar>)" +
+                                      levelButton("MenuBtn", 900, 220) +
+                                      R"(<StartLevelCounter position="512,384" size="200,200" Picture="Game/counter.png" anim_rows="3" frames_count="3" Visible="1" Enable="1" TimePerNumber="0.5"/>
+        <FinishLevelPanel position="512,384" size="400,400" Visible="1" Enable="1" TimeSpeed="100" ScoresSpeed="10000" ScoresTime="0">
+            <Sun1 position="400,300" size="50,50" Visible="1"/><Sun2 position="512,300" size="50,50" Visible="1"/>
+            <Sun3 position="624,300" size="50,50" Visible="1"/><ScoresText Visible="1" Enable="1"/><StarsText Visible="1" Enable="1"/></FinishLevelPanel>)" +
+                                      levelButton("BuyStepsButton", 900, 300) + "</Game>");
+    _harness.data("Game/BuyStepsPanel.xml", R"(<BuyStepsPanel position="512,384" size="300,200" Cost="30" StepsCount="5" EffectMoveSpeed="1000">)" +
+                                               levelButton("BackButton", 450, 440) + levelButton("YesButton", 570, 440) +
+                                               R"(<CaptionText String="Buy %e steps for %d stars" Visible="1"/>
+        <CountText String="You have %d stars, %d!" Visible="1"/></BuyStepsPanel>)");
+    _harness.data("Game/GameMenu.xml", R"(<GameMenu position="512,384" size="300,300" CloseByEscape="1" Enable="1">)" +
+                                          levelButton("ResumeButton", 512, 300) + levelButton("OptionsButton", 512, 384) +
+                                          levelButton("ExitButton", 512, 468) + "</GameMenu>");
+    _harness.data("Ui/YesNoReturn.xml", R"(<YesNo position="512,384" size="300,200">)" + levelButton("YesButton", 460, 430) +
+                                           levelButton("NoButton", 564, 430) + "</YesNo>");
+    _harness.data("Game/Options.xml", R"(<Options position="512,384" size="400,300" Visible="0" Enable="1">)" +
+                                         levelButton("OkButton", 512, 500) + "</Options>");
+    _harness.data("Game/BuyTimeDialog.xml", R"(<BuyTimeDialog position="512,384" size="400,400" EffectMoveSpeed="1000">)" +
+                                               levelButton("BackButton", 512, 560) +
+                                               R"(<List position="512,384" size="300,300" Visible="1" Enable="1"/>
+        <CoinsText Visible="1"/><BuyButtons><Small Packs="5" Price="10" size="200,40" Visible="1" Enable="1"/>
+            <Big Packs="20" Price="150" size="200,40" Visible="1" Enable="1"/></BuyButtons></BuyTimeDialog>)");
 }
 
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds)

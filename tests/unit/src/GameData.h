@@ -15,7 +15,8 @@ cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 /// Writes the smallest data the game's start-up callback needs: the application, loading screen,
 /// the smallest balance, sounds and effects files, the exit question, module files that load nothing, a logo
 /// sequence of two pictures (fade up 0.2 s, show 1 s, fade down 0.2 s), the menu's screens and panels
-/// with their buttons but without pictures or fonts, achievements nobody reaches and comics with no comic.
+/// with their buttons but without pictures or fonts, achievements nobody reaches, comics with no comic and
+/// the level screen's layouts.
 void writeGameData(const cEngineHarness& _harness);
 /// The eleven achievements, every one with the threshold _value, and the popup's layout.
 void writeAchievementData(const cEngineHarness& _harness, int _value);
@@ -34,6 +35,10 @@ std::string scrollLayout(unsigned _sockets, unsigned _maxUpgrade, const std::str
 std::string enemyLayout(const std::string& _groupContent);
 /// Writes the shop's layouts, the hearts button, the enemy and the unlock panels.
 void writeShopLayouts(const cEngineHarness& _harness, unsigned _acts, unsigned _stagesPerAct);
+/// The level screen's layouts, without pictures or fonts: the HUD of "Game/Game.xml" (a counter of three
+/// frames, 0.5 s each), the in-game menu, the exit question, the level's options, the buy offers and the
+/// lives button.
+void writeLevelLayouts(const cEngineHarness& _harness);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);
 } // namespace TestSupport

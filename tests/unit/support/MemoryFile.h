@@ -7,11 +7,17 @@
 
 namespace TestSupport
 {
-/// A read-only file over bytes held in memory, for readers that take an iFile.
+/// A file over bytes held in memory, for readers and writers that take an iFile. Read-only unless made
+/// writable; then writes overwrite and extend the bytes at the position, and _room caps the size, so
+/// that a full disk can be played.
 class cMemoryFile : public Engine::iFile
 {
 public:
-    explicit cMemoryFile(std::string _bytes) : m_bytes(std::move(_bytes)) {}
+    explicit cMemoryFile(std::string _bytes = std::string(), bool _writable = false,
+                         std::size_t _room = std::string::npos)
+        : m_bytes(std::move(_bytes)), m_writable(_writable), m_room(_room)
+    {
+    }
 
     Engine::ULong getSize() const override { return m_bytes.size(); }
     Engine::ULong seek(const Engine::Long _distance, const Engine::eSeekFrom _from) override
@@ -30,11 +36,25 @@ public:
         m_position += count;
         return count;
     }
-    Engine::ULong write(const void*, const Engine::ULong) override { return 0; }
+    Engine::ULong write(const void* _data, const Engine::ULong _length) override
+    {
+        if (!m_writable)
+            return 0;
+        const std::size_t end = std::min<std::size_t>(m_position + _length, m_room);
+        const std::size_t count = end > m_position ? end - m_position : 0;
+        if (m_bytes.size() < end)
+            m_bytes.resize(end);
+        m_bytes.replace(m_position, count, static_cast<const char*>(_data), count);
+        m_position += count;
+        return count;
+    }
     void close() override {}
+    const std::string& bytes() const { return m_bytes; }
 
 private:
     std::string m_bytes;
     std::size_t m_position = 0;
+    bool m_writable = false;
+    std::size_t m_room = std::string::npos;
 };
 } // namespace TestSupport

@@ -1,0 +1,198 @@
+#include "src/Game/BuyStepsPanel.h"
+
+#include "engine/base/Text.h"
+#include "engine/base/Trace.h"
+#include "engine/files/XML.h"
+#include "engine/input/Input.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/MultilineTextBox.h"
+#include "engine/UI/PyroEffect.h"
+#include "src/Common/AnimatedControl.h"
+#include "src/Common/GameSounds.h"
+#include "src/Common/LayoutNodes.h"
+#include "src/Common/MoveTask.h"
+#include "src/Common/Player.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/Game.h"
+#include "src/Game/TimeBar.h"
+
+using namespace Engine;
+
+namespace
+{
+const eControl ESCAPE = eControl(1);
+
+ULong playerStars()
+{
+    const cPlayer* player = cPlayer::getInstance();
+    return player ? player->getStars() : 0;
+}
+
+WString withStars(WString _text)
+{
+    replaceAll(_text, L"%d", toWString(playerStars()));
+    return _text;
+}
+
+void setEnabled(cView* _view, Bool _enabled)
+{
+    if (_enabled && !_view->isEnabled())
+        _view->enable();
+    else if (!_enabled && _view->isEnabled())
+        _view->disable();
+}
+} // namespace
+
+void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*_arrive)(void*))
+{
+    TRACE_BEGIN
+    UInt* amount = new UInt(_amount);
+    using tFlight = cAnimatedControl<cPyroEffect>;
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    tFlight* effect = effects ? effects->createEffect<tFlight>("AppendStepsEffect") : nullptr;
+    cGame* game = cGame::getInstance();
+    if (!effect || !game)
+    {
+        if (effect)
+            discard(effect, "flyStepsToTimeBar");
+        _arrive(amount);
+        return;
+    }
+    effect->show();
+    cMoveTask* move = new cMoveTask(effect);
+    move->setMoveFrom(_from)->setMoveTo(game->getTimeBar()->getPosition())->setMoveSpeed(_speed);
+    move->setFinishCallback(_arrive, amount);
+    effect->startAnimation(move);
+    effect->start(0.0f, true, nullptr, nullptr);
+    TRACE_END("void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*_arrive)(void*))")
+}
+
+void takeFlownSteps(void* _data, Bool _immediately)
+{
+    TRACE_BEGIN
+    const UInt amount = *static_cast<UInt*>(_data);
+    delete static_cast<UInt*>(_data);
+    if (cGameSounds* sounds = cGameSounds::getInstance())
+        sounds->playSoundOnce("UseTimeBonus");
+    // The flight outlives a level left while it flew: the steps then have nowhere to go.
+    cGame* game = cGame::getInstance();
+    if (game && game->getTimeBar())
+        game->getTimeBar()->appendTime(static_cast<Float>(amount), _immediately);
+    TRACE_END("void takeFlownSteps(void* _data, Bool _immediately)")
+}
+
+cBuyStepsPanel::cBuyStepsPanel(cView*)
+    : cBorder(nullptr), m_backButton(new cAnimButton(this)), m_yesButton(new cAnimButton(this)),
+      m_captionText(new cMultilineText(this)), m_countText(new cMultilineText(this))
+{
+    TRACE_BEGIN
+    m_backButton->setOnClick(&cBuyStepsPanel::onClick);
+    m_yesButton->setOnClick(&cBuyStepsPanel::onBtnClick);
+    loadXML(cResourceManager::getInstance()->getXML("Game/BuyStepsPanel.xml"));
+    update();
+    TRACE_END("cBuyStepsPanel::cBuyStepsPanel(cView* _parent)")
+}
+
+void cBuyStepsPanel::loadXML(iXML* _xml)
+{
+    TRACE_BEGIN
+    cBorder::loadXML(_xml);
+    readAttribute(_xml, L"EffectMoveSpeed", m_effectMoveSpeed);
+    readAttribute(_xml, L"Cost", m_cost);
+    readAttribute(_xml, L"StepsCount", m_stepsCount);
+    loadChildInto(_xml, "BackButton", m_backButton);
+    loadChildInto(_xml, "YesButton", m_yesButton);
+    loadChildInto(_xml, "CaptionText", m_captionText);
+    loadChildInto(_xml, "CountText", m_countText);
+    WString caption = m_captionText->getText();
+    replaceAll(caption, L"%d", toWString(m_cost));
+    replaceAll(caption, L"%e", toWString(m_stepsCount));
+    m_captionText->setText(caption);
+    m_countTemplate = m_countText->getText();
+    m_countText->setText(withStars(m_countTemplate));
+    TRACE_END("void cBuyStepsPanel::loadXML(iXML* _xml)")
+}
+
+void cBuyStepsPanel::update()
+{
+    TRACE_BEGIN
+    m_countText->setText(withStars(m_countTemplate));
+    setEnabled(m_yesButton, playerStars() >= m_cost);
+    TRACE_END("void cBuyStepsPanel::update()")
+}
+
+void cBuyStepsPanel::bindEscape()
+{
+    if (cInput* input = cInput::getInstance())
+        input->bind(ESCAPE, &cBuyStepsPanel::onEscape, this);
+}
+
+void cBuyStepsPanel::showed()
+{
+    TRACE_BEGIN
+    cBorder::showed();
+    update();
+    bindEscape();
+    // Waits for cTutorials: the current tip is cleared here.
+    TRACE_END("void cBuyStepsPanel::showed()")
+}
+
+void cBuyStepsPanel::showTransparently()
+{
+    TRACE_BEGIN
+    cView::showTransparently();
+    update();
+    bindEscape();
+    TRACE_END("void cBuyStepsPanel::showTransparently()")
+}
+
+void cBuyStepsPanel::close()
+{
+    TRACE_BEGIN
+    if (cInput* input = cInput::getInstance())
+        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    hideTransparently();
+    if (m_onClose)
+        m_onClose();
+    TRACE_END("void cBuyStepsPanel::close()")
+}
+
+void cBuyStepsPanel::onClick(cView* _self)
+{
+    TRACE_BEGIN
+    cBuyStepsPanel* panel = _self ? dynamic_cast<cBuyStepsPanel*>(_self->getParent()) : nullptr;
+    if (panel && _self == panel->m_backButton)
+        panel->close();
+    TRACE_END("void cBuyStepsPanel::onClick(cView* _self)")
+}
+
+void cBuyStepsPanel::onBtnClick(cView* _self)
+{
+    TRACE_BEGIN
+    cBuyStepsPanel* panel = _self ? dynamic_cast<cBuyStepsPanel*>(_self->getParent()) : nullptr;
+    cPlayer* player = cPlayer::getInstance();
+    if (!panel || !player || player->getStars() < panel->m_cost)
+        return;
+    const ULong stars = player->getStars() - panel->m_cost;
+    player->setStars(stars);
+    player->setLastStars(stars);
+    flyStepsToTimeBar(panel->m_yesButton->getPosition(), panel->m_effectMoveSpeed, panel->m_stepsCount,
+                      &cBuyStepsPanel::onEffect);
+    panel->update();
+    TRACE_END("void cBuyStepsPanel::onBtnClick(cView* _self)")
+}
+
+void cBuyStepsPanel::onEffect(void* _data)
+{
+    takeFlownSteps(_data, true);
+}
+
+void cBuyStepsPanel::onEscape(cView* _self)
+{
+    TRACE_BEGIN
+    (void)_self;
+    if (cBuyStepsPanel* panel = getInstance())
+        panel->close();
+    TRACE_END("void cBuyStepsPanel::onEscape(cView* _self)")
+}

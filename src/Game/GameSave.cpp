@@ -1,0 +1,151 @@
+// The running level's save file: the progress bar's record, the time bar's, then the board's, all
+// little-endian. A save is written to a temporary file beside the old one and moved over it only once
+// every byte went through, so a full disk or a killed process always leaves the previous save whole.
+// A save that fails any check on reading is logged, deleted, and the level starts afresh.
+#include "src/Game/Game.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/files/File.h"
+#include "engine/files/FileManager.h"
+#include "engine/files/Profile.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/ProgressBar.h"
+#include "src/Game/SaveRecord.h"
+#include "src/Game/TimeBar.h"
+
+#include <memory>
+
+using namespace Engine;
+
+namespace
+{
+constexpr const char* PARTIAL_SUFFIX = ".partial"; // the new save, until it replaces the old one
+constexpr ULong CELL_BYTES = 4;
+
+/// Reads the board record's frame and skips its cells, checking every count against the bytes left.
+// Waits for cBoard: the board's own reader (cBoard::load) takes the record and holds its cells.
+void readBoardRecord(iFile* _file)
+{
+    TRACE_BEGIN
+    const UInt rows = readSaveUInt(_file);
+    const UInt cols = readSaveUInt(_file);
+    if (const cBoard* board = cBoard::getInstance(); board && board->getRows() > 0)
+    {
+        if (rows != board->getRows())
+            throw cString("Rows count not valid!");
+        if (cols != board->getCols())
+            throw cString("Columns count not valid!");
+    }
+    const ULong left = _file->getSize() - _file->seek(0, eSeekFrom::Current);
+    const unsigned long long cells = static_cast<unsigned long long>(rows) * cols;
+    if (cells * CELL_BYTES > left)
+        throw cString("the file ends inside the board record");
+    _file->seek(static_cast<Long>(cells * CELL_BYTES), eSeekFrom::Current);
+    TRACE_END("void readBoardRecord(iFile* _file)")
+}
+} // namespace
+
+String cGame::getSaveFileName()
+{
+    TRACE_BEGIN
+    const cProfile* profile = cProfile::getInstance();
+    if (!profile)
+        return String();
+    // The profiles folder comes with its "/" already.
+    return cProfile::getProfilesDir() + profile->getProfileID() + ".save";
+    TRACE_END("String cGame::getSaveFileName()")
+}
+
+Bool cGame::isSaveGameExist()
+{
+    TRACE_BEGIN
+    const String name = getSaveFileName();
+    const cFileManager* files = cFileManager::getInstance();
+    return !name.empty() && files && files->isExist(name);
+    TRACE_END("Bool cGame::isSaveGameExist()")
+}
+
+void cGame::deleteSaveGame()
+{
+    TRACE_BEGIN
+    const String name = getSaveFileName();
+    if (cFileManager* files = cFileManager::getInstance(); files && !name.empty())
+        files->deleteFile(name);
+    TRACE_END("void cGame::deleteSaveGame()")
+}
+
+void cGame::save(iFile* _file)
+{
+    TRACE_BEGIN
+    m_progressBar->save(_file);
+    m_timeBar->save(_file);
+    // Waits for cBoard: the board's record follows (cBoard::save).
+    TRACE_END("void cGame::save(iFile* _file)")
+}
+
+void cGame::load(iFile* _file)
+{
+    TRACE_BEGIN
+    m_progressBar->load(_file);
+    m_timeBar->load(_file);
+    readBoardRecord(_file);
+    Byte extra;
+    if (_file->read(&extra, 1) != 0)
+        throw cString("bytes after the board record");
+    TRACE_END("void cGame::load(iFile* _file)")
+}
+
+void cGame::saveGame()
+{
+    TRACE_BEGIN
+    // Waits for cBoard: only while the board is in its playing phase.
+    if (!isShown() || !cBoard::getInstance())
+        return;
+    cFileManager* files = cFileManager::getInstance();
+    const String name = getSaveFileName();
+    if (!files || name.empty())
+        return;
+    const String partial = name + PARTIAL_SUFFIX;
+    try
+    {
+        {
+            std::unique_ptr<iFile> file = files->create(partial, true);
+            if (!file)
+                throw cString("the file could not be created");
+            save(file.get());
+        }
+        files->moveFile(partial, name);
+    }
+    catch (const cString& _error)
+    {
+        // The old save stays as it was; the partial one is of no use.
+        logToSyslog("Savegame not written: " + _error);
+        if (files->isExist(partial))
+            files->deleteFile(partial);
+    }
+    TRACE_END("void cGame::saveGame()")
+}
+
+Bool cGame::loadGame()
+{
+    TRACE_BEGIN
+    cFileManager* files = cFileManager::getInstance();
+    const String name = getSaveFileName();
+    if (!files || name.empty() || !files->isExist(name))
+        return false;
+    try
+    {
+        std::unique_ptr<iFile> file = files->open(name);
+        load(file.get());
+    }
+    catch (const cString& _error)
+    {
+        logToSyslog("Savegame corrupted: " + _error);
+        if (files->isExist(name))
+            files->deleteFile(name);
+        return false;
+    }
+    return true;
+    TRACE_END("Bool cGame::loadGame()")
+}

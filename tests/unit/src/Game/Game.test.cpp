@@ -1,0 +1,261 @@
+// The level controller with its HUD on the headless engine (no board yet): the background rotation,
+// scores through the crystal gates, the keyed pause, the menu button and Escape, the start counter and
+// the buy-steps panel with a purchase that arrives after the level is gone.
+#include "src/Game/Game.h"
+
+#include "engine/base/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/MultilineTextBox.h"
+#include "engine/UI/Scavenger.h"
+#include "engine/UI/TextButton.h"
+#include "engine/UI/TextLine.h"
+#include "src/Common/CurrencyText.h"
+#include "src/Game/BuyStepsPanel.h"
+#include "src/Game/FinishLevelPanel.h"
+#include "src/Game/GameMenu.h"
+#include "src/Game/ProgressBar.h"
+#include "src/Game/StartLevelCounter.h"
+#include "src/Game/TimeBar.h"
+#include "tests/unit/src/Game/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace
+{
+class Level : public TestSupport::cLevelFixture
+{
+protected:
+    /// Starts a level and, unless asked not to, lets the count-down run out: the menu button is a
+    /// child of the time bar, which takes no input before.
+    void startLevel(bool _counted = true)
+    {
+        start();
+        menu = new cGameMenu(root);
+        menu->hide();
+        try
+        {
+            game->startGame(false);
+        }
+        catch (const cString& _error)
+        {
+            FAIL() << _error;
+        }
+        if (_counted)
+            ASSERT_TRUE(stepUntil([&] { return !game->getStartCounter()->isShown(); }, 40));
+    }
+    cGameMenu* menu = nullptr;
+};
+
+TEST_F(Level, ConsecutiveLevelsRotateTheBackgroundsOneThreeTwoFour)
+{
+    start();
+    const UInt rotation[] = {1, 3, 2, 4};
+    UInt at = 0;
+    while (rotation[at] != game->getBackIndex())
+        ++at;
+    for (int level = 1; level <= 5; ++level)
+    {
+        EXPECT_EQ(cGame::upcomingBackIndex(), rotation[(at + level) % 4]);
+        delete game;
+        game = new cGame(root);
+        EXPECT_EQ(game->getBackIndex(), rotation[(at + level) % 4]);
+    }
+}
+
+TEST_F(Level, ALayoutWithoutTheBackgroundNodeIsRefusedNamingIt)
+{
+    harness.data("Game/Game.xml", "<Game/>");
+    harness.start();
+    try
+    {
+        cGame broken(nullptr);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const cString& _error)
+    {
+        EXPECT_NE(_error.find(" not found!"), std::string::npos) << _error;
+        EXPECT_NE(_error.find("Back"), std::string::npos) << _error;
+    }
+}
+
+TEST_F(Level, ScoresFillTheBarUpToTheNextCrystalAndTheCrystalAddsItsScore)
+{
+    startLevel();
+    cProgressBar* bar = game->getProgressBar();
+    ASSERT_EQ(bar->getSockets().size(), 2u);
+    const Float first = bar->getSockets()[0]->getValue();
+    EXPECT_EQ(game->getCrystalsText()->getText(), L"2");
+
+    game->addScore(0); // nothing at all
+    EXPECT_EQ(bar->getProgress(), 0.0f);
+    game->addScore(100000);
+    EXPECT_EQ(game->getScore(), static_cast<Long>(first));
+    bar->decCrystalsLeft(); // the prize leaves the board and flies to the bar
+    game->takeCrystal();
+    EXPECT_EQ(game->getScore(), static_cast<Long>(first) + 50);
+    EXPECT_EQ(game->getCrystalsText()->getText(), L"1");
+    // The score text counts toward the level score plus the player's own.
+    EXPECT_EQ(game->getScoreText()->getValue(), static_cast<ULong>(game->getScore()) + cPlayer::getInstance()->getScores());
+}
+
+TEST_F(Level, TheAimEndsTheLevelOnce)
+{
+    startLevel();
+    game->getProgressBar()->pullAllCrystals();
+    game->addScore(999);
+    EXPECT_TRUE(game->getMenuButton()->isEnabled());
+    game->addScore(5);
+    EXPECT_EQ(game->getScore(), 1000);
+    EXPECT_FALSE(game->getMenuButton()->isEnabled());
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
+}
+
+TEST_F(Level, EveryMoveTakesOneStepAndTheBudgetMayGoBelowZero)
+{
+    startLevel();
+    for (int i = 0; i < 32; ++i)
+        game->decStep();
+    EXPECT_EQ(game->getTimeBar()->getTime(), -2.0f);
+}
+
+TEST_F(Level, TheCounterCountsItsFramesThenEnablesTheTimeBar)
+{
+    startLevel(false);
+    cStartLevelCounter* counter = game->getStartCounter();
+    EXPECT_TRUE(counter->isShown());
+    EXPECT_FALSE(game->getTimeBar()->isEnabled());
+    // Three frames of 0.5 s each, in frames of 0.1 s.
+    int frames = 0;
+    while (counter->isShown() && frames < 40)
+    {
+        EXPECT_EQ(counter->getAnimFrame(), static_cast<UInt>(frames / 5));
+        harness.stepFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 15);
+    EXPECT_TRUE(game->getTimeBar()->isEnabled());
+}
+
+TEST_F(Level, OnlyTheViewThatPausedResumes)
+{
+    startLevel();
+    cView a, b;
+    struct sStep
+    {
+        bool enable;
+        cView* key;
+        bool enabledAfter;
+    };
+    const sStep steps[] = {
+        {false, &a, false}, // a pauses
+        {false, &b, false}, // a second pause is ignored
+        {true, &b, false},  // b cannot resume
+        {true, &a, true},   // a resumes
+        {true, &a, true},   // resuming a running level changes nothing
+    };
+    for (const sStep& s : steps)
+    {
+        game->setupEnabling(s.enable, s.key);
+        EXPECT_EQ(game->isGameEnabled(), s.enabledAfter);
+        EXPECT_EQ(game->getBuyStepsButton()->isEnabled(), s.enabledAfter);
+    }
+    EXPECT_EQ(game->getEnablingKey(), nullptr);
+}
+
+TEST_F(Level, TheCounterIsDimmedAndHeldWhilePaused)
+{
+    startLevel(false);
+    cView key;
+    game->setupEnabling(false, &key);
+    EXPECT_FLOAT_EQ(game->getStartCounter()->getAlpha(), 0.4f);
+    harness.stepFrames(30);
+    EXPECT_TRUE(game->getStartCounter()->isShown());
+    game->setupEnabling(true, &key);
+    EXPECT_FLOAT_EQ(game->getStartCounter()->getAlpha(), 1.0f);
+    harness.stepFrames(20);
+    EXPECT_FALSE(game->getStartCounter()->isShown());
+}
+
+TEST_F(Level, TheMenuButtonOpensTheMenuAndClosingItResumes)
+{
+    startLevel();
+    cGame::OnButton(game->getMenuButton());
+    EXPECT_FALSE(game->isGameEnabled());
+    EXPECT_EQ(game->getEnablingKey(), menu);
+    harness.stepFrames(5);
+    cGame::OnButton(game->getMenuButton()); // shown and enabled: nothing
+    EXPECT_FALSE(game->isGameEnabled());
+    menu->close();
+    EXPECT_TRUE(game->isGameEnabled());
+}
+
+TEST_F(Level, EscapeOpensTheMenuOnlyWhilePlayIsOnAndTheMenuButtonTakesClicks)
+{
+    startLevel();
+    game->getMenuButton()->disable();
+    cGame::OnEscape(game);
+    EXPECT_TRUE(game->isGameEnabled());
+    game->getMenuButton()->enable();
+    cGame::OnEscape(game);
+    EXPECT_FALSE(game->isGameEnabled());
+    EXPECT_EQ(game->getEnablingKey(), menu);
+}
+
+TEST_F(Level, TheMenuResumesLeavesForOptionsAndBackAndAsksBeforeLeaving)
+{
+    startLevel();
+    cGame::OnButton(game->getMenuButton());
+    harness.stepFrames(5);
+    // Options: the level view is disabled, the menu fades; closing the options brings both back.
+    cGameMenu::onButton(menu->getOptionsButton());
+    EXPECT_FALSE(game->isEnabled());
+    cGameMenu::onOptionsClose(menu);
+    EXPECT_TRUE(game->isEnabled());
+    EXPECT_FALSE(game->isGameEnabled()); // still paused: only resume lifts it
+    // Exit, then no: the menu is back at once.
+    cGameMenu::onButton(menu->getExitButton());
+    EXPECT_FALSE(menu->isShown());
+    cGameMenu::onShopCancel(nullptr);
+    EXPECT_TRUE(menu->isShown());
+    // Resume.
+    cGameMenu::onButton(menu->getResumeButton());
+    EXPECT_TRUE(game->isGameEnabled());
+}
+
+TEST_F(Level, BuyingStepsPaysAtOnceAndAddsTheStepsWhenTheFlightArrives)
+{
+    startLevel();
+    cBuyStepsPanel* panel = game->getBuyStepsPanel();
+    EXPECT_EQ(panel->getCaptionText()->getText(), L"Buy 5 steps for 30 stars");
+    cGame::OnButton(game->getBuyStepsButton());
+    EXPECT_FALSE(game->isEnabled());
+    EXPECT_EQ(panel->getCountText()->getText(), L"You have 100 stars, 100!");
+
+    cPlayer::getInstance()->setStars(60);
+    panel->update();
+    cBuyStepsPanel::onBtnClick(panel->getYesButton());
+    cBuyStepsPanel::onBtnClick(panel->getYesButton()); // stars exactly the price
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 0u);
+    EXPECT_FALSE(panel->getYesButton()->isEnabled());
+    cBuyStepsPanel::onBtnClick(panel->getYesButton()); // a click that still arrives buys nothing
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 0u);
+    // Without the flying effect the steps arrive at once.
+    EXPECT_EQ(game->getTimeBar()->getTime(), 40.0f);
+    panel->close();
+    EXPECT_TRUE(game->isEnabled());
+}
+
+TEST_F(Level, StepsThatArriveAfterTheLevelIsGoneAreDroppedAndFreed)
+{
+    startLevel();
+    void* flight = new UInt(5);
+    delete root; // the level screen is thrown away while the flight is on its way
+    root = nullptr;
+    game = nullptr;
+    cBuyStepsPanel::onEffect(flight); // must neither touch the old level nor leak the amount
+    EXPECT_EQ(cGame::getInstance(), nullptr);
+}
+} // namespace

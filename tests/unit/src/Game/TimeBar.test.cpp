@@ -1,0 +1,141 @@
+// The time bar on the headless engine: the display table against the marks 10, 20 and 30, the
+// animated change frame by frame, the band fill the finish panel reads, and the budget's save record.
+#include "src/Game/TimeBar.h"
+
+#include "engine/base/Trace.h"
+#include "engine/UI/Progress.h"
+#include "engine/UI/TextLine.h"
+#include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/MemoryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Engine;
+
+namespace
+{
+class TimeBar : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        harness.start();
+        bar = new cTimeBar(nullptr);
+        bar->setBronzeTime(10.0f);
+        bar->setSilverTime(20.0f);
+        bar->setGoldTime(30.0f);
+        bar->show();
+        bar->enable();
+    }
+    void TearDown() override { delete bar; }
+
+    TestSupport::cEngineHarness harness{[] {
+        TestSupport::cEngineHarness::sOptions options;
+        options.frame_ms = 100;
+        return options;
+    }()};
+    cTimeBar* bar = nullptr;
+};
+
+struct sRing
+{
+    bool shown;
+    float fill;
+};
+
+TEST_F(TimeBar, ShowsTheBandLeftWithTheLowerRingsFullBehindTheCurrentOne)
+{
+    struct sCase
+    {
+        float time;
+        const wchar_t* text;
+        sRing gold, silver, bronze;
+    };
+    const sCase cases[] = {
+        {25.0f, L"5", {true, 0.5f}, {true, 1.0f}, {false, 0.0f}},
+        {20.0f, L"10", {false, 0.0f}, {true, 1.0f}, {false, 0.0f}}, // exactly on silver: the bronze ring goes
+        {10.0f, L"10", {false, 0.0f}, {false, 0.0f}, {true, 1.0f}},
+        {35.0f, L"15", {true, 1.0f}, {false, 0.0f}, {false, 0.0f}},
+        {4.9f, L"4", {false, 0.0f}, {false, 0.0f}, {true, 0.49f}},
+        {0.0f, L"0", {false, 0.0f}, {false, 0.0f}, {false, 0.0f}},
+        {-3.0f, L"0", {false, 0.0f}, {false, 0.0f}, {false, 0.0f}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        bar->setTime(c.time);
+        EXPECT_EQ(bar->getTimeText()->getText(), c.text);
+        const std::pair<cProgressRadial*, sRing> rings[] = {
+            {bar->getGoldBar(), c.gold}, {bar->getSilverBar(), c.silver}, {bar->getBronzeBar(), c.bronze}};
+        for (const auto& [ring, expected] : rings)
+        {
+            EXPECT_EQ(ring->isShown(), expected.shown);
+            EXPECT_NEAR(ring->getProgress(), expected.fill, 1e-5f);
+        }
+    }
+}
+
+TEST_F(TimeBar, AnAnimatedAdditionRunsAtTheChangeSpeedAndLandsExactly)
+{
+    bar->setTime(10.0f);
+    bar->appendTime(5.0f, false);
+    EXPECT_EQ(bar->getTime(), 15.0f);
+    EXPECT_EQ(bar->getDisplayTime(), 10.0f);
+    // 10 units a second in frames of 0.1 s: one unit a frame, the fifth lands on 15.
+    for (int frame = 1; frame <= 5; ++frame)
+    {
+        harness.stepFrames(1);
+        EXPECT_FLOAT_EQ(bar->getDisplayTime(), 10.0f + frame);
+    }
+    EXPECT_EQ(bar->getDisplayTime(), 15.0f);
+    EXPECT_TRUE(bar->isChanging());
+    harness.stepFrames(1);
+    EXPECT_FALSE(bar->isChanging());
+}
+
+TEST_F(TimeBar, ASpentStepMayTakeTheBudgetBelowZero)
+{
+    bar->setTime(0.5f);
+    bar->appendTime(-1.0f, false);
+    harness.stepFrames(3);
+    EXPECT_EQ(bar->getDisplayTime(), -0.5f);
+    EXPECT_EQ(bar->getTimeText()->getText(), L"0");
+    EXPECT_FALSE(bar->getBronzeBar()->isShown());
+}
+
+TEST_F(TimeBar, TheBandFillIsZeroWhileTheDisplayStillStandsInAHigherBand)
+{
+    bar->setTime(22.0f);
+    bar->appendTime(-5.0f, false); // the budget is in the silver band, the display still above silver
+    EXPECT_EQ(bar->getTimePercentage(), 0.0f);
+    bar->setTime(15.0f);
+    EXPECT_FLOAT_EQ(bar->getTimePercentage(), 0.5f);
+}
+
+TEST_F(TimeBar, TheBudgetRecordIsItsFloatBitsAndALoadRefusesWhatIsNoNumber)
+{
+    bar->setTime(12.25f);
+    bar->appendTime(3.0f, false); // the target is stored, not the display
+    TestSupport::cMemoryFile file("", true);
+    bar->save(&file);
+    EXPECT_EQ(file.bytes(), std::string("\x00\x00\x74\x41", 4)); // 15.25f little-endian
+
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        TestSupport::cMemoryFile badFile("", true);
+        bar->setTime(bad);
+        bar->save(&badFile);
+        badFile.seek(0, eSeekFrom::Begin);
+        bar->setTime(1.0f);
+        EXPECT_THROW(bar->load(&badFile), cString);
+        EXPECT_EQ(bar->getTime(), 1.0f);
+    }
+    file.seek(0, eSeekFrom::Begin);
+    bar->load(&file);
+    EXPECT_EQ(bar->getTime(), 15.25f);
+    EXPECT_EQ(bar->getDisplayTime(), 15.25f);
+}
+} // namespace

@@ -44,7 +44,9 @@ protected:
             FAIL() << _error;
         }
         if (_counted)
+        {
             ASSERT_TRUE(stepUntil([&] { return !game->getStartCounter()->isShown(); }, 40));
+        }
     }
     cGameMenu* menu = nullptr;
 };

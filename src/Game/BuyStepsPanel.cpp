@@ -16,6 +16,7 @@
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Game.h"
 #include "src/Game/TimeBar.h"
+#include "src/Tutorial/Tutorials.h"
 
 using namespace Engine;
 
@@ -134,7 +135,8 @@ void cBuyStepsPanel::showed()
     cBorder::showed();
     update();
     bindEscape();
-    // Waits for cTutorials: the current tip is cleared here.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
     TRACE_END("void cBuyStepsPanel::showed()")
 }
 

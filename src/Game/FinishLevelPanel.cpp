@@ -20,6 +20,7 @@
 #include "src/Game/ProgressBar.h"
 #include "src/Game/TimeBar.h"
 #include "src/Shop/ShopModule.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include <algorithm>
 
@@ -213,7 +214,8 @@ void cFinishLevelPanel::startAnimation()
     TRACE_BEGIN
     cBalance* balance = cBalance::getInstance();
     cTimeBar* bar = timeBar();
-    // Waits for cTutorials: the current tip is cleared here.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
     m_finished = false;
     m_starsText->setCurrent(0);
     m_starsText->setValue(0);
@@ -505,7 +507,8 @@ void cFinishLevelPanel::replay()
 void cFinishLevelPanel::OnButton(cView* _self)
 {
     TRACE_BEGIN
-    // Waits for cTutorials: the current tip is cleared here.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
     cFinishLevelPanel* panel = _self ? dynamic_cast<cFinishLevelPanel*>(_self->getParent()) : nullptr;
     if (panel && _self == panel->m_heartsButton)
         panel->saveAndContinue();

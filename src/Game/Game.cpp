@@ -54,7 +54,8 @@ cPyroEffect* childEffect(const char* _id, cView* _parent)
 
 void clearTips()
 {
-    // Waits for cTutorials: the current tip is cleared here.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
 }
 } // namespace
 

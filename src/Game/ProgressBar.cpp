@@ -11,6 +11,7 @@
 #include "src/Common/LayoutNodes.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/SaveRecord.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include <algorithm>
 
@@ -251,7 +252,13 @@ Bool cProgressBar::setProgress(Float _value)
         value = next;
         taken = false;
         ++m_blockedCount;
-        // Waits for cTutorials: the crystal-slot tip at getPositionOfNextCrystal while crystals are left.
+        cTutorials* tutorials = cTutorials::getInstance();
+        if (tutorials && tutorials->canShowTip(Tip_CRYSTAL_SLOT) && m_crystalsLeft != 0 && !isAimReached())
+        {
+            Vector2 target = getPositionOfNextCrystal();
+            cRect rect;
+            tutorials->tryShowTip(target, rect, Tip_CRYSTAL_SLOT, nullptr, false, 0, nullptr);
+        }
     }
     m_progress->current = value;
     m_progress->progressChanged();

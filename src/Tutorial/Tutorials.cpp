@@ -14,6 +14,7 @@
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Item.h"
+#include "src/Game/BuyStepsPanel.h"
 #include "src/Tutorial/BlockingTip.h"
 
 using namespace Engine;
@@ -164,8 +165,9 @@ Bool cTutorials::canShowTip(eTip _tip) const
 {
     if (_tip >= TIPS_COUNT || m_completed[_tip] || m_currentWindow)
         return false;
-    // Waits for cBuyStepsPanel: no tip while the buy-steps panel is on screen.
-    return true;
+    // No tip over the buy-steps panel.
+    const cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
+    return !(panel && panel->isVisible());
 }
 
 Bool cTutorials::tryShowTip(eTip _tip, cItem* _item, Vector2& _position, Bool& _force)

@@ -10,6 +10,7 @@
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/TextLine.h"
+#include "engine/UI/YesNo.h"
 #include "src/Common/CurrencyText.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/FinishLevelPanel.h"
@@ -18,6 +19,7 @@
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"
 #include "tests/unit/src/Game/LevelFixture.h"
+#include "tests/unit/src/MainMenu/MenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -220,8 +222,11 @@ TEST_F(Level, TheMenuResumesLeavesForOptionsAndBackAndAsksBeforeLeaving)
     // Exit, then no: the menu is back at once.
     cGameMenu::onButton(menu->getExitButton());
     EXPECT_FALSE(menu->isShown());
-    cGameMenu::onShopCancel(nullptr);
+    const std::vector<cYesNo*> questions = TestSupport::openPanels();
+    ASSERT_EQ(questions.size(), 1u);
+    cYesNo::onNo(questions.front()->getNoButton());
     EXPECT_TRUE(menu->isShown());
+    harness.stepFrames(5); // the question fades out and goes
     // Resume.
     cGameMenu::onButton(menu->getResumeButton());
     EXPECT_TRUE(game->isGameEnabled());

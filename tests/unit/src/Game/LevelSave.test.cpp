@@ -1,0 +1,169 @@
+// The running level's save file on the headless level screen: the golden bytes of its own records, the
+// round trip into a fresh controller, the rejection table (every cut, bad counts, progress and budget,
+// board records that do not fit, trailing bytes), each refused file logged, deleted and replaced by a
+// fresh level, and a save that cannot be written leaving the old one whole.
+#include "src/Game/Game.h"
+
+#include "engine/base/Trace.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/ProgressBar.h"
+#include "src/Game/SaveRecord.h"
+#include "src/Game/TimeBar.h"
+#include "tests/unit/src/Common/SyslogLines.h"
+#include "tests/unit/src/Game/LevelFixture.h"
+#include "tests/unit/support/MemoryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+using namespace Engine;
+
+namespace
+{
+std::string le32(UInt _value)
+{
+    TestSupport::cMemoryFile file("", true);
+    writeSaveUInt(&file, _value);
+    return file.bytes();
+}
+
+std::string leFloat(Float _value)
+{
+    TestSupport::cMemoryFile file("", true);
+    writeSaveFloat(&file, _value);
+    return file.bytes();
+}
+
+/// The progress bar's and the time bar's records.
+std::string hudRecord(UInt _opened, Float _progress, Float _budget)
+{
+    return le32(_opened) + le32(7) + leFloat(_progress) + leFloat(_budget);
+}
+
+/// A board record of _rows x _cols cells, each colour 1, level 0, no prize, free.
+std::string boardRecord(UInt _rows, UInt _cols)
+{
+    std::string cells;
+    for (UInt i = 0; i < _rows * _cols; ++i)
+        cells += std::string("\x01\x00\x00\x00", 4);
+    return le32(_rows) + le32(_cols) + cells;
+}
+
+class LevelSave : public TestSupport::cLevelFixture
+{
+protected:
+    /// A level screen whose bar holds the stage's crystals (250 and 750 of 1000, by the balance's
+    /// thresholds) and a budget of 30.
+    void fresh()
+    {
+        newLevel();
+        game->startGame(false);
+    }
+    std::size_t corruptedLines() const { return TestSupport::syslogLinesWith("Savegame corrupted: ").size(); }
+};
+
+TEST_F(LevelSave, TheBarsWriteTheirRecordsLittleEndianWithTheProgressBitExact)
+{
+    fresh();
+    cProgressBar* bar = game->getProgressBar();
+    ASSERT_EQ(bar->getSockets().size(), 2u);
+    bar->openCrystall();
+    bar->decCrystalsLeft();
+    const Float progress = bar->getSockets()[0]->getValue() + 0.1f; // not a round number
+    ASSERT_TRUE(bar->setProgress(progress));
+    game->getTimeBar()->setTime(-2.5f);
+    TestSupport::cMemoryFile file("", true);
+    game->save(&file);
+    EXPECT_EQ(file.bytes().substr(0, 16), le32(1) + le32(1) + leFloat(progress) + leFloat(-2.5f));
+    EXPECT_EQ(file.bytes().substr(0, 4), std::string("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(file.bytes().substr(12, 4), std::string("\x00\x00\x20\xC0", 4));
+}
+
+TEST_F(LevelSave, ASavedLevelResumesInAFreshController)
+{
+    fresh();
+    const Float first = game->getProgressBar()->getSockets()[0]->getValue();
+    writeSave(hudRecord(1, first + 12.75f, 17.5f) + boardRecord(2, 3));
+    newLevel();
+    game->startGame(true);
+    EXPECT_EQ(game->getProgressBar()->getOpenedCrystals(), 1u);
+    EXPECT_EQ(game->getProgressBar()->getCrystalsLeft(), 1u);
+    EXPECT_EQ(game->getProgressBar()->getProgress(), first + 12.75f);
+    EXPECT_EQ(game->getScore(), static_cast<Long>(first + 12.75f));
+    EXPECT_EQ(game->getTimeBar()->getTime(), 17.5f);
+    EXPECT_TRUE(cGame::isSaveGameExist());
+}
+
+TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
+{
+    fresh();
+    const Float first = game->getProgressBar()->getSockets()[0]->getValue();
+    const std::string good = hudRecord(1, first + 1.0f, 12.0f) + boardRecord(2, 3);
+    struct sCase
+    {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<sCase> cases = {
+        {"more crystals opened than placed", hudRecord(3, 0.0f, 12.0f) + boardRecord(2, 3)},
+        {"progress past the next crystal", hudRecord(0, first + 1.0f, 12.0f) + boardRecord(2, 3)},
+        {"progress that is no number", hudRecord(1, std::numeric_limits<Float>::quiet_NaN(), 12.0f) + boardRecord(2, 3)},
+        {"a budget that is no number", hudRecord(1, first, std::numeric_limits<Float>::quiet_NaN()) + boardRecord(2, 3)},
+        {"an endless budget", hudRecord(1, first, std::numeric_limits<Float>::infinity()) + boardRecord(2, 3)},
+        {"huge board counts", hudRecord(1, first, 12.0f) + le32(0xFFFFFFFFu) + le32(0xFFFFFFFFu)},
+        {"more cells than the file holds", hudRecord(1, first, 12.0f) + le32(3) + le32(3) + std::string(8, '\0')},
+        {"bytes after the board record", good + "x"},
+    };
+    for (std::size_t cut = 0; cut < good.size(); ++cut)
+        cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        writeSave(c.bytes);
+        const std::size_t before = corruptedLines();
+        newLevel();
+        game->startGame(true);
+        EXPECT_FALSE(cGame::isSaveGameExist());
+        EXPECT_FALSE(std::filesystem::exists(savePath()));
+        EXPECT_EQ(corruptedLines(), before + 1);
+        // A fresh level: nothing opened, no progress, the whole start budget.
+        EXPECT_EQ(game->getProgressBar()->getOpenedCrystals(), 0u);
+        EXPECT_EQ(game->getProgressBar()->getProgress(), 0.0f);
+        EXPECT_EQ(game->getTimeBar()->getTime(), 30.0f);
+    }
+}
+
+TEST_F(LevelSave, ASaveThatCannotBeWrittenLeavesTheOldOneWhole)
+{
+    fresh();
+    new cBoard(game); // a level on screen with its board
+    game->getTimeBar()->setTime(21.0f);
+    game->saveGame();
+    const std::string saved = readSave();
+    ASSERT_EQ(saved.substr(12, 4), leFloat(21.0f));
+
+    // The temporary file's place is taken: the new save cannot be made there.
+    std::filesystem::create_directories(savePath() + ".partial/blocker");
+    game->getTimeBar()->setTime(5.0f);
+    game->saveGame();
+    EXPECT_EQ(readSave(), saved);
+    EXPECT_FALSE(TestSupport::syslogLinesWith("Savegame not written: ").empty());
+
+    std::filesystem::remove_all(savePath() + ".partial");
+    game->saveGame();
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(5.0f));
+    EXPECT_FALSE(std::filesystem::exists(savePath() + ".partial"));
+}
+
+TEST_F(LevelSave, NothingIsSavedWithoutALevelOnScreen)
+{
+    fresh();
+    game->hide();
+    new cBoard(game);
+    game->saveGame();
+    EXPECT_FALSE(cGame::isSaveGameExist());
+}
+} // namespace

@@ -66,6 +66,9 @@ public:
     virtual void saveGame();
     virtual void load(Engine::iFile* _file);
     virtual void save(Engine::iFile* _file);
+    /// Reads a whole save file into the bars (the board's record follows theirs); throws on anything
+    /// the bars cannot take, a record cut short or bytes after the last record.
+    static void readSave(Engine::iFile* _file, cProgressBar* _progress, cTimeBar* _budget);
 
     /// The keyed pause: only the view that paused the level resumes it.
     virtual void setupEnabling(Engine::Bool _enabled, Engine::cView* _key);

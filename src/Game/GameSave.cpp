@@ -87,13 +87,20 @@ void cGame::save(iFile* _file)
 void cGame::load(iFile* _file)
 {
     TRACE_BEGIN
-    m_progressBar->load(_file);
-    m_timeBar->load(_file);
+    readSave(_file, m_progressBar, m_timeBar);
+    TRACE_END("void cGame::load(iFile* _file)")
+}
+
+void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget)
+{
+    TRACE_BEGIN
+    _progress->load(_file);
+    _budget->load(_file);
     readBoardRecord(_file);
     Byte extra;
     if (_file->read(&extra, 1) != 0)
         throw cString("bytes after the board record");
-    TRACE_END("void cGame::load(iFile* _file)")
+    TRACE_END("void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget)")
 }
 
 void cGame::saveGame()

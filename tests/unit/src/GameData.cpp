@@ -247,7 +247,6 @@ void writeGameData(const cEngineHarness& _harness)
 void writeLevelLayouts(const cEngineHarness& _harness)
 {
     _harness.data("Game/counter.png", smallPicture());
-    _harness.data("Shop/HeartsButton.xml", R"(<HeartsButton position="512,600" size="100,50" Visible="1" Enable="1"/>)");
     std::string backs;
     for (int i = 1; i <= 4; ++i)
         backs += "<Back" + std::to_string(i) + "><Always Visible=\"1\"/><HideOnPlay Visible=\"1\"/>"

@@ -36,8 +36,7 @@ std::string enemyLayout(const std::string& _groupContent);
 /// Writes the shop's layouts, the hearts button, the enemy and the unlock panels.
 void writeShopLayouts(const cEngineHarness& _harness, unsigned _acts, unsigned _stagesPerAct);
 /// The level screen's layouts, without pictures or fonts: the HUD of "Game/Game.xml" (a counter of three
-/// frames, 0.5 s each), the in-game menu, the exit question, the level's options, the buy offers and the
-/// lives button.
+/// frames, 0.5 s each), the in-game menu, the exit question, the level's options and the buy offers.
 void writeLevelLayouts(const cEngineHarness& _harness);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);

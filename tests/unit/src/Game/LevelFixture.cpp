@@ -55,6 +55,7 @@ cLevelFixture::cLevelFixture()
         <Time MinFps="5" MaxFps="60"/></constants>)");
     harness.data("Balance.xml", levelBalance());
     writeLevelLayouts(harness);
+    harness.data("Shop/HeartsButton.xml", R"(<HeartsButton position="512,600" size="100,50" Visible="1" Enable="1"/>)");
 }
 
 cLevelFixture::~cLevelFixture()

@@ -398,14 +398,22 @@ void cGame::finishGame()
 void cGame::OnFinishBoard(void* _data)
 {
     TRACE_BEGIN
-    cGame* game = static_cast<cGame*>(_data);
+    if (iLevelPlay* level = iLevelPlay::getInstance())
+        level->onFinishBoard(_data);
+    TRACE_END("void cGame::OnFinishBoard(void* _data)")
+}
+
+void cGame::onFinishBoard(void*)
+{
+    TRACE_BEGIN
+    cGame* game = this;
     game->onPause();
     // Waits for cBoard: a finished board is taken out (fadeBoard with false).
     game->m_startCounter->hide();
     game->m_finishPanel->show();
     game->m_finishPanel->enable();
     game->m_finishPanel->startAnimation();
-    TRACE_END("void cGame::OnFinishBoard(void* _data)")
+    TRACE_END("void cGame::onFinishBoard(void* _data)")
 }
 
 void cGame::onPlaying()

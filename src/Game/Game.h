@@ -80,7 +80,7 @@ public:
     virtual void setScoreAndUpdate(Engine::Long _score);
     void onPlaying() override;
     virtual void onPause();
-    void onFinishBoard(void* _data) override { OnFinishBoard(_data); }
+    void onFinishBoard(void* _data) override;
     /// The tips that wait on progress wait while crystals are left.
     Engine::UInt getProgressTipCounter() const override { return getCrystalsLeft(); }
     Engine::Vector2 getPositionOfProgress() const override;

@@ -246,6 +246,7 @@ void writeGameData(const cEngineHarness& _harness)
 
 void writeLevelLayouts(const cEngineHarness& _harness)
 {
+    copySampleData(_harness, {"Game/Board"});
     _harness.data("Game/counter.png", smallPicture());
     std::string backs;
     for (int i = 1; i <= 4; ++i)

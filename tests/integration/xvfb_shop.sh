@@ -28,7 +28,7 @@ PY
 
 profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
 
-# A new player: the name, then play starts the first level (the intro comic is not there yet).
+# A new player: the name, then play starts the first level.
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 30
 connect_window
@@ -54,14 +54,18 @@ for path in pathlib.Path(sys.argv[1]).glob("*.xml"):
 PY
 [[ $(profile_value pi_Stars) == 500 ]] || fail "could not give the player stars"
 
-# Play again: the shop.
+# The level was left running, so it was saved: play offers to continue it, and "No" opens the shop.
+compgen -G "$profiles/*.save" >/dev/null || fail "the level left running was not saved"
 : > syslog.log
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 30
 connect_window
 sleep 0.5
 click_at 512 260
+sleep 1
+click_at 622 470
 wait_for_line 'Module "Modules/ShopModule.xml" running' 30
+compgen -G "$profiles/*.save" >/dev/null && fail "the level declined was still saved"
 grab shop
 
 # The first house: its build button, then yes in the house panel.

@@ -183,6 +183,8 @@ private:
     void continueStages(iPyramid* _monument, Engine::UInt _stage);
     /// Both unlock panels: Enter off, both answers to _handler.
     static void prepareUnlockPanel(cUnlockUpgradePanel* _panel, void (*_handler)(Engine::cView*));
+    // Lets an answered unlock panel go; the shop, if it is still there.
+    static cShop* closeUnlockPanel(Engine::cView* _panel);
 
     std::vector<cHouse*> m_houses; // children
     Engine::UInt m_housesCount = 0;

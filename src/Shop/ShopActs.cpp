@@ -229,14 +229,19 @@ void cShop::showUnlockElementPanel(UInt _act)
     TRACE_END("void cShop::showUnlockElementPanel(UInt _act)")
 }
 
-void cShop::onUnlockElementOk(cView* _panel)
+cShop* cShop::closeUnlockPanel(cView* _panel)
 {
-    TRACE_BEGIN
     if (auto* panel = dynamic_cast<cUnlockUpgradePanel*>(_panel))
         panel->retire();
     else if (_panel)
         _panel->discardTransparently();
-    cShop* shop = getInstance();
+    return getInstance();
+}
+
+void cShop::onUnlockElementOk(cView* _panel)
+{
+    TRACE_BEGIN
+    cShop* shop = closeUnlockPanel(_panel);
     if (!shop)
         return;
     shop->updateTutorial();
@@ -266,11 +271,7 @@ void cShop::showUnlockUpgradePanel(UInt _colour)
 void cShop::onUnlockUpgradeOk(cView* _panel)
 {
     TRACE_BEGIN
-    if (auto* panel = dynamic_cast<cUnlockUpgradePanel*>(_panel))
-        panel->retire();
-    else if (_panel)
-        _panel->discardTransparently();
-    cShop* shop = getInstance();
+    cShop* shop = closeUnlockPanel(_panel);
     if (!shop)
         return;
     shop->m_unlockUpgradePanel = nullptr;

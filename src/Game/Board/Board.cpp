@@ -289,14 +289,20 @@ void cBoard::fadeBoard(const Bool& _showing)
     TRACE_END("void cBoard::fadeBoard(const Bool& _showing)")
 }
 
+void cBoard::arrive(Bool _start)
+{
+    absoluteDisable();
+    enable();
+    if (_start)
+        starting();
+    if (iLevelPlay* level = iLevelPlay::getInstance())
+        level->onPlaying();
+}
+
 void cBoard::onSlidedDown(void* _data)
 {
     TRACE_BEGIN
-    cBoard* board = static_cast<cBoard*>(_data);
-    board->absoluteDisable();
-    board->enable();
-    if (iLevelPlay* level = iLevelPlay::getInstance())
-        level->onPlaying();
+    static_cast<cBoard*>(_data)->arrive(false);
     TRACE_END("void cBoard::onSlidedDown(void* _data)")
 }
 
@@ -320,12 +326,7 @@ void cBoard::onSlidedUp(void* _data)
 void cBoard::onFadedOn(void* _data)
 {
     TRACE_BEGIN
-    cBoard* board = static_cast<cBoard*>(_data);
-    board->absoluteDisable();
-    board->enable();
-    board->starting();
-    if (iLevelPlay* level = iLevelPlay::getInstance())
-        level->onPlaying();
+    static_cast<cBoard*>(_data)->arrive(true);
     TRACE_END("void cBoard::onFadedOn(void* _data)")
 }
 

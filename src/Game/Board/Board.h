@@ -173,6 +173,8 @@ public:
     virtual void slideBoard(const Engine::Bool& _showing);
     /// Brings the board in at a level's start (true) or takes it away after the finish (false).
     virtual void fadeBoard(const Engine::Bool& _showing);
+    // The board is in place after a slide or a fade in: it takes play again, a fade in starting the round.
+    void arrive(Engine::Bool _start);
     static void onSlidedDown(void* _data);
     static void onSlidedUp(void* _data);
     static void onFadedOn(void* _data);

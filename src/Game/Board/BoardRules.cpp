@@ -8,6 +8,7 @@
 #include "src/Game/Board/BoardPattern.h"
 #include "src/Game/Board/CellTable.h"
 #include "src/Game/Board/Matcher.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Trace.h"
 
@@ -119,6 +120,32 @@ void cBoardRules::decStep()
 {
     if (iLevelPlay* level = iLevelPlay::getInstance())
         level->decStep();
+}
+
+void cBoardRules::raiseMatchRecord(Engine::UInt _length)
+{
+    cPlayer* player = cPlayer::getInstance();
+    if (player && player->getMaxMatchLength() < _length && player->getActComplete(0))
+        player->setMaxMatchLength(_length);
+}
+
+void cBoardRules::raiseComboRecord(Engine::UInt _count)
+{
+    cPlayer* player = cPlayer::getInstance();
+    if (player && player->getMaxComboLength() < _count && player->getActComplete(0))
+        player->setMaxComboLength(_count);
+}
+
+void cBoardRules::offerComboTip(const Engine::Vector2& _position)
+{
+    TRACE_BEGIN
+    cTutorials* tips = cTutorials::getInstance();
+    if (!tips || !tips->canShowTip(Tip_GAME_COMBO) || !tips->isTipCompleted(Tip_TIME_BAR))
+        return;
+    Engine::Vector2 target = _position;
+    Engine::cRect none;
+    tips->tryShowTip(target, none, Tip_GAME_COMBO, nullptr, false, 0, nullptr);
+    TRACE_END("void cBoardRules::offerComboTip(const Vector2&)")
 }
 
 void cBoardRules::silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell)

@@ -2,6 +2,7 @@
 #include "src/Game/Board/BasicCell.h"
 #include "src/Game/Board/Items/BasicItem.h"
 
+#include "engine/base/Math.h"
 #include "engine/base/Types.h"
 
 class cBoardPattern;
@@ -52,6 +53,14 @@ public:
     virtual void addScore(const Engine::Long& _score);
     /// A swap that made a match costs a step of a step-limited level.
     virtual void decStep();
+
+    // the player's records and tips
+    /// The longest match grows to _length once act 0 is complete.
+    virtual void raiseMatchRecord(Engine::UInt _length);
+    /// The longest combo grows to _count once act 0 is complete.
+    virtual void raiseComboRecord(Engine::UInt _count);
+    /// The combo tip at _position, once the time-bar tip is learned.
+    virtual void offerComboTip(const Engine::Vector2& _position);
 
     // the special items' actions without visuals; every item they reach is destroyed or recoloured
     virtual void silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell);

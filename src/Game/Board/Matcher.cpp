@@ -3,7 +3,6 @@
 #include "src/Game/Board/Board.h"
 
 #include "src/Common/GameSounds.h"
-#include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Game/Board/BoardRules.h"
@@ -187,10 +186,8 @@ Engine::Bool cMatcher::matchAll()
     TRACE_BEGIN
     Engine::UInt total = 0;
     const Engine::Bool resolved = resolveReady(m_pendingMatches, true, total);
-    // The longest-match record counts everything resolved in one call, from act 0 completed on.
-    cPlayer* player = cPlayer::getInstance();
-    if (player && player->getMaxMatchLength() < total && player->getActComplete(0))
-        player->setMaxMatchLength(total);
+    // The longest-match record counts everything resolved in one call.
+    getRules().raiseMatchRecord(total);
     return resolved;
     TRACE_END("Bool cMatcher::matchAll()")
 }
@@ -238,7 +235,7 @@ void cMatcher::resolveMatch(cMatch* _match)
         showComboScores(m_comboCount, score, point);
         if (sounds)
             sounds->playComboMatch(Engine::Int(m_comboCount));
-        raiseComboRecord();
+        rules.raiseComboRecord(m_comboCount);
     }
     else if (_match->hasColor(m_comboColor))
     {
@@ -248,20 +245,13 @@ void cMatcher::resolveMatch(cMatch* _match)
         if (sounds)
             sounds->playComboMatch(Engine::Int(m_comboCount));
         showComboScores(m_comboCount, score, point);
-        raiseComboRecord();
+        rules.raiseComboRecord(m_comboCount);
     }
     else
         showComboScores(0, score, point);
-    // Waits for cTutorials: the "Tip_GAME_COMBO" tip at the main item's cell
+    rules.offerComboTip(point);
     rules.addScore(Engine::Long(score));
     TRACE_END("void cMatcher::resolveMatch(cMatch* _match)")
-}
-
-void cMatcher::raiseComboRecord()
-{
-    cPlayer* player = cPlayer::getInstance();
-    if (player && player->getMaxComboLength() < m_comboCount && player->getActComplete(0))
-        player->setMaxComboLength(m_comboCount);
 }
 
 const cMatcher::sScoreString* cMatcher::chooseScoreString(const SCORE_STRINGS& _list, Engine::UInt _index)

@@ -98,7 +98,6 @@ private:
     Engine::Bool resolveReady(MATCH_SET& _set, Engine::Bool _score, Engine::UInt& _total);
     void showScores(const SCORE_STRINGS& _list, Engine::UInt _index, Engine::ULong _score,
                     const Engine::Vector2& _position);
-    void raiseComboRecord();
     Engine::iXML* document();
 
     MATCH_SET m_pendingMatches; // owned

@@ -1,7 +1,6 @@
 #include "src/Game/Board/Matches/TypicalMatch.h"
 
 #include "src/Common/GameSounds.h"
-#include "src/Common/Player.h"
 #include "src/Effects/ArcMoveEffect.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Effects/ScaleEffect.h"
@@ -323,8 +322,7 @@ void cTypicalMatch::match()
     forEach(&eachBusyEnable);
     chooseUpgrade();
     const UInt n = getSize();
-    if (cPlayer* player = cPlayer::getInstance(); player && player->getActComplete(0) && player->getMaxMatchLength() < n)
-        player->setMaxMatchLength(n);
+    rulesOf(getMainItem()).raiseMatchRecord(n);
     const UInt layers = countLayers();
     m_frontier.clear();
     if (cItem* main = onScreen(getMainItem()))

@@ -16,6 +16,7 @@
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/GameSounds.h"
+#include "src/Common/HeartsButton.h"
 #include "src/Common/Module.h"
 #include "src/Common/Player.h"
 #include "src/Game/BuyStepsPanel.h"
@@ -313,6 +314,15 @@ void cApplication::onComicsFinished()
     if (state == 0)
     {
         player->setComicsState(comics && comics->getComicsIndex() == 0 ? 1 : 0);
+        // The first level after the intro costs a life like any other; a button made only for that goes again.
+        if (cHeartsButton* hearts = cHeartsButton::getInstance())
+            hearts->decHeartsCount();
+        else
+        {
+            hearts = new cHeartsButton(nullptr);
+            hearts->decHeartsCount();
+            discard(hearts, "Application.cpp onComicsFinished");
+        }
         application->startModule(cGameModule::getInstance());
     }
     else

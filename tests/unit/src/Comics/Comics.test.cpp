@@ -8,6 +8,7 @@
 #include "engine/UI/TextButton.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/Application.h"
+#include "src/Common/HeartsButton.h"
 #include "src/Common/Player.h"
 #include "src/Game/GameModule.h"
 #include "src/MainMenu/MenuModule.h"
@@ -275,6 +276,9 @@ TEST_F(ComicsTest, TheIntroInItsModuleLeadsToTheFirstLevelAndTheModuleDropsThePl
     EXPECT_TRUE(stepUntil([] { return current() == cGameModule::getInstance(); }, 20));
     ASSERT_TRUE(stepUntil([] { return cComics::getInstance() == nullptr; }, 20));
     EXPECT_EQ(timer()->getTimeScale(), 1.0f);
+    // The lives button made only to take the life goes again; the level's own has a parent.
+    const cHeartsButton* hearts = cHeartsButton::getInstance();
+    EXPECT_TRUE(!hearts || hearts->getParent() != nullptr);
 }
 
 TEST_F(ComicsTest, LeavingTheModuleDuringAFastRunLeavesTheGameAtNormalSpeed)

@@ -165,9 +165,9 @@ Bool cTutorials::canShowTip(eTip _tip) const
 {
     if (_tip >= TIPS_COUNT || m_completed[_tip] || m_currentWindow)
         return false;
-    // No tip over the buy-steps panel.
+    // No tip over the buy-steps panel while it is on screen.
     const cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
-    return !(panel && panel->isVisible());
+    return !(panel && panel->isShown());
 }
 
 Bool cTutorials::tryShowTip(eTip _tip, cItem* _item, Vector2& _position, Bool& _force)
@@ -205,7 +205,9 @@ Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _o
     const Bool busy = m_currentWindow || m_pause > 0.0f || (achievements && achievements->isPopupVisible());
     if (busy && !_force)
         return false;
-    // Waits for cBoard::isDarkCells: no tip, forced or not, while the board shows dark cells.
+    // Dark cells frame what the player must look at; a tip would cover that, forced or not.
+    if (const cBoard* board = cBoard::getInstance(); board && board->isDarkCells())
+        return false;
     iTip* window = getWindow(_kind);
     if (!window)
         return false;

@@ -10,6 +10,8 @@
 #include "src/Common/AchievementManager.h"
 #include "src/Common/AchievementPopup.h"
 #include "src/Common/Player.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/BuyStepsPanel.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Tutorial/BlockingTip.h"
 #include "src/Tutorial/VideoTutorial.h"
@@ -93,6 +95,38 @@ TEST_F(TutorialsTest, ATipIsRefusedWhileAnotherShowsThePauseRunsOrThePopupIsUpUn
         harness.stepFrames(30);
     }
     EXPECT_FALSE(tutorials->canShowTip(Tip_TIME_BAR) && tutorials->isTipShowing());
+}
+
+/// A board whose dark cells the test sets.
+struct cDarkBoard : cBoard
+{
+    Bool dark = true;
+    Bool isDarkCells() const override { return dark; }
+};
+
+TEST_F(TutorialsTest, DarkCellsRefuseEvenAForcedTipAndTheBuyStepsPanelRefusesOnlyWhileOnScreen)
+{
+    TestSupport::writeLevelLayouts(harness);
+    start();
+    {
+        cDarkBoard board;
+        EXPECT_FALSE(show(Tip_TIME_BAR, true, Vector2(600.0f, 100.0f), 0));
+        EXPECT_FALSE(tutorials->isTipShowing());
+        board.dark = false;
+        EXPECT_TRUE(show(Tip_TIME_BAR, false, Vector2(600.0f, 100.0f), 0));
+        tutorials->hideTip(tutorials->getCurrentWindow());
+    }
+
+    cView screen(nullptr);
+    auto* panel = new cBuyStepsPanel(nullptr);
+    panel->setParent(&screen);
+    panel->show();
+    screen.hide();
+    EXPECT_TRUE(tutorials->canShowTip(Tip_PROGRESS_BAR)) << "the panel is off screen with its parent";
+    screen.show();
+    EXPECT_FALSE(tutorials->canShowTip(Tip_PROGRESS_BAR));
+    panel->setParent(nullptr);
+    delete panel;
 }
 
 TEST_F(TutorialsTest, AnAchievementWaitsForTheTipToClose)

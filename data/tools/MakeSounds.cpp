@@ -355,12 +355,13 @@ int main(int _argc, char** _argv)
         sounds.emplace_back("ElementFalldown" + std::to_string(i) + ".wav", knock(110.0f + 20.0f * static_cast<float>(i)));
     }
     sounds.emplace_back("ItemCantMove.wav", refusal());
-    // The blockers and prizes: a cage opening, a liana cut and the last one, a stone breaking, a key
-    // taken and a crystal breaking.
+    // The blockers and prizes: a cage opening, a liana cut and the last one, a stone breaking and one
+    // starting to slide, a key taken and a crystal breaking.
     sounds.emplace_back("CageUnlock.wav", arpeggio(3));
     sounds.emplace_back("LianaDamage.wav", swoosh(220.0f));
     sounds.emplace_back("LianaDestroy.wav", swoosh(160.0f));
     sounds.emplace_back("BreakInformal.wav", knock(70.0f));
+    sounds.emplace_back("InformalMoving.wav", knock(50.0f));
     sounds.emplace_back("MatchingKey.wav", chime(1318.5f));
     sounds.emplace_back("BreakCrystal.wav", chime(1567.98f));
     sounds.emplace_back("LevelFinishTheme.wav", finale());

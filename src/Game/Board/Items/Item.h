@@ -170,6 +170,8 @@ public:
     static void onHelpActive(void* _data);
     /// The item the player last picked up; compared, never dereferenced.
     static const cItem* getCurrentItem() { return sCurrentItem; }
+    /// A press on an item leaves no item current until its move makes one.
+    static void clearCurrent() { sCurrentItem = nullptr; }
 
     const cStoredState& getFace() const { return m_face; }
     Engine::cPicture* getShadow() const { return m_shadow; }

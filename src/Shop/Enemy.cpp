@@ -20,21 +20,6 @@
 
 using namespace Engine;
 
-void cEnemy::sKey::loadXML(iXML* _xml)
-{
-    TRACE_BEGIN
-    state.loadXML(_xml);
-    readAttribute(_xml, L"offset", offset);
-    readAttribute(_xml, L"size", size);
-    readAttribute(_xml, L"position", position);
-    readAttribute(_xml, L"visible", visible);
-    Vector3 read = scale;
-    if (readAttribute(_xml, L"scale", read.x))
-        scale = Vector3(read.x, read.x, read.x);
-    readAttribute(_xml, L"anim_position", anim_position);
-    TRACE_END("void cEnemy::sKey::loadXML(iXML* _xml)")
-}
-
 cEnemy::cEnemy(cView* _parent, const String& _xml) : cAnimatedControl<cButtonPrototype>(_parent)
 {
     TRACE_BEGIN
@@ -120,7 +105,7 @@ void cEnemy::loadXML(iXML* _xml)
     TRACE_END("virtual void cEnemy::loadXML(iXML* _xml)")
 }
 
-void cEnemy::setState(const sKey& _key)
+void cEnemy::setState(const cStoredState& _key)
 {
     static_cast<cState&>(*this) = _key.state;
     setSize(_key.size);

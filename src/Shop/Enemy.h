@@ -6,6 +6,7 @@
 #include "engine/UI/State.h"
 #include "src/Common/AnimatedControl.h"
 #include "src/Common/Callback.h"
+#include "src/Game/Board/Items/StoredState.h"
 #include "src/Tutorial/TipIds.h"
 
 #include <array>
@@ -27,19 +28,6 @@ public:
 
     static constexpr Engine::UInt AnimationsCount = 8;
 
-    /// One key look of an animation. Waits for cStoredState: the key becomes the items' stored state.
-    struct sKey
-    {
-        void loadXML(Engine::iXML* _xml);
-
-        Engine::cState state;
-        Engine::Float offset = 0.0f;
-        Engine::Float anim_position = 0.0f;
-        Engine::Vector2 size{};
-        Engine::Vector2 position{};
-        Engine::Vector3 scale{1.0f, 1.0f, 1.0f};
-        Engine::Bool visible = true;
-    };
     struct sAnimation
     {
         Engine::UInt number = 0;
@@ -48,7 +36,7 @@ public:
         Engine::Bool present = false;
         Engine::Bool animatedMove = false;
         Engine::Bool animatedSize = false;
-        std::vector<sKey> keys;
+        std::vector<cStoredState> keys; // the key looks
     };
     struct sPlaylistEntry
     {
@@ -81,7 +69,7 @@ public:
                                void* _data);
     virtual void prepareAnimation(const Engine::UInt& _number);
     using cButtonPrototype::setState;
-    virtual void setState(const sKey& _key);
+    virtual void setState(const cStoredState& _key);
 
     /// Deletes the enemy at the frame's end; the singleton is free at once.
     void retire();
@@ -106,7 +94,7 @@ private:
     Engine::Bool isIdling() const;
 
     Engine::UInt m_current = AnimationsCount; // none
-    sKey m_initial;
+    cStoredState m_initial;
     std::array<sAnimation, AnimationsCount> m_animations;
     std::deque<sPlaylistEntry> m_playlist;
     fCallback m_endHandler = nullptr;

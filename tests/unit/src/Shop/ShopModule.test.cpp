@@ -10,6 +10,7 @@
 #include "src/Shop/Enemy.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/Shop.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
 #include <set>
@@ -105,5 +106,27 @@ TEST_F(cShopTest, AShopThatRunsAtOnceWhenPreparedTakesInput)
     ASSERT_TRUE(enterShop());
     harness.stepFrames(1);
     EXPECT_TRUE(cShop::getInstance()->isEnabled());
+}
+} // namespace
+
+namespace
+{
+TEST_F(cShopTest, NoTipBeforeTheScreenIsPreparedThenTheFirstEntryTipInTheMetaGameWindow)
+{
+    harness.start();
+    new cPlayer(L"Tester");
+    cPlayer::getInstance()->setCurrentStage(2); // stages to build: the first-entry tip is due at once
+    cTutorials* tutorials = cTutorials::getInstance();
+    cShopModule* module = cShopModule::getInstance();
+    cApplication::getInstance()->startModule(module);
+    for (int frame = 0; frame < 80 && !module->isReady(); ++frame)
+    {
+        ASSERT_FALSE(tutorials->isTipShowing()) << "frame " << frame;
+        harness.stepFrames(1);
+    }
+    ASSERT_TRUE(module->isReady());
+    ASSERT_TRUE(waitFor([&] { return tutorials->getCurrentTip() == Tip_SHOP_FIRST_ENTER; }));
+    EXPECT_EQ(tutorials->getCurrentWindow(), tutorials->getWindow(1)) << "the meta-game's window, not the board's";
+    EXPECT_NE(tutorials->getWindow(1), tutorials->getWindow(0));
 }
 } // namespace

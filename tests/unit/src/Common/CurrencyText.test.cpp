@@ -2,9 +2,12 @@
 #include "src/Common/CurrencyText.h"
 
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/Sound.h"
 #include "engine/sound/SoundMixer.h"
 #include "tests/unit/src/GameData.h"
 #include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/FakeSoundDevice.h"
+#include "tests/unit/support/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@ protected:
         harness.data("Plain.xml", R"(<Text Visible="1" Enable="1" ChangeValueTime="0"/>)");
         harness.data("Broken.xml", R"(<Text><RoundData><A Limit="10" Divider="0" Postfix="x"/><B Divider="5"/>
             <C Limit="5"/><D Limit="100" Divider="10" Postfix="d"/></RoundData></Text>)");
+        harness.data("Tick.wav", TestSupport::makeWav({}));
         harness.start();
     }
     cCurrencyText* make(const char* _layout)
@@ -34,7 +38,25 @@ protected:
         return text;
     }
 
-    TestSupport::cEngineHarness harness{TestSupport::frameOptions(100)};
+    /// Play calls the fake audio device has had so far.
+    static int plays()
+    {
+        int count = 0;
+        for (const auto& source : TestSupport::cFakeSoundDevice::last()->sources())
+            count += source->plays;
+        return count;
+    }
+    sSoundInstance* sound()
+    {
+        auto* wav = static_cast<cSound*>(cResourceManager::getInstance()->getSound("Tick.wav"));
+        return cSoundMixer::getInstance()->createSound(wav, false, false);
+    }
+
+    TestSupport::cEngineHarness harness{[] {
+        TestSupport::cEngineHarness::sOptions options = TestSupport::frameOptions(100);
+        options.sound = true;
+        return options;
+    }()};
     std::vector<std::unique_ptr<cCurrencyText>> texts;
 };
 
@@ -107,6 +129,29 @@ TEST_F(CurrencyTextTest, SettingTheSameTargetAgainRestartsTheRemainingCount)
     EXPECT_GT(text->getCurrent(), halfway);
     harness.stepFrames(5);
     EXPECT_EQ(text->getCurrent(), 100u);
+}
+
+TEST_F(CurrencyTextTest, TheCountTicksOncePerPeriodAndOnlyARiseSoundsTheIncrease)
+{
+    cCurrencyText* text = make("Text.xml");
+    text->setCurrent(0);
+    text->setChangeSound(sound(), 0.25f);
+    const int before = plays();
+    text->setValue(100); // one second of tenth-second frames: a tick after 0.3, 0.6 and 0.9 s
+    harness.stepFrames(10);
+    EXPECT_EQ(plays() - before, 3);
+    harness.stepFrames(10);
+    EXPECT_EQ(plays() - before, 3) << "no ticks once the count stands";
+
+    cCurrencyText* other = make("Plain.xml");
+    other->setCurrent(50);
+    other->setIncreaseSound(sound());
+    const int quiet = plays();
+    other->setValue(40);
+    other->setValue(50);
+    EXPECT_EQ(plays(), quiet) << "a drop or the same amount is no increase";
+    other->setValue(60);
+    EXPECT_EQ(plays(), quiet + 1);
 }
 
 TEST_F(CurrencyTextTest, TheNotEnoughPulseRunsOnceAtATimeAndEndsWhite)

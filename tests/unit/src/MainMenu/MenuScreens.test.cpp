@@ -131,6 +131,24 @@ TEST_F(MenuScreens, AWindowThatDoesNotFitKeepsFullScreenBehindANotice)
     EXPECT_TRUE(options->isEnabled());
 }
 
+TEST_F(MenuScreens, AltEnterFlipsTheOpenOptionsCheckBoxWithTheMode)
+{
+    enterMenu();
+    cMainMenu::onClick(cMainMenu::getInstance()->getOptionsButton());
+    harness.stepFrames(2);
+    cOptions* options = cOptions::getInstance();
+    ASSERT_TRUE(options->isShown());
+    const Bool before = cGraphics::getInstance()->isFullscreen();
+    EXPECT_EQ(options->getFullscreenCheck()->getChecked(), before);
+    for (const Bool expected : {!before, before})
+    {
+        harness.post(Platform::WM_SYSKEYDOWN, Platform::VK_RETURN);
+        harness.stepFrames(3);
+        ASSERT_EQ(cGraphics::getInstance()->isFullscreen(), expected);
+        EXPECT_EQ(options->getFullscreenCheck()->getChecked(), expected);
+    }
+}
+
 TEST_F(MenuScreens, TheCreditsShowTheVersionAndEscapeReturnsToTheMenu)
 {
     enterMenu();

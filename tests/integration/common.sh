@@ -119,6 +119,20 @@ find_game_window() {
     xdotool windowfocus --sync "$window" || true
 }
 
+# connect_window: find_game_window, and the window's place on the screen in $window_x, $window_y.
+connect_window() {
+    find_game_window
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/window_x=/p; s/^Y=/window_y=/p')"
+}
+
+# new_player NAME: answers the first start's name question with NAME and Enter.
+new_player() {
+    wait_for_line 'New profile asked' 10
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    wait_for_line "Player \"$1\" plays" 10
+}
+
 constant() { # constant NAME: a value of sys/constants.xml
     sed -n "s/.*\b$1=\"\([^\"]*\)\".*/\1/p" "$data/sys/constants.xml" | head -1
 }

@@ -8,12 +8,6 @@ source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 
-connect_window() {
-    window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
-    [[ -n $window ]] || fail "no window titled $(constant window_title)"
-    xdotool windowfocus --sync "$window" || true
-    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/window_x=/p; s/^Y=/window_y=/p')"
-}
 profile_value() { # profile_value KEY: the value the profile file holds for KEY
     python3 - "$profiles" "$1" <<'PY'
 import pathlib, re, sys
@@ -32,10 +26,7 @@ profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 30
 connect_window
-wait_for_line 'New profile asked' 10
-xdotool type --delay 50 "Tester"
-xdotool key Return
-wait_for_line 'Player "Tester" plays' 10
+new_player Tester
 click_at 512 260
 wait_for_line 'Module "Modules/GameModule.xml" running' 30
 close_window "$window" confirm

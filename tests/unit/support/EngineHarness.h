@@ -43,6 +43,9 @@ public:
         void* callback_data = nullptr;
         Engine::Bool absolute_data_folder = false; // name the data folder by its absolute path
         Platform::HWND window = nullptr;           // a window of the test's own for the engine to draw in
+        // A per-user folder's parent from an earlier run (its userHome(), copied away before that
+        // harness ended): copied in, so that a second start finds the saved settings, profiles and saves.
+        std::filesystem::path user_home;
     };
 
     cEngineHarness();

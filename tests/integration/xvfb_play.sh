@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A first session as a player has it, in a real X window (run under xvfb-run): a new profile, the menu,
+# play through the intro comic into the first level, a few swaps dragged on the board at cells taken from
+# the level's layout, the in-game menu, and closing the game with "yes". A second start with "-pyro_off"
+# continues the saved level and plays on. Screenshots of the X display show each step; both starts end
+# with 0 and leave no error.log.
+source "$(dirname "$0")/common.sh" "$@"
+[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
+without_game_screens
+
+# The board's grid from its layout: centre, columns, rows and cell size.
+board=$data/Game/Board/Board.xml
+read -r board_x board_y < <(sed -n 's/^<Board .*position="\([0-9]*\),\([0-9]*\)".*/\1 \2/p' "$board")
+read -r cols rows < <(sed -n 's/.* cols="\([0-9]*\)" rows="\([0-9]*\)".*/\1 \2/p' "$board")
+cell=$(sed -n 's/.*<CellProto .*size="\([0-9]*\),.*/\1/p' "$board")
+[[ -n $board_x && -n $cols && -n $cell ]] || fail "cannot read the board's grid from $board"
+cell_x() { echo $((board_x + ($1 * 2 + 1 - cols) * cell / 2)); }
+cell_y() { echo $((board_y + ($1 * 2 + 1 - rows) * cell / 2)); }
+# drag C0 R0 C1 R1: presses on one cell, moves to its neighbour and releases there.
+drag() {
+    xdotool mousemove --window "$window" "$(cell_x "$1")" "$(cell_y "$2")"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mousemove --window "$window" "$(((  $(cell_x "$1") + $(cell_x "$3")) / 2))" "$(((  $(cell_y "$2") + $(cell_y "$4")) / 2))"
+    sleep 0.1
+    xdotool mousemove --window "$window" "$(cell_x "$3")" "$(cell_y "$4")"
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 1
+}
+
+start_game
+wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+connect_window
+new_player Tester
+grab menu
+click_at 512 260
+# The intro comic: Next moves to its next scene, Skip leaves it for the first level.
+wait_for_line 'Comic 1 started' 30
+sleep 1
+grab comic
+click_at 880 720
+wait_for_line 'Comic 1 scene 2' 10
+click_at 144 720
+wait_for_line 'Module "Modules/GameModule.xml" running' 30
+sleep 4 # the start counter
+grab level
+differs comic level 0 0 1024 768 || fail "the level did not replace the comic"
+drag 3 4 4 4
+drag 4 5 4 6
+drag 2 2 2 3
+grab swapped
+
+# The in-game menu opens over the level; Escape closes it again.
+xdotool key Escape
+grab paused
+differs swapped paused 312 200 712 570 || fail "Escape did not open the in-game menu"
+xdotool key Escape
+sleep 0.5
+
+close_window "$window" confirm
+wait_for_exit "$game_pid" 30
+[[ ! -e error.log ]] || fail "the first start left an error.log"
+compgen -G "$XDG_DATA_HOME/$(constant app_directory)/profiles/*.save" >/dev/null ||
+    fail "the level left running was not saved"
+
+# Without particles: Play offers the level left running, "Yes" continues it, and it plays on.
+: > syslog.log
+start_game -pyro_off
+wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+connect_window
+sleep 0.5
+click_at 512 260
+sleep 1
+click_at 402 470
+wait_for_line 'Module "Modules/GameModule.xml" running' 30
+sleep 4
+grab resumed
+differs menu resumed 0 0 1024 768 || fail "the level did not come back"
+drag 5 5 6 5
+drag 1 7 1 8
+close_window "$window" confirm
+wait_for_exit "$game_pid" 30
+[[ ! -e error.log ]] || fail "the start with -pyro_off left an error.log"
+echo "PASS"

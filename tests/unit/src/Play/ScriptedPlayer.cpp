@@ -1,0 +1,169 @@
+#include "tests/unit/src/Play/ScriptedPlayer.h"
+
+#include "engine/base/Random.h"
+#include "engine/UI/TextButton.h"
+#include "engine/UI/YesNo.h"
+#include "platform/win/Types.h"
+#include "src/Common/Application.h"
+#include "src/Common/Module.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/Board/Items/Item.h"
+#include "src/Game/FinishLevelPanel.h"
+#include "tests/unit/src/GameData.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace TestSupport
+{
+namespace
+{
+cEngineHarness::sOptions playerOptions(const std::filesystem::path& _userHome)
+{
+    cEngineHarness::sOptions options = gameOptions(cScriptedPlayer::FRAME_MS);
+    options.user_home = _userHome;
+    return options;
+}
+
+/// Everything of the game's data folder, generated files included.
+void copyWholeSampleData(const cEngineHarness& _harness)
+{
+    const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        if (entry.is_regular_file())
+        {
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << file.rdbuf();
+            _harness.data(entry.path().lexically_relative(data).generic_string(), bytes.str());
+        }
+}
+} // namespace
+
+cScriptedPlayer::cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome)
+    : m_harness(std::make_unique<cEngineHarness>(playerOptions(_userHome))), m_seed(_seed)
+{
+    copyWholeSampleData(*m_harness);
+}
+
+cScriptedPlayer::~cScriptedPlayer() = default;
+
+bool cScriptedPlayer::startToMenu()
+{
+    Engine::seedRandom(m_seed);
+    m_harness->start();
+    Engine::seedRandom(m_seed);
+    // A click skips each logo; the menu comes after the loader's fade.
+    return stepUntil(
+        [this] {
+            if (running("Modules/LogoModule.xml"))
+                m_harness->click(512, 384);
+            return running("Modules/MenuModule.xml");
+        },
+        30);
+}
+
+bool cScriptedPlayer::stepUntil(const std::function<bool()>& _done, double _seconds)
+{
+    const auto frames = static_cast<Engine::UInt>(std::ceil(_seconds * 1000.0 / FRAME_MS));
+    for (Engine::UInt i = 0; i < frames; ++i)
+    {
+        if (_done())
+            return true;
+        if (m_harness->stepFrames(1) == 0)
+            return _done();
+    }
+    return _done();
+}
+
+void cScriptedPlayer::wait(double _seconds)
+{
+    stepUntil([] { return false; }, _seconds);
+}
+
+bool cScriptedPlayer::running(const std::string& _moduleFile)
+{
+    cApplication* application = cApplication::getInstance();
+    cModule* module = application ? application->getCurrentModule() : nullptr;
+    return module && module->getName() == _moduleFile && module->getStatus() == MODULE_RUNNING;
+}
+
+bool cScriptedPlayer::waitForModule(const std::string& _moduleFile, double _seconds)
+{
+    return stepUntil([&] { return running(_moduleFile); }, _seconds);
+}
+
+void cScriptedPlayer::click(Engine::Float _x, Engine::Float _y)
+{
+    m_harness->click(static_cast<int>(std::lround(_x)), static_cast<int>(std::lround(_y)));
+    m_harness->stepFrames(2);
+}
+
+void cScriptedPlayer::key(Engine::UInt _scanCode)
+{
+    m_harness->control(_scanCode + 256);
+    m_harness->control(_scanCode);
+    m_harness->stepFrames(1);
+}
+
+void cScriptedPlayer::type(const std::wstring& _text)
+{
+    for (const wchar_t c : _text)
+        m_harness->post(Platform::WM_CHAR, static_cast<Platform::WPARAM>(c));
+    m_harness->stepFrames(1);
+}
+
+bool cScriptedPlayer::answer(bool _yes)
+{
+    Engine::cYesNo* question = nullptr;
+    if (!stepUntil([&] { return (question = shown<Engine::cYesNo>()) != nullptr; }, 5))
+        return false;
+    wait(0.5); // the panel's fade in
+    if (!Engine::cView::isValid(question) || !question->isShown())
+        return false;
+    const Engine::cControl* button = _yes ? question->getYesButton() : question->getNoButton();
+    click(button->getPosition().x, button->getPosition().y);
+    return true;
+}
+
+bool cScriptedPlayer::quitThroughExitPrompt()
+{
+    m_harness->post(Platform::WM_CLOSE);
+    m_harness->stepFrames(1);
+    if (!answer(true))
+        return false;
+    return stepUntil([this] { return m_harness->hasQuit(); }, 10);
+}
+
+bool cScriptedPlayer::playMove()
+{
+    cBoard* board = cBoard::getInstance();
+    if (!board || !board->isPlaying() || !board->isEnabled() || !cBoard::sPlaying || board->getSelected())
+        return false;
+    cBasicItem::sPossibleMove move;
+    if (!board->getPossibleMove(move))
+        return false;
+    auto* first = dynamic_cast<cItem*>(move.first);
+    auto* second = dynamic_cast<cItem*>(move.second);
+    if (!first || !second)
+        return false;
+    const Engine::Vector2 to = second->getPosition();
+    click(first->getPosition().x, first->getPosition().y);
+    click(to.x, to.y);
+    return true;
+}
+
+bool cScriptedPlayer::winLevel(double _seconds)
+{
+    return stepUntil(
+        [this] {
+            if (shown<cFinishLevelPanel>())
+                return true;
+            if (!playMove())
+                wait(0.2);
+            return false;
+        },
+        _seconds);
+}
+} // namespace TestSupport

@@ -1,0 +1,74 @@
+#pragma once
+// A player's hand on the whole game: the engine harness on a copy of the sample data, driven only through
+// the cursor, the buttons and keys of the input devices and typed characters, and looking at the game only
+// through its views and the board's hint query. See docs/testing.md.
+#include "engine/base/Types.h"
+#include "engine/UI/Registry.h"
+#include "engine/UI/View.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class cModule;
+
+namespace TestSupport
+{
+class cScriptedPlayer
+{
+public:
+    /// Frames of this length: longer than the game's own cap, shorter than its clamp.
+    static constexpr Engine::UInt FRAME_MS = 40;
+
+    /// A harness on a copy of the sample data; with _userHome, the per-user folder of an earlier run.
+    explicit cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome = {});
+    ~cScriptedPlayer();
+
+    cEngineHarness& harness() { return *m_harness; }
+    /// The per-user folder's parent, to carry into the next start.
+    std::filesystem::path userHome() const { return m_harness->userHome(); }
+
+    /// Starts the game with the generator seeded; true once the menu runs (the logos skipped by a click).
+    bool startToMenu();
+    /// Steps frames until _done holds or _seconds of game time have passed.
+    bool stepUntil(const std::function<bool()>& _done, double _seconds);
+    void wait(double _seconds);
+
+    /// Whether the current module is the one of that file and runs.
+    static bool running(const std::string& _moduleFile);
+    bool waitForModule(const std::string& _moduleFile, double _seconds = 30);
+
+    /// A left click at a window position; the frames of the press's effects follow.
+    void click(Engine::Float _x, Engine::Float _y);
+    /// A press and release of a key by its scan code.
+    void key(Engine::UInt _scanCode);
+    /// Each character as the system's typed-character message.
+    void type(const std::wstring& _text);
+
+    /// The first view of that type on screen and enabled, in creation order.
+    template <class T> static T* shown()
+    {
+        for (Engine::cView* view : Engine::UI::getProcessRegistry().views)
+            if (auto* found = dynamic_cast<T*>(view); found && view->isShown() && view->isEnabled())
+                return found;
+        return nullptr;
+    }
+
+    /// Clicks the yes or no button of the question on screen; false when none shows.
+    bool answer(bool _yes);
+    /// Asks the window to close as the system does, and answers the exit question yes: the game ends.
+    bool quitThroughExitPrompt();
+
+    /// Swaps the two items of a move the board's hint query offers, as two clicks; false when the board
+    /// takes no move now.
+    bool playMove();
+    /// Plays moves until the level's finish panel shows; false when it does not within _seconds.
+    bool winLevel(double _seconds = 600);
+
+private:
+    std::unique_ptr<cEngineHarness> m_harness;
+    unsigned m_seed;
+};
+} // namespace TestSupport

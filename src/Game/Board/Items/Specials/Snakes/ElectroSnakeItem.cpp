@@ -55,8 +55,7 @@ cElectroSnakeItem::cElectroSnakeItem(cView* _parent) : cSnakeItem(_parent)
 }
 
 cElectroSnakeItem::cElectroSnakeItem(const cElectroSnakeItem& _source)
-    : cSnakeItem(_source), m_previousItem(_source.m_previousItem), m_currentItem(_source.m_currentItem),
-      m_cursorSpeed(_source.m_cursorSpeed)
+    : cSnakeItem(_source), m_cursorSpeed(_source.m_cursorSpeed)
 {
     TRACE_BEGIN
     if (cGameSounds* sounds = cGameSounds::getInstance())
@@ -122,50 +121,18 @@ void cElectroSnakeItem::step()
             returnToRest();
         return;
     }
-    deselect();
-    validateSelected();
-    if (m_selection.empty())
-    {
-        waitNext();
-        return;
-    }
-    cItem* x = m_selection.front();
-    if (contains(m_trail, x))
-    {
-        cItem* left = m_trail.back();
-        m_trail.pop_back();
-        left->closeEyes();
-        left->setMatching(false);
-        m_currentItem = m_trail.empty() ? this : m_trail.back();
-        m_previousItem = nullptr;
-        runSpark(m_currentItem, true);
-    }
-    else if (x == this)
-    {
-        m_selection.pop_front();
-        m_trail.push_back(x);
-        setMatching(true);
-        m_previousItem = m_currentItem;
-        m_currentItem = x;
-        waitNext();
-    }
-    else if (canCreepOn(*x))
-    {
-        m_selection.pop_front();
-        m_trail.push_back(x);
-        x->openEyes();
-        x->setMatching(true);
-        m_previousItem = m_currentItem;
-        m_currentItem = x;
-        runSpark(x, false);
-    }
-    else
-    {
-        m_headItem = m_currentItem;
-        m_selection.clear();
-        waitNext();
-    }
+    stepSelection();
     TRACE_END("void cElectroSnakeItem::step()")
+}
+
+void cElectroSnakeItem::walkBack(cItem*)
+{
+    runSpark(m_currentItem, true);
+}
+
+void cElectroSnakeItem::walkForward()
+{
+    runSpark(m_currentItem, false);
 }
 
 void cElectroSnakeItem::runSpark(cItem* _item, Bool _back)

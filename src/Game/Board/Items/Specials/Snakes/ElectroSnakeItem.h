@@ -35,6 +35,8 @@ public:
     void waitNext() override;
     Engine::Bool canCreepOn(const cItem& _item) const override;
     void matchSelected() override;
+    void walkBack(cItem* _left) override;
+    void walkForward() override;
 
     /// The bolt from the previous item to the current one.
     virtual void createBolt();
@@ -47,8 +49,6 @@ public:
 
     cSpark* getCursorEffect() const { return m_cursorEffect; }
     const std::list<Engine::cPyroEffect*>& getBoltEffects() const { return m_boltEffects; }
-    cItem* getCurrentItem() const { return m_currentItem; }
-    cItem* getPreviousItem() const { return m_previousItem; }
     const Engine::Float& getCursorSpeed() const { return m_cursorSpeed; }
 
 private:
@@ -62,7 +62,5 @@ private:
 
     cSpark* m_cursorEffect = nullptr;               // child view
     std::list<Engine::cPyroEffect*> m_boltEffects;   // child views of the chain: tail, bridge (or null)
-    cItem* m_previousItem = nullptr;                 // not owned
-    cItem* m_currentItem = nullptr;                  // not owned
     Engine::Float m_cursorSpeed = 1000.0f;           // view units per second
 };

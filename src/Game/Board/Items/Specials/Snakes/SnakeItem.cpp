@@ -34,7 +34,7 @@ cSnakeItem::cSnakeItem(cView* _parent) : cRollingItem(_parent) {}
 
 cSnakeItem::cSnakeItem(const cSnakeItem& _source)
     : cRollingItem(_source), m_headItem(_source.m_headItem), m_selection(_source.m_selection),
-      m_pressed(_source.m_pressed)
+      m_pressed(_source.m_pressed), m_previousItem(_source.m_previousItem), m_currentItem(_source.m_currentItem)
 {
 }
 
@@ -335,6 +335,57 @@ void cSnakeItem::validateSelected()
     else
         m_headItem = m_trail.empty() ? this : m_trail.back();
     TRACE_END("void cSnakeItem::validateSelected()")
+}
+
+void cSnakeItem::stepSelection()
+{
+    TRACE_BEGIN
+    deselect();
+    validateSelected();
+    if (m_selection.empty())
+    {
+        waitNext();
+        return;
+    }
+    cItem* x = m_selection.front();
+    if (contains(m_trail, x))
+    {
+        // Dragged back: the newest item is given back; pruning drops x once it ends the trail.
+        cItem* left = m_trail.back();
+        m_trail.pop_back();
+        left->closeEyes();
+        left->setMatching(false);
+        m_currentItem = m_trail.empty() ? this : m_trail.back();
+        m_previousItem = nullptr;
+        walkBack(left);
+    }
+    else if (x == this)
+    {
+        // The first step of a walk: the snake enters its own trail without moving.
+        m_selection.pop_front();
+        m_trail.push_back(x);
+        setMatching(true);
+        m_previousItem = m_currentItem;
+        m_currentItem = x;
+        waitNext();
+    }
+    else if (canCreepOn(*x))
+    {
+        m_selection.pop_front();
+        m_trail.push_back(x);
+        x->openEyes();
+        x->setMatching(true);
+        m_previousItem = m_currentItem;
+        m_currentItem = x;
+        walkForward();
+    }
+    else
+    {
+        m_headItem = m_currentItem;
+        m_selection.clear();
+        waitNext();
+    }
+    TRACE_END("void cSnakeItem::stepSelection()")
 }
 
 void cSnakeItem::goBack()

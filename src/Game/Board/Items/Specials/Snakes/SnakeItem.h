@@ -76,6 +76,8 @@ public:
     const CELLS_SET& getReachableCells() const { return m_reachableCells; }
     cItem* getHeadItem() const { return m_headItem; }
     cCell* getStartCell() const { return m_startCell; }
+    cItem* getCurrentItem() const { return m_currentItem; }
+    cItem* getPreviousItem() const { return m_previousItem; }
     const Engine::Bool& isPressed() const { return m_pressed; }
     Engine::sSoundInstance* getDragSound() const { return m_dragSound; }
 
@@ -93,6 +95,14 @@ protected:
     /// item matched and busy, none matching. Then the match goes to the match manager and the snake's
     /// lists are cleared.
     void chainInto(cSnakeMatch* _match, const Engine::String& _sound);
+    /// The step the subclass takes when its wait ends with items selected: the chain's own bookkeeping
+    /// (pruning, giving the newest item back, taking the next one), then the subclass's move back or
+    /// forward onto m_currentItem, or another wait.
+    void stepSelection();
+    /// Moves back onto m_currentItem after _left was given back.
+    virtual void walkBack(cItem* _left) = 0;
+    /// Moves forward onto the item just taken, m_currentItem.
+    virtual void walkForward() = 0;
     /// Offers the snake's tip at the snake's own position.
     void offerTip(Engine::UInt _tip, Engine::Bool _force);
 
@@ -103,6 +113,8 @@ protected:
     ITEMS_LIST m_trail;
     Engine::Bool m_pressed = false;
     Engine::sSoundInstance* m_dragSound = nullptr; // owned
+    cItem* m_previousItem = nullptr; // not owned: the chain item the walk left for its current step
+    cItem* m_currentItem = nullptr;  // not owned: the item the walk is on or going to
 
 private:
     /// The cursor position the last snake step saw; shared by all snakes, as only one is held at a time.

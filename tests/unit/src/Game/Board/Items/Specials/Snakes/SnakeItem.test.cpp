@@ -31,6 +31,8 @@ public:
         return _item.getColor() == cBasicItem::eItemColor(3) && _item.isIdle() && !_item.isMatching();
     }
     void matchSelected() override {}
+    void walkBack(cItem*) override {}
+    void walkForward() override {}
 
     int waits = 0;
 };

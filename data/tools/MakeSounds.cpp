@@ -364,6 +364,12 @@ int main(int _argc, char** _argv)
     sounds.emplace_back("InformalMoving.wav", knock(50.0f));
     sounds.emplace_back("MatchingKey.wav", chime(1318.5f));
     sounds.emplace_back("BreakCrystal.wav", chime(1567.98f));
+    // The snakes: the electric snake's buzz while it is held and its chain going off, the dragon's meal
+    // and its end.
+    sounds.emplace_back("LightningDraging.wav", swoosh(520.0f));
+    sounds.emplace_back("LightningExplode.wav", knock(90.0f));
+    sounds.emplace_back("BonusRedDragon.wav", swoosh(140.0f));
+    sounds.emplace_back("BonusRedDragonExplode.wav", arpeggio(4));
     sounds.emplace_back("LevelFinishTheme.wav", finale());
     sounds.emplace_back("EndLevel.wav", arpeggio(6));
     sounds.emplace_back("MainTheme.wav", theme());

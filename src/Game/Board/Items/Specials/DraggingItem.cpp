@@ -4,6 +4,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/LogicState.h"
 #include "engine/base/Trace.h"
@@ -188,4 +189,15 @@ void cDraggingItem::release()
 Bool cDraggingItem::isIdle() const
 {
     return cItem::isIdle() && !m_pressed;
+}
+
+void cDraggingItem::showItemTip(eTip _tip, Bool _force)
+{
+    TRACE_BEGIN
+    cTutorials* tutorials = cTutorials::getInstance();
+    if (!tutorials || (!_force && !tutorials->canShowTip(_tip)))
+        return;
+    Vector2 own(-1.0f, -1.0f);
+    tutorials->tryShowTip(_tip, this, own, _force);
+    TRACE_END("void cDraggingItem::showItemTip(eTip _tip, Bool _force)")
 }

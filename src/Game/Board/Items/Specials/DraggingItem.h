@@ -1,5 +1,6 @@
 #pragma once
 #include "src/Game/Board/Items/RollingItem.h"
+#include "src/Tutorial/TipIds.h"
 
 #include <array>
 
@@ -50,6 +51,8 @@ public:
     const Engine::Float& getDragThresholdSq() const { return m_dragThresholdSq; }
 
 protected:
+    /// The item's own tip, pointing at the item: asked first unless forced.
+    void showItemTip(eTip _tip, Engine::Bool _force);
     /// Ends the press in the frame the drag passes the threshold: a swap, a refusal or nothing.
     void endDrag();
 

@@ -37,8 +37,6 @@ cEngineHarness::cEngineHarness(const sOptions& _options) : m_options(_options), 
     m_hadXdg = old != nullptr;
     m_oldXdg = old ? old : "";
     setenv("XDG_DATA_HOME", userHome().c_str(), 1);
-    if (!m_options.user_home.empty())
-        std::filesystem::copy(m_options.user_home, userHome(), std::filesystem::copy_options::recursive);
     data("sys/constants.xml", CONSTANTS);
     data("sys/settings.xml", SETTINGS);
     data("SocialNetwork.xml", SOCIAL_NETWORK);

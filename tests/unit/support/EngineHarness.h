@@ -43,9 +43,10 @@ public:
         void* callback_data = nullptr;
         Engine::Bool absolute_data_folder = false; // name the data folder by its absolute path
         Platform::HWND window = nullptr;           // a window of the test's own for the engine to draw in
-        // A per-user folder's parent from an earlier run (its userHome(), copied away before that
-        // harness ended): copied in, so that a second start finds the saved settings, profiles and saves.
-        std::filesystem::path user_home;
+        /// The per-user folder's parent; empty: a fresh one inside the harness's temporary folder. Two
+        /// harnesses in a row given the same folder (one the test owns, such as a cTempFolder) carry
+        /// settings, profiles and the level save from the first into the second.
+        std::filesystem::path user_home{};
     };
 
     cEngineHarness();
@@ -58,7 +59,10 @@ public:
     void data(const std::string& _name, const std::string& _content) const;
     const std::filesystem::path& dataFolder() const { return m_dataFolder; }
     /// The per-user folder's parent ($XDG_DATA_HOME while the harness lives).
-    std::filesystem::path userHome() const { return m_temp.path() / "home"; }
+    std::filesystem::path userHome() const
+    {
+        return m_options.user_home.empty() ? m_temp.path() / "home" : m_options.user_home;
+    }
 
     /// Builds the engine on the data folder and runs its start-up callback.
     void start();

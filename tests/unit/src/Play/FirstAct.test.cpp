@@ -39,11 +39,11 @@ protected:
 // continue, and the level comes back with its score and steps.
 TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
 {
-    TestSupport::cTempFolder kept;
+    TestSupport::cTempFolder home; // the per-user folder both starts share
     Engine::Long score = 0;
     Engine::Float steps = 0;
     {
-        cScriptedPlayer player(GetParam());
+        cScriptedPlayer player(GetParam(), home.path());
         ASSERT_NO_FATAL_FAILURE(newPlayerToFirstLevel(player));
         player.wait(4); // the start counter
         for (int moves = 0; moves < 3; ++moves)
@@ -53,9 +53,8 @@ TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
         score = cGame::getInstance()->getScore();
         steps = cGame::getInstance()->getTimeBar()->getTime();
         ASSERT_TRUE(player.quitThroughExitPrompt());
-        std::filesystem::copy(player.userHome(), kept.path() / "home", std::filesystem::copy_options::recursive);
     }
-    cScriptedPlayer player(GetParam() + 1, kept.path() / "home");
+    cScriptedPlayer player(GetParam() + 1, home.path());
     ASSERT_TRUE(player.startToMenu());
     player.wait(1);
     player.click(512, 260); // Play

@@ -22,13 +22,12 @@ public:
     /// Frames of this length: longer than the game's own cap, shorter than its clamp.
     static constexpr Engine::UInt FRAME_MS = 40;
 
-    /// A harness on a copy of the sample data; with _userHome, the per-user folder of an earlier run.
+    /// A harness on a copy of the sample data; with _userHome, a per-user folder the test owns, which a
+    /// later player given the same folder finds as this one left it.
     explicit cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome = {});
     ~cScriptedPlayer();
 
     cEngineHarness& harness() { return *m_harness; }
-    /// The per-user folder's parent, to carry into the next start.
-    std::filesystem::path userHome() const { return m_harness->userHome(); }
 
     /// Starts the game with the generator seeded; true once the menu runs (the logos skipped by a click).
     bool startToMenu();

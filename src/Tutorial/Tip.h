@@ -32,5 +32,5 @@ public:
     virtual void setTip(eTip _tip) { m_tip = _tip; }
 
 private:
-    eTip m_tip = eTip(0);
+    eTip m_tip = Tip_Some;
 };

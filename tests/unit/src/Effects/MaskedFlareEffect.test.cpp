@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 using TestSupport::cEffectScene;
@@ -147,5 +150,30 @@ TEST(MaskedFlareEffect, ReplayMovesAndCopies)
     EXPECT_EQ(copy->getCountdown(), moving->getCountdown());
     EXPECT_NE(copy->getFlare(), moving->getFlare());
     EXPECT_EQ(copy->getFlare()->getParent(), copy);
+}
+
+// The title's two glints in the sample menu: the first sweeps across the word after its delay, the second
+// swells over the word's end later; the effects' own pictures stay clear.
+TEST(MaskedFlareEffect, TheSampleMenuTitleGlintsSweepAndSwell)
+{
+    std::ifstream file(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data/MainMenu/MainMenu.xml", std::ios::binary);
+    std::ostringstream menu;
+    menu << file.rdbuf();
+    cEffectScene scene(250, "<Effects/>", true, {{"UI/Flares.xml", menu.str()}});
+    cMaskedFlareEffect* sweep = loadFlare(scene, "LogoBremmitFlareEffect");
+    cMaskedFlareEffect* swell = loadFlare(scene, "LogoVorrelsFlareEffect");
+    EXPECT_EQ(sweep->getColor().a, 0.0f);
+    EXPECT_EQ(swell->getColor().a, 0.0f);
+    scene.step(8); // two seconds: the sweep is under way, the swell still waits
+    ASSERT_EQ(sweeps(sweep).size(), 1u);
+    const Engine::Vector2 along = sweeps(sweep).front()->getPosition();
+    EXPECT_GT(along.x, 320.0f);
+    EXPECT_LT(along.x, 704.0f);
+    EXPECT_EQ(along.y, 120.0f);
+    EXPECT_TRUE(sweeps(swell).empty());
+    scene.step(16); // six seconds: the sweep has arrived, the swell shows
+    EXPECT_TRUE(sweeps(sweep).empty());
+    ASSERT_EQ(sweeps(swell).size(), 1u);
+    EXPECT_GT(sweeps(swell).front()->getAlpha(), 0.0f);
 }
 } // namespace

@@ -13,11 +13,13 @@
 #include "engine/UI/TextButton.h"
 #include "engine/UI/TextLine.h"
 #include "src/Common/Player.h"
+#include "src/Common/ScrollableList.h"
 #include "src/MainMenu/Achivements.h"
 #include "src/MainMenu/Credits.h"
 #include "src/MainMenu/MainMenu.h"
 #include "src/MainMenu/MoreGames.h"
 #include "src/MainMenu/Options.h"
+#include "tests/unit/src/GameData.h"
 #include "tests/unit/src/MainMenu/MenuFixture.h"
 
 using namespace Engine;
@@ -236,4 +238,35 @@ TEST_F(MenuScreens, MoreGamesLeafsByButtonsPagesAndDrag)
     cMoreGames::endDrag(screen);
     EXPECT_EQ(screen->getCurrentPage(), 1);
 }
+
+// The sample screen's rows on screen show their description: its lines are built, shown, under the title
+// and inside the row.
+TEST_F(MenuScreens, SampleAchievementRowsShowTheirDescriptionUnderTheTitle)
+{
+    TestSupport::copySampleData(harness, {"MainMenu", "fonts", "UI/Art", "Achivments"});
+    enterMenu();
+    cMainMenu::onClick(cMainMenu::getInstance()->getAchievementsButton());
+    harness.stepFrames(2);
+    cScrollableList* list = cAchivements::getInstance()->getList();
+    UInt checked = 0;
+    for (UInt i = 0; i < list->getItemsCount(); ++i)
+    {
+        auto* panel = static_cast<cAchivements::cAchivementPanel*>(list->getItem(i));
+        if (!panel->isShown())
+            continue;
+        SCOPED_TRACE(i);
+        ++checked;
+        const std::vector<cTextLine*>& lines = panel->getDescription()->getLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front()->getText(), panel->getDescription()->getText());
+        for (const cTextLine* line : lines)
+        {
+            EXPECT_TRUE(line->isShown());
+            EXPECT_GT(line->getPosition().y, panel->getTitle()->getPosition().y);
+            EXPECT_LT(line->getPosition().y, panel->getPosition().y + panel->getSize().y / 2.0f);
+        }
+    }
+    EXPECT_GE(checked, 4u);
+}
+
 } // namespace

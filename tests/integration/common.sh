@@ -106,11 +106,11 @@ questions_asked() {
     echo "${count:-0}"
 }
 
-# find_game_window: waits up to 30 seconds for the game's window, focuses it and puts its id in $window.
+# find_game_window: waits up to 90 seconds (a sanitizer build starting under load is slow) for the game's window, focuses it and puts its id in $window.
 find_game_window() {
     window=""
     local i
-    for ((i = 0; i < 300; ++i)); do
+    for ((i = 0; i < 900; ++i)); do
         window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
         [[ -n $window ]] && break
         sleep 0.1

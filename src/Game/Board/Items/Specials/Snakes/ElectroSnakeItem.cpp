@@ -6,7 +6,6 @@
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Matcher.h"
 #include "src/Game/Board/Matches/ElectroSnakeMatch.h"
-#include "src/Game/Board/Matches/TypicalMatch.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Parse.h"

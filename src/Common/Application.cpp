@@ -19,6 +19,7 @@
 #include "src/Common/HeartsButton.h"
 #include "src/Common/Module.h"
 #include "src/Common/Player.h"
+#include "src/Game/Board/Board.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/BuyTimeDialog.h"
 #include "src/Game/Game.h"
@@ -248,7 +249,8 @@ Bool cApplication::onAppFinish()
     // Over a level the question stands where the board lies, and the level waits for its answer.
     if (cGame* game = cGame::getInstance(); game && game->isShown())
     {
-        // Waits for cBoard: the panel goes to the board's "ExitPanelOffset".
+        if (const cBoard* board = cBoard::getInstance())
+            panel->setPosition(board->getExitPanelOffset());
         game->setupEnabling(false, panel);
     }
     logToSyslog("Exit question asked");
@@ -348,7 +350,8 @@ void cApplication::onAppPaused()
     cGameMenu* menu = cGameMenu::getInstance();
     if (menu && menu->isShown() && menu->isEnabled())
         return;
-    // Waits for cBoard: nothing more while the board is not in its playing phase.
+    if (const cBoard* board = cBoard::getInstance(); board && !board->isPlaying())
+        return;
     if (cBuyStepsPanel* panel = cBuyStepsPanel::getInstance(); panel && panel->isShown() && panel->isEnabled())
         panel->close();
     if (cOptions* options = cOptions::getInstance(); options && options->isShown() && options->isEnabled())

@@ -23,6 +23,7 @@
 #include "src/Common/LayoutNodes.h"
 #include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
+#include "src/Game/Board/Board.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/FinishLevelPanel.h"
 #include "src/Game/GameMenu.h"
@@ -211,7 +212,13 @@ void cGame::setUIVisible(const Bool& _visible)
             view->show();
         else
             view->hide();
-    // Waits for cBoard: the board is shown or hidden with the HUD.
+    if (cBoard* board = cBoard::getInstance())
+    {
+        if (_visible)
+            board->show();
+        else
+            board->hide();
+    }
     TRACE_END("void cGame::setUIVisible(const Bool& _visible)")
 }
 
@@ -256,8 +263,8 @@ void cGame::addScore(const Long& _score)
     m_progressBar->addProgress(static_cast<Float>(_score));
     setScoreAndUpdate(static_cast<Long>(m_progressBar->getProgress()));
     restartEffect(m_scoreEffect);
-    // Waits for cBoard: the aim ends the level only while the board is not finishing already.
-    if (m_progressBar->isAimReached())
+    const cBoard* board = cBoard::getInstance();
+    if (m_progressBar->isAimReached() && !(board && board->isFinished()))
         finishGame();
     TRACE_END("void cGame::addScore(const Long& _score)")
 }
@@ -364,9 +371,13 @@ void cGame::startGame(Bool _load)
             startGame(false);
             return;
         }
-        // Waits for cBoard: the board fills from the loaded record (fillLoad).
+        if (cBoard* board = cBoard::getInstance())
+            board->fillLoad();
     }
-    // Waits for cBoard: otherwise the board fills at random, then fades in (fadeBoard).
+    else if (cBoard* board = cBoard::getInstance())
+        board->fillRandom(true);
+    if (cBoard* board = cBoard::getInstance())
+        board->fadeBoard(true);
 
     setScoreAndUpdate(static_cast<Long>(m_progressBar->getProgress()));
     m_startSoundPending = true;
@@ -386,7 +397,11 @@ void cGame::OnCounterFinish(void* _data)
 void cGame::finishGame()
 {
     TRACE_BEGIN
-    // Waits for cBoard: nothing while the board is starting; the board finishes and calls OnFinishBoard.
+    cBoard* board = cBoard::getInstance();
+    if (board && board->isStarting())
+        return;
+    if (board)
+        board->finish(this);
     m_buyStepsButton->disable();
     m_menuButton->disable();
     m_progressBar->playFullEffect();
@@ -408,7 +423,8 @@ void cGame::onFinishBoard(void*)
     TRACE_BEGIN
     cGame* game = this;
     game->onPause();
-    // Waits for cBoard: a finished board is taken out (fadeBoard with false).
+    if (cBoard* board = cBoard::getInstance(); board && board->isFinished())
+        board->fadeBoard(false);
     game->m_startCounter->hide();
     game->m_finishPanel->show();
     game->m_finishPanel->enable();
@@ -478,7 +494,11 @@ void cGame::showBoard(Bool _showing)
     TRACE_BEGIN
     if (!_showing)
         onPause();
-    // Waits for cBoard: the board slides out for a pause and back in on resume (slideBoard).
+    if (cBoard* board = cBoard::getInstance())
+    {
+        clearTips();
+        board->slideBoard(_showing);
+    }
     TRACE_END("void cGame::showBoard(Bool _showing)")
 }
 
@@ -542,9 +562,9 @@ void cGame::OnEscape(cView* _sender)
 {
     TRACE_BEGIN
     cGame* game = dynamic_cast<cGame*>(_sender);
-    if (!game || !game->isGameEnabled() || !game->m_menuButton->isEnabled())
+    const cBoard* board = cBoard::getInstance();
+    if (!game || !game->isGameEnabled() || !game->m_menuButton->isEnabled() || (board && !board->isEnabled()))
         return;
-    // Waits for cBoard: Escape also needs the board enabled.
     game->openMenu();
     TRACE_END("void cGame::OnEscape(cView* _sender)")
 }

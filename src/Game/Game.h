@@ -4,6 +4,8 @@
 #include "engine/UI/Back.h"
 #include "src/Game/LevelPlay.h"
 
+#include <functional>
+
 namespace Engine
 {
 class cAnimButton;
@@ -66,9 +68,10 @@ public:
     virtual void saveGame();
     virtual void load(Engine::iFile* _file);
     virtual void save(Engine::iFile* _file);
-    /// Reads a whole save file into the bars (the board's record follows theirs); throws on anything
-    /// the bars cannot take, a record cut short or bytes after the last record.
-    static void readSave(Engine::iFile* _file, cProgressBar* _progress, cTimeBar* _budget);
+    /// Reads a whole save file into the bars, then hands the rest, the board's record, to _readBoard;
+    /// throws on anything the bars or the board cannot take, a record cut short or bytes after the last.
+    static void readSave(Engine::iFile* _file, cProgressBar* _progress, cTimeBar* _budget,
+                         const std::function<void(Engine::iFile*)>& _readBoard);
 
     /// The keyed pause: only the view that paused the level resumes it.
     virtual void setupEnabling(Engine::Bool _enabled, Engine::cView* _key);

@@ -12,7 +12,9 @@ public:
     using Engine::cSingleton<cGameModule>::getInstance;
     static constexpr Engine::UInt UNION_COUNT = 5;
 
-    cGameModule() : cModule("Modules/GameModule.xml") {}
+    // The board's slides and fades run in the absolute pass, which reaches it only through absolute
+    // ancestors; the module's layout keys hold no view keys.
+    cGameModule() : cModule("Modules/GameModule.xml") { absoluteEnable(); }
     ~cGameModule() noexcept(false) override = default;
 
     Engine::UInt getUnionCount() const override { return UNION_COUNT; }

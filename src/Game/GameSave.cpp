@@ -21,29 +21,6 @@ using namespace Engine;
 namespace
 {
 constexpr const char* PARTIAL_SUFFIX = ".partial"; // the new save, until it replaces the old one
-constexpr ULong CELL_BYTES = 4;
-
-/// Reads the board record's frame and skips its cells, checking every count against the bytes left.
-// Waits for cBoard: the board's own reader (cBoard::load) takes the record and holds its cells.
-void readBoardRecord(iFile* _file)
-{
-    TRACE_BEGIN
-    const UInt rows = readSaveUInt(_file);
-    const UInt cols = readSaveUInt(_file);
-    if (const cBoard* board = cBoard::getInstance(); board && board->getRows() > 0)
-    {
-        if (rows != board->getRows())
-            throw cString("Rows count not valid!");
-        if (cols != board->getCols())
-            throw cString("Columns count not valid!");
-    }
-    const ULong left = _file->getSize() - _file->seek(0, eSeekFrom::Current);
-    const unsigned long long cells = static_cast<unsigned long long>(rows) * cols;
-    if (cells * CELL_BYTES > left)
-        throw cString("the file ends inside the board record");
-    _file->seek(static_cast<Long>(cells * CELL_BYTES), eSeekFrom::Current);
-    TRACE_END("void readBoardRecord(iFile* _file)")
-}
 } // namespace
 
 String cGame::getSaveFileName()
@@ -80,34 +57,38 @@ void cGame::save(iFile* _file)
     TRACE_BEGIN
     m_progressBar->save(_file);
     m_timeBar->save(_file);
-    // Waits for cBoard: the board's record follows (cBoard::save).
+    if (cBoard* board = cBoard::getInstance())
+        board->save(_file);
     TRACE_END("void cGame::save(iFile* _file)")
 }
 
 void cGame::load(iFile* _file)
 {
     TRACE_BEGIN
-    readSave(_file, m_progressBar, m_timeBar);
+    cBoard* board = cBoard::getInstance();
+    if (!board)
+        throw cString("no board to take the board record");
+    readSave(_file, m_progressBar, m_timeBar, [board](iFile* _record) { board->load(_record); });
     TRACE_END("void cGame::load(iFile* _file)")
 }
 
-void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget)
+void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget,
+                     const std::function<void(iFile*)>& _readBoard)
 {
     TRACE_BEGIN
     _progress->load(_file);
     _budget->load(_file);
-    readBoardRecord(_file);
-    Byte extra;
-    if (_file->read(&extra, 1) != 0)
-        throw cString("bytes after the board record");
-    TRACE_END("void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget)")
+    // The board's reader refuses bytes after its record, the last of the file.
+    _readBoard(_file);
+    TRACE_END("void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget, ...)")
 }
 
 void cGame::saveGame()
 {
     TRACE_BEGIN
-    // Waits for cBoard: only while the board is in its playing phase.
-    if (!isShown() || !cBoard::getInstance())
+    // Not while the board fills at the start or finishes: its cells are in motion then.
+    const cBoard* board = cBoard::getInstance();
+    if (!isShown() || !board || !board->isPlaying())
         return;
     cFileManager* files = cFileManager::getInstance();
     const String name = getSaveFileName();

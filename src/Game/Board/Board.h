@@ -188,7 +188,8 @@ public:
     /// Reads a board record into the pools of a table of the record's size, refusing any byte that
     /// cannot be an item of one of the colours given before anything is queued. Texts thrown:
     /// "Rows count not valid!", "Columns count not valid!", "Board record truncated!" and
-    /// "Board record holds an item that cannot be made!".
+    /// "Board record holds an item that cannot be made!"; the record ends the file, so bytes after it give
+    /// "Board record followed by more bytes!".
     static void readRecord(Engine::iFile* _file, cCellTable& _table, const std::vector<eItemColor>& _colors);
     /// The pools that still hold restored items.
     const std::vector<Engine::Bool>& getRestoredPools() const { return m_restoredPools; }

@@ -95,6 +95,10 @@ void cBoard::readRecord(iFile* _file, cCellTable& _table, const std::vector<eIte
             cell->setItem(item);
             item->setCell(cell);
         }
+    // The record closes the level save: anything after it means the file is not one we wrote.
+    Byte extra;
+    if (_file->read(&extra, 1) != 0)
+        throw String("Board record followed by more bytes!");
     // From the last cell back: the lowest item of each column is queued first and arrives first.
     const CELLS& cells = copy.getCells();
     for (auto it = cells.rbegin(); it != cells.rend(); ++it)

@@ -252,7 +252,7 @@ void writeLevelLayouts(const cEngineHarness& _harness)
     for (int i = 1; i <= 4; ++i)
         backs += "<Back" + std::to_string(i) + "><Always Visible=\"1\"/><HideOnPlay Visible=\"1\"/>"
                  "<DisableOnPlay Visible=\"1\" Enable=\"1\"/></Back" + std::to_string(i) + ">";
-    _harness.data("Game/Game.xml", "<Game Visible=\"1\" Enable=\"1\">" + backs +
+    _harness.data("Game/Game.xml", "<Game Visible=\"1\" Enable=\"1\" AbsoluteEnable=\"1\">" + backs +
                                       R"(<ScoreText position="100,40" Visible="1" Enable="1"/><CrystalsText position="100,80" Visible="1"/>
         <ProgressBar Visible="1" Enable="1"><Progress position="60,400" size="40,400" Visible="1"/>
             <SocketProto position="60,400" size="30,30"><Crystal size="20,20" Visible="1" Enable="1"/></SocketProto>

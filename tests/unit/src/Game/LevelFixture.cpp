@@ -87,6 +87,7 @@ void cLevelFixture::newLevel()
     root = new Engine::cView();
     root->show();
     root->enable();
+    root->absoluteEnable(); // as the module is: the board's slides run in the absolute pass
     game = new cGame(root);
 }
 

@@ -42,8 +42,8 @@ std::string hudRecord(UInt _opened, Float _progress, Float _budget)
     return le32(_opened) + le32(7) + leFloat(_progress) + leFloat(_budget);
 }
 
-/// A board record of _rows x _cols cells, each colour 1, level 0, no prize, free.
-std::string boardRecord(UInt _rows, UInt _cols)
+/// A board record of _rows x _cols cells, each colour 1, level 0, no prize, free; the sample board is 9 x 9.
+std::string boardRecord(UInt _rows = 9, UInt _cols = 9)
 {
     std::string cells;
     for (UInt i = 0; i < _rows * _cols; ++i)
@@ -60,6 +60,12 @@ protected:
     {
         newLevel();
         game->startGame(false);
+    }
+    /// A new level screen with the sample board under its controller, not started.
+    cBoard* newLevelWithBoard()
+    {
+        newLevel();
+        return new cBoard(game);
     }
     std::size_t corruptedLines() const { return TestSupport::syslogLinesWith("Savegame corrupted: ").size(); }
 };
@@ -85,9 +91,10 @@ TEST_F(LevelSave, ASavedLevelResumesInAFreshController)
 {
     fresh();
     const Float first = game->getProgressBar()->getSockets()[0]->getValue();
-    writeSave(hudRecord(1, first + 12.75f, 17.5f) + boardRecord(2, 3));
-    newLevel();
+    writeSave(hudRecord(1, first + 12.75f, 17.5f) + boardRecord());
+    cBoard* board = newLevelWithBoard();
     game->startGame(true);
+    EXPECT_EQ(board->poolTotalSize(), 81u) << "the board's record waits in its pools";
     EXPECT_EQ(game->getProgressBar()->getOpenedCrystals(), 1u);
     EXPECT_EQ(game->getProgressBar()->getCrystalsLeft(), 1u);
     EXPECT_EQ(game->getProgressBar()->getProgress(), first + 12.75f);
@@ -100,20 +107,22 @@ TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
 {
     fresh();
     const Float first = game->getProgressBar()->getSockets()[0]->getValue();
-    const std::string good = hudRecord(1, first + 1.0f, 12.0f) + boardRecord(2, 3);
+    const std::string good = hudRecord(1, first + 1.0f, 12.0f) + boardRecord();
     struct sCase
     {
         std::string name;
         std::string bytes;
     };
     std::vector<sCase> cases = {
-        {"more crystals opened than placed", hudRecord(3, 0.0f, 12.0f) + boardRecord(2, 3)},
-        {"progress past the next crystal", hudRecord(0, first + 1.0f, 12.0f) + boardRecord(2, 3)},
-        {"progress that is no number", hudRecord(1, std::numeric_limits<Float>::quiet_NaN(), 12.0f) + boardRecord(2, 3)},
-        {"a budget that is no number", hudRecord(1, first, std::numeric_limits<Float>::quiet_NaN()) + boardRecord(2, 3)},
-        {"an endless budget", hudRecord(1, first, std::numeric_limits<Float>::infinity()) + boardRecord(2, 3)},
+        {"more crystals opened than placed", hudRecord(3, 0.0f, 12.0f) + boardRecord()},
+        {"progress past the next crystal", hudRecord(0, first + 1.0f, 12.0f) + boardRecord()},
+        {"progress that is no number", hudRecord(1, std::numeric_limits<Float>::quiet_NaN(), 12.0f) + boardRecord()},
+        {"a budget that is no number", hudRecord(1, first, std::numeric_limits<Float>::quiet_NaN()) + boardRecord()},
+        {"an endless budget", hudRecord(1, first, std::numeric_limits<Float>::infinity()) + boardRecord()},
         {"huge board counts", hudRecord(1, first, 12.0f) + le32(0xFFFFFFFFu) + le32(0xFFFFFFFFu)},
-        {"more cells than the file holds", hudRecord(1, first, 12.0f) + le32(3) + le32(3) + std::string(8, '\0')},
+        {"more cells than the file holds", hudRecord(1, first, 12.0f) + le32(9) + le32(9) + std::string(8, '\0')},
+        {"a board of another size", hudRecord(1, first, 12.0f) + boardRecord(2, 3)},
+        {"a colour the player lacks", hudRecord(1, first, 12.0f) + le32(9) + le32(9) + std::string(81 * 4, '\0') /* colour 0 is not open */},
         {"bytes after the board record", good + "x"},
     };
     for (std::size_t cut = 0; cut < good.size(); ++cut)
@@ -124,7 +133,7 @@ TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
         SCOPED_TRACE(c.name);
         writeSave(c.bytes);
         const std::size_t before = corruptedLines();
-        newLevel();
+        cBoard* board = newLevelWithBoard();
         game->startGame(true);
         EXPECT_FALSE(cGame::isSaveGameExist());
         EXPECT_FALSE(std::filesystem::exists(savePath()));
@@ -133,13 +142,15 @@ TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
         EXPECT_EQ(game->getProgressBar()->getOpenedCrystals(), 0u);
         EXPECT_EQ(game->getProgressBar()->getProgress(), 0.0f);
         EXPECT_EQ(game->getTimeBar()->getTime(), 30.0f);
+        EXPECT_EQ(board->getRestoredPools(), std::vector<Bool>(9, false)) << "nothing of the refused record stays";
     }
 }
 
 TEST_F(LevelSave, ASaveThatCannotBeWrittenLeavesTheOldOneWhole)
 {
-    fresh();
-    new cBoard(game); // a level on screen with its board
+    cBoard* board = newLevelWithBoard();
+    game->startGame(false);
+    ASSERT_TRUE(stepUntil([&] { return board->isPlaying(); }));
     game->getTimeBar()->setTime(21.0f);
     game->saveGame();
     const std::string saved = readSave();
@@ -158,12 +169,31 @@ TEST_F(LevelSave, ASaveThatCannotBeWrittenLeavesTheOldOneWhole)
     EXPECT_FALSE(std::filesystem::exists(savePath() + ".partial"));
 }
 
-TEST_F(LevelSave, NothingIsSavedWithoutALevelOnScreen)
+// A save is taken only from a shown level whose board plays: not while the board comes in and fills,
+// not once it finishes, not from a hidden level screen. The file then ends with the board's record.
+TEST_F(LevelSave, OnlyAShownLevelWhoseBoardPlaysIsSaved)
 {
-    fresh();
-    game->hide();
-    new cBoard(game);
+    cBoard* board = newLevelWithBoard();
+    game->startGame(false);
     game->saveGame();
-    EXPECT_FALSE(cGame::isSaveGameExist());
+    EXPECT_FALSE(cGame::isSaveGameExist()) << "the board is still coming in";
+
+    ASSERT_TRUE(stepUntil([&] { return board->isPlaying(); }));
+    game->hide();
+    game->saveGame();
+    EXPECT_FALSE(cGame::isSaveGameExist()) << "the level screen is hidden";
+
+    game->show();
+    game->saveGame();
+    const std::string saved = readSave();
+    TestSupport::cMemoryFile record("", true);
+    board->save(&record);
+    ASSERT_EQ(saved.size(), 16u + 8u + 81u * 4u);
+    EXPECT_EQ(saved.substr(16), record.bytes());
+
+    cGame::deleteSaveGame();
+    board->finish(nullptr);
+    game->saveGame();
+    EXPECT_FALSE(cGame::isSaveGameExist()) << "the board finishes";
 }
 } // namespace

@@ -85,6 +85,7 @@ TEST(BoardRecord, RefusedRecordsQueueNothing)
         {"colour 0xFE", withCell(0, std::string("\xFE\0\0\0", 4)), "Board record holds an item that cannot be made!"},
         {"a colour the player lacks", withCell(7, std::string("\x05\0\0\0", 4)),
          "Board record holds an item that cannot be made!"},
+        {"bytes after the record", record(3, 4) + "x", "Board record followed by more bytes!"},
     };
     const std::vector<cBasicItem::eItemColor> five(ALL.begin(), ALL.end() - 1);
     for (const sRefusedRecord& c : cases)

@@ -2,8 +2,6 @@
 
 #include "src/Common/GameSounds.h"
 #include "src/Game/Board/Board.h"
-#include "src/Game/Board/BoardRules.h"
-#include "src/Game/Board/Matches/BasicMatch.h"
 
 #include "engine/base/Trace.h"
 
@@ -35,7 +33,6 @@ Bool cCornerUniversalItem::checkMatch(cBasicMatch* _match)
     TRACE_BEGIN
     if (!cBoard::sPlaying || !isMatchable())
         return false;
-    const UInt minimum = getRules().getMatchLength();
     const eItemColor own = getColor();
     Bool result = false;
     for (UInt c = 0; c < 4; ++c)
@@ -47,23 +44,9 @@ Bool cCornerUniversalItem::checkMatch(cBasicMatch* _match)
         if (!canMatchingWith(first))
             continue;
         // Directions before c were counted in their own colour already.
-        cMatchGraph graph;
-        graph.addNode(this);
-        setMatching(true);
-        for (UInt d = c; d < 4; ++d)
-        {
-            const auto direction = eCellDirection(d);
-            cItem* next = getNeighborItem(direction);
-            if (next && next->isMatchable() && canMatchingWith(next))
-                next->continueMatch(direction, this, graph);
-        }
-        if (graph.getSize() >= minimum)
-        {
+        static constexpr UInt all[] = {0, 1, 2, 3};
+        if (matchShape(std::span<const UInt>(all).subspan(c), _match))
             result = true;
-            if (_match)
-                _match->addGraph(graph);
-        }
-        graph.forEach(&cMatchGraph::eachMatchingDisable);
     }
     setColor(own);
     return result;

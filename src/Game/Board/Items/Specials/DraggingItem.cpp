@@ -3,7 +3,9 @@
 #include "src/Common/Balance.h"
 #include "src/Common/GameSounds.h"
 #include "src/Game/Board/Board.h"
+#include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"
+#include "src/Game/Board/Matches/BasicMatch.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/LogicState.h"
@@ -200,4 +202,25 @@ void cDraggingItem::showItemTip(eTip _tip, Bool _force)
     Vector2 own(-1.0f, -1.0f);
     tutorials->tryShowTip(_tip, this, own, _force);
     TRACE_END("void cDraggingItem::showItemTip(eTip _tip, Bool _force)")
+}
+
+Bool cDraggingItem::matchShape(std::span<const UInt> _directions, cBasicMatch* _match)
+{
+    TRACE_BEGIN
+    cMatchGraph graph;
+    graph.addNode(this);
+    setMatching(true);
+    for (const UInt d : _directions)
+    {
+        const auto direction = eCellDirection(d);
+        cItem* next = getNeighborItem(direction);
+        if (next && next->isMatchable() && canMatchingWith(next))
+            next->continueMatch(direction, this, graph);
+    }
+    const Bool reached = graph.getSize() >= getRules().getMatchLength();
+    if (reached && _match)
+        _match->addGraph(graph);
+    graph.forEach(&cMatchGraph::eachMatchingDisable);
+    return reached;
+    TRACE_END("Bool cDraggingItem::matchShape(...)")
 }

@@ -3,6 +3,7 @@
 #include "src/Tutorial/TipIds.h"
 
 #include <array>
+#include <span>
 
 class cCell;
 
@@ -51,6 +52,10 @@ public:
     const Engine::Float& getDragThresholdSq() const { return m_dragThresholdSq; }
 
 protected:
+    /// One graph from the item through its matchable neighbours of its colour in _directions, in that
+    /// order; added to _match when it reaches the match length. The matching marks it sets are cleared.
+    /// True when it reached the length.
+    Engine::Bool matchShape(std::span<const Engine::UInt> _directions, cBasicMatch* _match);
     /// The item's own tip, pointing at the item: asked first unless forced.
     void showItemTip(eTip _tip, Engine::Bool _force);
     /// Ends the press in the frame the drag passes the threshold: a swap, a refusal or nothing.

@@ -5,7 +5,6 @@
 #include "src/Effects/EffectsManager.h"
 #include "src/Effects/SimpleMatchEffect.h"
 #include "src/Game/Board/Board.h"
-#include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Matches/BasicMatch.h"
 
 #include "engine/base/Text.h"
@@ -96,32 +95,16 @@ Bool cUltraItem::checkMatch(cBasicMatch* _match)
 
 Bool cUltraItem::checkLines(cBasicMatch* _match)
 {
-    const UInt minimum = getRules().getMatchLength();
     const eItemColor own = getColor();
     Bool result = false;
     for (UInt i = 0; i < 4; ++i)
     {
-        const auto ahead = eCellDirection(i);
-        const auto behind = cBasicCell::opposite(ahead);
-        cMatchGraph graph;
-        graph.addNode(this);
-        setMatching(true);
         // Without a neighbour ahead the colour of the last direction stays.
-        if (cItem* next = getNeighborItem(ahead))
-        {
+        if (const cItem* next = getNeighborItem(eCellDirection(i)))
             setColor(next->getColor());
-            if (next->isMatchable() && canMatchingWith(next))
-                next->continueMatch(ahead, this, graph);
-        }
-        if (cItem* back = getNeighborItem(behind); back && back->isMatchable() && canMatchingWith(back))
-            back->continueMatch(behind, this, graph);
-        if (graph.getSize() >= minimum)
-        {
+        const UInt line[] = {i, (i + 2) % 4};
+        if (matchShape(line, _match))
             result = true;
-            if (_match)
-                _match->addGraph(graph);
-        }
-        graph.forEach(&cMatchGraph::eachMatchingDisable);
     }
     setColor(own);
     return result;

@@ -370,6 +370,12 @@ int main(int _argc, char** _argv)
     sounds.emplace_back("LightningExplode.wav", knock(90.0f));
     sounds.emplace_back("BonusRedDragon.wav", swoosh(140.0f));
     sounds.emplace_back("BonusRedDragonExplode.wav", arpeggio(4));
+    // The corner's, the sort's and the ultra's bonus sounds: a matched universal corner, a sorted line,
+    // the comets going out and each one landing.
+    sounds.emplace_back("BonusBrownExp.wav", knock(90.0f));
+    sounds.emplace_back("BonusGreenMix.wav", swoosh(260.0f));
+    sounds.emplace_back("BonusGoldExpReady.wav", arpeggio(5));
+    sounds.emplace_back("BonusGoldExp.wav", chime(1174.66f));
     sounds.emplace_back("LevelFinishTheme.wav", finale());
     sounds.emplace_back("EndLevel.wav", arpeggio(6));
     sounds.emplace_back("MainTheme.wav", theme());

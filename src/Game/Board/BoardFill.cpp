@@ -283,16 +283,17 @@ cItem* cBoard::createItem(eItemColor _color, eItemLevel _level, eItemPrize _priz
     if (!proto)
         return nullptr;
     cItem* item = nullptr;
-    // Waits for the blockers: the copies that wrap the colour's own item; until then the blocker's copy
-    // takes the colour.
+    // A lock or lianas wrap the colour's own level-0 item; a stone is a stone whatever the colour.
     if (_block >= Locked && _block <= Blocked && m_blockers[_block])
     {
-        item = m_blockers[_block]->clone();
-        item->setColor(_color);
+        if (auto* locked = dynamic_cast<const cLockedItem*>(m_blockers[_block]))
+            item = new cLockedItem(*locked, *proto);
+        else if (auto* caged = dynamic_cast<const cCagedItem*>(m_blockers[_block]))
+            item = new cCagedItem(*caged, *proto);
+        else
+            item = m_blockers[_block]->clone();
     }
-    if (item)
-        item->setLevel(eItemLevel(0));
-    else
+    if (!item)
     {
         if (_block > Blocked)
             _block = Free;

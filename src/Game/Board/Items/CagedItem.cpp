@@ -4,6 +4,8 @@
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"
+#include "src/Effects/MaskedFlareEffect.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Parse.h"
 #include "engine/base/Text.h"
@@ -45,6 +47,8 @@ cCagedItem::cCagedItem(const cCagedItem& _item, const cItem& _target)
     m_back = copyPicture(*_item.m_back, this);
     m_front->setPosition(getPosition());
     m_back->setPosition(getPosition());
+    adoptHelpCloud(_item);
+    m_extras.copyFrom(_item.m_extras, *this);
     showLife();
     setDeep(45.0f);
     TRACE_END("cCagedItem::cCagedItem(const cCagedItem& _item, const cItem& _target)")
@@ -72,6 +76,7 @@ void cCagedItem::loadXML(iXML* _xml)
     if (_xml->get("Back", node))
         m_back->loadXML(node);
     m_back->setRenderType(m_back->getRenderType() | BackRenderFlag);
+    m_extras.loadXML(_xml, *this);
     showLife();
     m_front->setPosition(getPosition());
     m_back->setPosition(getPosition());
@@ -84,6 +89,8 @@ void cCagedItem::showLife()
     const UInt frame = m_life > 0 ? m_life - 1 : 0;
     m_front->setAnimFrame(frame);
     m_back->setAnimFrame(frame);
+    if (cMaskedFlareEffect* flare = m_extras.getFlare())
+        flare->setAnimFrame(frame);
 }
 
 void cCagedItem::setPosition(const Vector2& _position)
@@ -93,6 +100,8 @@ void cCagedItem::setPosition(const Vector2& _position)
         m_front->setPosition(getPosition());
     if (m_back)
         m_back->setPosition(getPosition());
+    if (cMaskedFlareEffect* flare = m_extras.getFlare())
+        flare->setPosition(getPosition());
 }
 
 void cCagedItem::setDeep(Float _deep)
@@ -108,6 +117,36 @@ void cCagedItem::clicked()
 {
     cItem::clicked();
     playSoundOnce("ItemCantMove");
+}
+
+void cCagedItem::checkTutorialShow()
+{
+    TRACE_BEGIN
+    cTutorials* tutorials = cTutorials::getInstance();
+    if (!tutorials || !tutorials->canShowTip(Tip_LIANS_ELEMENT))
+        return;
+    Vector2 target(-1.0f, -1.0f);
+    Bool force = false;
+    tutorials->tryShowTip(Tip_LIANS_ELEMENT, this, target, force);
+    TRACE_END("void cCagedItem::checkTutorialShow()")
+}
+
+void cCagedItem::reshowTutorial()
+{
+    TRACE_BEGIN
+    cRollingItem::reshowTutorial();
+    if (cTutorials* tutorials = cTutorials::getInstance())
+    {
+        Vector2 target(-1.0f, -1.0f);
+        Bool force = true;
+        tutorials->tryShowTip(Tip_LIANS_ELEMENT, this, target, force);
+    }
+    TRACE_END("void cCagedItem::reshowTutorial()")
+}
+
+void cCagedItem::leap()
+{
+    m_extras.leap(*this, {m_front, m_back});
 }
 
 void cCagedItem::match()

@@ -1,5 +1,6 @@
 #pragma once
 #include "src/Common/AnimatedControl.h"
+#include "src/Game/Board/Items/BlockerExtras.h"
 #include "src/Game/Board/Items/RollingItem.h"
 
 #include "engine/UI/Picture.h"
@@ -17,12 +18,19 @@ public:
     cCagedItem(const cCagedItem& _source);
 
     /// The rolling item's keys, then "life" (1 or more, else the file is refused), "FrontDeepOffset",
-    /// "BackDeepOffset" and the pictures "Front" and "Back", one frame per life.
+    /// "BackDeepOffset", the pictures "Front" and "Back", one frame per life, the optional "Flare" and
+    /// "ItemLeap".
     void loadXML(Engine::iXML* _xml) override;
     void setPosition(const Engine::Vector2& _position) override;
     void setDeep(Engine::Float _deep) override;
     /// Plays "ItemCantMove"; never selects.
     void clicked() override;
+    /// The lianas' tip instead of the prize hints of an ordinary item.
+    void checkTutorialShow() override;
+    /// The help cloud gives way to the lianas' tip, forced.
+    void reshowTutorial() override;
+    /// The item and both pictures pulse; the prize does not.
+    void leap() override;
     /// One hit of a match: a liana less, or freed by the last one.
     void match() override;
     /// Destroyed by a blast: the unblock score times the multiplier, no liana sounds.
@@ -32,6 +40,7 @@ public:
     const Engine::UInt& getLife() const { return m_life; }
     cAnimatedControl<Engine::cPicture>* getFront() const { return m_front; }
     cAnimatedControl<Engine::cPicture>* getBack() const { return m_back; }
+    cMaskedFlareEffect* getFlare() const { return m_extras.getFlare(); }
 
 private:
     void showLife();
@@ -41,4 +50,5 @@ private:
     Engine::Float m_backDeepOffset = -3.0f;
     cAnimatedControl<Engine::cPicture>* m_front = nullptr; // child view
     cAnimatedControl<Engine::cPicture>* m_back = nullptr;  // child view
+    cBlockerExtras m_extras;
 };

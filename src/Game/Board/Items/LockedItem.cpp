@@ -6,6 +6,9 @@
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Prizes/Prize.h"
+#include "src/Effects/MaskedFlareEffect.h"
+#include "src/Tutorial/Tip.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Parse.h"
 #include "engine/base/Trace.h"
@@ -27,6 +30,8 @@ cLockedItem::cLockedItem(const cLockedItem& _copy, const cItem& _target)
     m_cage = new cAnimatedControl<cPicture>(*_copy.m_cage);
     m_cage->setParent(this);
     m_cage->setPosition(getPosition());
+    adoptHelpCloud(_copy);
+    m_extras.copyFrom(_copy.m_extras, *this);
     setBlock(Locked);
     setDeep(45.0f);
     TRACE_END("cLockedItem::cLockedItem(const cLockedItem& _copy, const cItem& _target)")
@@ -47,6 +52,7 @@ void cLockedItem::loadXML(iXML* _xml)
     if (_xml->get("Cage", node))
         m_cage->loadXML(node);
     m_cage->setPosition(getPosition());
+    m_extras.loadXML(_xml, *this);
     setDeep(getDeep());
     TRACE_END("void cLockedItem::loadXML(iXML* _xml)")
 }
@@ -56,6 +62,8 @@ void cLockedItem::setPosition(const Vector2& _position)
     cRollingItem::setPosition(_position);
     if (m_cage)
         m_cage->setPosition(getPosition());
+    if (cMaskedFlareEffect* flare = m_extras.getFlare())
+        flare->setPosition(getPosition());
 }
 
 void cLockedItem::setDeep(Float _deep)
@@ -81,6 +89,25 @@ void cLockedItem::clicked()
     if (cItem* key = getNearestKeyItem())
         key->leapPrize();
     TRACE_END("void cLockedItem::clicked()")
+}
+
+void cLockedItem::reshowTutorial()
+{
+    TRACE_BEGIN
+    cRollingItem::reshowTutorial();
+    if (cTutorials* tutorials = cTutorials::getInstance())
+    {
+        const cItem* key = getNearestKeyItem();
+        Vector2 target = key ? key->getPosition() : Vector2(-1.0f, -1.0f);
+        Bool force = true;
+        tutorials->tryShowTip(Tip_CAGE_ELEMENT, this, target, force);
+    }
+    TRACE_END("void cLockedItem::reshowTutorial()")
+}
+
+void cLockedItem::leap()
+{
+    m_extras.leap(*this, {m_cage});
 }
 
 cItem* cLockedItem::getNearestKeyItem() const
@@ -127,6 +154,10 @@ void cLockedItem::unlockCage()
     if (cPlayer* player = cPlayer::getInstance())
         player->setUnlockedItemsCount(player->getUnlockedItemsCount() + 1);
     startEffectHere("MatchCage");
+    // The cage's tip points at a lock that is gone.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        if (const iTip* window = tutorials->getCurrentWindow(); window && window->getTip() == Tip_CAGE_ELEMENT)
+            tutorials->clear();
     release();
     TRACE_END("void cLockedItem::unlockCage()")
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "src/Common/AnimatedControl.h"
+#include "src/Game/Board/Items/BlockerExtras.h"
 #include "src/Game/Board/Items/RollingItem.h"
 
 #include "engine/UI/Picture.h"
@@ -18,13 +19,18 @@ public:
     /// Built like a board instance, so that the copy has a cage of its own.
     cLockedItem(const cLockedItem& _source);
 
-    /// The rolling item's keys, then "UnlockDelay", "FrontDeepOffset" and the picture "Cage".
+    /// The rolling item's keys, then "UnlockDelay", "FrontDeepOffset", the picture "Cage" and the
+    /// optional "Flare" and "ItemLeap".
     void loadXML(Engine::iXML* _xml) override;
     void setPosition(const Engine::Vector2& _position) override;
     void setDeep(Engine::Float _deep) override;
     void setRenderType(Engine::ULong _renderType);
     /// Plays "ItemCantMove" and shows the nearest key by leaping its prize; never selects.
     void clicked() override;
+    /// The help cloud gives way to the cage's tip, forced, pointing at the nearest key.
+    void reshowTutorial() override;
+    /// The item and its cage pulse; the prize does not.
+    void leap() override;
     /// Destroyed by a blast: the unblock score times the multiplier, no unlocking.
     void destroy() override;
     cItem* clone() const override { return new cLockedItem(*this); }
@@ -41,6 +47,7 @@ public:
     Engine::Bool isCaged() const { return m_locked && getBlock() == Locked; }
 
     cAnimatedControl<Engine::cPicture>* getCage() const { return m_cage; }
+    cMaskedFlareEffect* getFlare() const { return m_extras.getFlare(); }
     const Engine::Float& getFrontDeepOffset() const { return m_frontDeepOffset; }
 
 private:
@@ -48,4 +55,5 @@ private:
     cAnimatedControl<Engine::cPicture>* m_cage = nullptr; // child view, never null
     Engine::Bool m_locked = true;
     Engine::Float m_frontDeepOffset = 3.0f;
+    cBlockerExtras m_extras;
 };

@@ -4,6 +4,7 @@
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"
+#include "src/Game/Board/Items/HelpCloud.h"
 #include "src/Game/Board/Items/Prizes/Prize.h"
 #include "src/Game/Board/Matcher.h"
 
@@ -300,6 +301,17 @@ void cRollingItem::scoreUnblock(ULong _score, eItemBlock _block)
     if (cMatcher* matcher = rules.getMatcher())
         matcher->showSingleScores(_block, _score, cell ? cell->cControl::getPosition() : getPosition());
     TRACE_END("void cRollingItem::scoreUnblock(ULong _score, eItemBlock _block)")
+}
+
+void cRollingItem::adoptHelpCloud(const cItem& _blocker)
+{
+    TRACE_BEGIN
+    if (m_helpCloud || !_blocker.getHelpCloud())
+        return;
+    m_helpCloud = new cHelpCloud(*_blocker.getHelpCloud());
+    m_helpCloud->setParent(this);
+    m_helpCloud->setOnActivate(&cItem::onHelpActive, this);
+    TRACE_END("void cRollingItem::adoptHelpCloud(const cItem& _blocker)")
 }
 
 void cRollingItem::startEffectHere(const String& _id)

@@ -94,6 +94,8 @@ protected:
     void scoreUnblock(Engine::ULong _score, eItemBlock _block);
     /// A particle effect of the manager beside the item, on the item's parent, gone when it ends.
     void startEffectHere(const Engine::String& _id);
+    /// A blocker's help cloud for a wrapped item that brought none of its own.
+    void adoptHelpCloud(const cItem& _blocker);
 
 private:
     void takeRestoreFrontTime();

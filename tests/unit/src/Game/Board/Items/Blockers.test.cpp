@@ -4,7 +4,13 @@
 #include "src/Game/Board/Items/InformalItem.h"
 #include "src/Game/Board/Items/LockedItem.h"
 
+#include "src/Effects/MaskedFlareEffect.h"
+#include "src/Game/Board/Items/Prizes/Prize.h"
+#include "src/Game/Board/Items/HelpCloud.h"
+#include "tests/unit/src/Game/Board/BoardScene.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
+
+#include "engine/base/Random.h"
 
 
 #include <gtest/gtest.h>
@@ -13,6 +19,7 @@
 
 using ItemScene::cScene;
 using Engine::UInt;
+using Engine::Vector2;
 using Color = cBasicItem::eItemColor;
 using Level = cBasicItem::eItemLevel;
 using Prize = cBasicItem::eItemPrize;
@@ -201,6 +208,98 @@ TEST(InformalItem, ABlastBreaksTheStoneForTheUnmultipliedScore)
         stone->destroy();
         EXPECT_EQ(scene.rules.scores, std::vector<Engine::Long>{70}) << multiplier;
         EXPECT_EQ(scene.cell(1, 1)->getItem(), nullptr);
+    }
+}
+
+const char* const LEAP = "<ItemLeap Amplitude='0.5' Level='1' Time='0.5' Phi='0' Tetta='6.2832'/>";
+
+// A lock's leap pulses the item and its cage together, once at a time; the prize stays still. Its flare
+// and help cloud come from the blocker when the wrapped item brings none.
+TEST(LockedItem, TheLockLeapsWithItsCageAndTakesTheBlockersFlareAndHelpCloud)
+{
+    cScene scene(3, 1);
+    cLockedItem prototype(scene.board);
+    auto xml = BoardText::parseXML(std::string("<Blocker><Cage size='60,60' Visible='1' Enable='1'/><Flare size='60,60'/>"
+                                               "<HelpCloud size='40,40'/>") + LEAP + "</Blocker>");
+    prototype.loadXML(xml.get());
+    sTarget target(scene, 1);
+    auto* prize = new cPrize(&target.item);
+    auto prizeXml = BoardText::parseXML(std::string("<Prize size='20,20'>") + LEAP + "</Prize>");
+    prize->loadXML(prizeXml.get());
+    target.item.setAttachedControl(prize);
+    target.item.setSize({60.0f, 60.0f});
+    auto* lock = scene.place(new cLockedItem(prototype, target.item), 2, 0);
+
+    ASSERT_NE(lock->getFlare(), nullptr);
+    EXPECT_NE(lock->getFlare(), prototype.getFlare());
+    EXPECT_EQ(lock->getFlare()->getParent(), lock);
+    EXPECT_EQ(lock->getFlare()->getPosition(), lock->getPosition());
+    ASSERT_NE(lock->getHelpCloud(), nullptr);
+    EXPECT_EQ(lock->getHelpCloud()->getParent(), lock);
+
+    lock->leap();
+    EXPECT_TRUE(lock->isAnimated());
+    EXPECT_TRUE(lock->getCage()->isAnimated());
+    EXPECT_FALSE(lock->getAttachedControl()->isAnimated()) << "the prize does not leap with a lock";
+    scene.step(2);
+    EXPECT_NE(lock->getSize(), Vector2(60.0f, 60.0f));
+    EXPECT_NE(lock->getCage()->getSize(), Vector2(60.0f, 60.0f));
+    lock->getCage()->stopAllAnimations();
+    lock->leap(); // the item's pulse still runs: nothing starts
+    EXPECT_FALSE(lock->getCage()->isAnimated());
+    scene.step(4);
+    EXPECT_EQ(lock->getSize(), Vector2(60.0f, 60.0f));
+}
+
+// Lianas pulse front and back with the item; the flare shows the frame of the lives left like them.
+TEST(CagedItem, TheLianasLeapWithTheItemAndTheFlareShowsTheLife)
+{
+    cScene scene(2, 1);
+    cCagedItem prototype(scene.board);
+    auto xml = BoardText::parseXML(std::string("<Blocker life='2'><Front frames_count='2' anim_columns='2'/>"
+                                               "<Back frames_count='2' anim_columns='2'/>"
+                                               "<Flare frames_count='2' anim_columns='2'/>") + LEAP + "</Blocker>");
+    prototype.loadXML(xml.get());
+    sTarget target(scene, 0);
+    auto* bound = scene.place(new cCagedItem(prototype, target.item), 1, 0);
+    bound->setBlock(cBasicItem::BoundTwice);
+    ASSERT_NE(bound->getFlare(), nullptr);
+    EXPECT_EQ(bound->getFlare()->getAnimFrame(), 1u);
+    bound->leap();
+    EXPECT_TRUE(bound->isAnimated());
+    EXPECT_TRUE(bound->getFront()->isAnimated());
+    EXPECT_TRUE(bound->getBack()->isAnimated());
+    bound->match();
+    EXPECT_EQ(bound->getFlare()->getAnimFrame(), 0u);
+}
+
+// The board wraps the colour's own item: a lock or lianas take the item part of that colour's level-0
+// item, a stone stays a stone whatever colour is asked of it.
+TEST(BoardBlockers, TheBoardWrapsTheColoursOwnItem)
+{
+    BoardScene::sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    for (UInt block = cBasicItem::Locked; block <= cBasicItem::Blocked; ++block)
+    {
+        SCOPED_TRACE(block);
+        cItem* item = createItem(&board, Color(3), Level(1), cBasicItem::Key, cBasicItem::eItemBlock(block));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getBlock(), block);
+        EXPECT_EQ(item->getLevel(), 0u);
+        EXPECT_EQ(item->getPrize(), cBasicItem::Key);
+        ASSERT_NE(item->getAttachedControl(), nullptr);
+        const cItem* own = board.getItemPrototype(Color(3), Level(0));
+        const bool stone = block == cBasicItem::Blocked;
+        EXPECT_EQ(item->getColor(), stone ? board.getBlockerPrototype(cBasicItem::Blocked)->getColor() : Color(3));
+        EXPECT_EQ(!(item->getFace().state != own->getFace().state), !stone) << "the look of the wrapped item";
+        if (block == cBasicItem::Locked)
+            EXPECT_NE(dynamic_cast<cLockedItem*>(item), nullptr);
+        else if (stone)
+            EXPECT_NE(dynamic_cast<cInformalItem*>(item), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<cCagedItem*>(item), nullptr);
+        item->release();
     }
 }
 } // namespace

@@ -247,6 +247,16 @@ UInt cGame::getCrystalsLeft() const
     return m_progressBar->getCrystalsLeft();
 }
 
+void cGame::decCrystalsLeft()
+{
+    m_progressBar->decCrystalsLeft();
+}
+
+Vector2 cGame::getPositionOfNextCrystal() const
+{
+    return m_progressBar->getPositionOfNextCrystal();
+}
+
 void cGame::restartEffect(cPyroEffect* _effect)
 {
     if (!_effect || _effect->isRunning())

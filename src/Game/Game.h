@@ -52,6 +52,8 @@ public:
     virtual Engine::Float getScoreChangeTime() const;
     virtual void changeBack(const Engine::UInt& _index);
     Engine::UInt getCrystalsLeft() const override;
+    void decCrystalsLeft() override;
+    Engine::Vector2 getPositionOfNextCrystal() const override;
 
     void addScore(const Engine::Long& _score) override;
     virtual void takeDestroy(Engine::UInt _level, Engine::UInt _upgrade);

@@ -24,6 +24,10 @@ public:
     virtual void takeCrystal() = 0;
     /// Crystals the progress bar still waits for; above 0 asks the board for one.
     virtual Engine::UInt getCrystalsLeft() const = 0;
+    /// A crystal has left for the bar: one fewer is waited for (never below 0).
+    virtual void decCrystalsLeft() = 0;
+    /// The bar's next crystal socket, where a flying crystal lands.
+    virtual Engine::Vector2 getPositionOfNextCrystal() const = 0;
     virtual Engine::UInt getProgressTipCounter() const = 0;
     /// Where the progress bar's current progress point is, and where the time bar is.
     virtual Engine::Vector2 getPositionOfProgress() const = 0;

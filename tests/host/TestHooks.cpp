@@ -230,6 +230,8 @@ public:
     void decStep() override {}
     void takeCrystal() override {}
     Engine::UInt getCrystalsLeft() const override { return 0; }
+    void decCrystalsLeft() override {}
+    Engine::Vector2 getPositionOfNextCrystal() const override { return {}; }
     Engine::UInt getProgressTipCounter() const override { return 0; }
     Engine::Vector2 getPositionOfProgress() const override { return {}; }
     Engine::Vector2 getTimeBarPosition() const override { return {}; }

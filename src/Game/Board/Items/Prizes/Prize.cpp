@@ -10,7 +10,7 @@
 using namespace Engine;
 
 cPrize::cPrize(const cPrize& _source)
-    : cPicture(_source), cAnimatedObject(_source), m_offset(_source.m_offset), m_horizontal(_source.m_horizontal),
+    : tBase(_source), cAnimatedObject(), m_offset(_source.m_offset), m_horizontal(_source.m_horizontal),
       m_vertical(_source.m_vertical), m_face(_source.m_face)
 {
     if (_source.m_leapTask)
@@ -36,8 +36,8 @@ void cPrize::process()
 void cPrize::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
-    cPicture::loadXML(_xml);
-    fromWString((*_xml)[L"Offset"], m_offset);
+    tBase::loadXML(_xml);
+    readAttribute(_xml, L"Offset", m_offset);
     iXML* node = nullptr;
     if (_xml->get("Horizontal", node))
         m_horizontal.loadXML(node);
@@ -51,22 +51,36 @@ void cPrize::loadXML(iXML* _xml)
         m_leapTask = new cResizeSinusTask(this);
         m_leapTask->loadXML(node);
     }
+    // The drawing code keeps prizes apart from the balls under them by this flag.
+    setRenderType(getRenderType() | 8);
     TRACE_END("void cPrize::loadXML(iXML* _xml)")
+}
+
+void cPrize::setAnimFrame(UInt _frame)
+{
+    cControl::setAnimFrame(_frame);
+    setEffectFrame(_frame);
 }
 
 void cPrize::makeFace()
 {
     setState(m_face);
+    setGroup(2);
+    setDirty();
 }
 
 void cPrize::makeVertical()
 {
     setState(m_vertical);
+    setGroup(0);
+    setDirty();
 }
 
 void cPrize::makeHorizontal()
 {
     setState(m_horizontal);
+    setGroup(1);
+    setDirty();
 }
 
 void cPrize::release()
@@ -84,5 +98,7 @@ void cPrize::leap()
 
 void cPrize::setState(const cStoredState& _state)
 {
-    applyFramesAndSize(*this, _state);
+    cState& look = *this;
+    look = _state.state;
+    setSize(_state.size);
 }

@@ -32,6 +32,12 @@ public:
     void decStep() override { ++steps; }
     void takeCrystal() override { ++crystals; }
     Engine::UInt getCrystalsLeft() const override { return crystalsLeft; }
+    void decCrystalsLeft() override
+    {
+        if (crystalsLeft > 0)
+            --crystalsLeft;
+    }
+    Engine::Vector2 getPositionOfNextCrystal() const override { return {300.0f, 0.0f}; }
     Engine::UInt getProgressTipCounter() const override { return 0; }
     Engine::Vector2 getPositionOfProgress() const override { return {10.0f, 10.0f}; }
     Engine::Vector2 getTimeBarPosition() const override { return {20.0f, 20.0f}; }

@@ -126,6 +126,7 @@ TEST_F(SampleItems, TheBlockerAndPrizeFilesLoadIntoTheirClasses)
         EXPECT_EQ(typeid(*copy), typeid(*blockers[kind - 1]));
     }
     EXPECT_TRUE(locked.isCaged());
+    EXPECT_NE(locked.getFlare(), nullptr);
 
     cCrystalPrize crystal(holder.get());
     cKeyPrize key(holder.get());
@@ -136,6 +137,10 @@ TEST_F(SampleItems, TheBlockerAndPrizeFilesLoadIntoTheirClasses)
         cPrize* prize = prizes[kind - 1];
         prize->loadXML(file("Prizes/prize" + std::to_string(kind)));
         EXPECT_NE(prize->getFace().state.getFirstPicture(), nullptr);
+        // A frame of placement per ball frame for each look: vertical, horizontal, face.
+        ASSERT_EQ(prize->getGroups().size(), 3u);
+        for (const auto& group : prize->getGroups())
+            EXPECT_EQ(group.size(), 4u);
         std::unique_ptr<cPrize> copy(prize->clone());
         EXPECT_EQ(typeid(*copy), typeid(*prize));
         copy->leap();

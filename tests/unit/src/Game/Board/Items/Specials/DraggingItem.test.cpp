@@ -3,6 +3,17 @@
 #include "src/Game/Board/Items/Specials/DraggingItem.h"
 
 #include "src/Game/Board/Board.h"
+#include "src/Game/Board/Items/Specials/BombItem.h"
+#include "src/Game/Board/Items/Specials/CornerItem.h"
+#include "src/Game/Board/Items/Specials/CornerUniversalItem.h"
+#include "src/Game/Board/Items/Specials/DragLineItem.h"
+#include "src/Game/Board/Items/Specials/ExtinguisherItem.h"
+#include "src/Game/Board/Items/Specials/FrogItem.h"
+#include "src/Game/Board/Items/Specials/LightningItem.h"
+#include "src/Game/Board/Items/Specials/Snakes/ElectroSnakeItem.h"
+#include "src/Game/Board/Items/Specials/Snakes/FireSnakeItem.h"
+#include "src/Game/Board/Items/Specials/SortItem.h"
+#include "src/Game/Board/Items/Specials/UltraItem.h"
 #include "tests/unit/src/Game/Board/BoardScene.h"
 
 #include "engine/base/Random.h"
@@ -11,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 using BoardScene::sScene;
 
@@ -82,6 +94,37 @@ TEST(DraggingItem, TheDragPicksTheFirstNeighbourWithin45Degrees)
         for (Engine::UInt d = 0; d < 4; ++d)
             neighbours[d] = {(c.present & (1u << d)) != 0, c.diagonal ? diagonal[d] : square[d]};
         EXPECT_EQ(Dragging::pickDirection(c.drag, neighbours), c.direction);
+    }
+}
+
+using tIs = bool (*)(const cItem*);
+template <class T> bool isA(const cItem* _item)
+{
+    return dynamic_cast<const T*>(_item) != nullptr;
+}
+
+// With every kind open the board builds each prototype from its own class; level 0 is the dragging item.
+TEST(DraggingItem, TheBoardBuildsEachKindFromItsClass)
+{
+    sScene scene(std::string(), 6, 3);
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    const tIs kinds[6][2] = {
+        {&isA<cCornerItem>, &isA<cCornerUniversalItem>}, {&isA<cDragLineItem>, &isA<cUltraItem>},
+        {&isA<cFrogItem>, &isA<cSortItem>},              {&isA<cDragLineItem>, &isA<cExtinguisherItem>},
+        {&isA<cFireSnakeItem>, &isA<cBombItem>},         {&isA<cElectroSnakeItem>, &isA<cLightningItem>},
+    };
+    for (Engine::UInt c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE(c);
+        const cItem* plain = scene.board->getItemPrototype(c, 0);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(typeid(*plain), typeid(cDraggingItem));
+        for (Engine::UInt l = 1; l < 3; ++l)
+        {
+            const cItem* special = scene.board->getItemPrototype(c, l);
+            ASSERT_NE(special, nullptr) << l;
+            EXPECT_TRUE(kinds[c][l - 1](special)) << l;
+        }
     }
 }
 

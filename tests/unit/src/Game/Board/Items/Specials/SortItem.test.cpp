@@ -194,4 +194,18 @@ TEST(SortItem, ItSortsWhenItsMatchDestroysIt)
     EXPECT_EQ(scene.cell(1, 2)->getItem(), nullptr) << "the sort item is gone";
     EXPECT_EQ(scene.at(1, 0)->getColor(), cBasicItem::eItemColor(5));
 }
+
+// Through the match manager: the match of the sort item resolves, and its destruction sorts the rest of
+// its column, the lower colour on top.
+TEST(SortItem, AResolvedColumnMatchSortsTheRestOfTheColumn)
+{
+    cScene scene(3, 5);
+    cSortItem* sort = build(scene, {"0 4 0", "1 2 1", "0 2 0", "1 S 1", "0 1 0"});
+    cBasicMatch* match = sort->createMatch();
+    ASSERT_TRUE(sort->checkMatch(match));
+    EXPECT_EQ(match->getSize(), 3u);
+    scene.matcher.addMatch(match);
+    scene.step(30, true); // the sort item is gone with its match
+    EXPECT_EQ(rowsOf(scene, 3, 5), (std::vector<std::string>{"0 1 0", "1 . 1", "0 . 0", "1 . 1", "0 4 0"}));
+}
 } // namespace

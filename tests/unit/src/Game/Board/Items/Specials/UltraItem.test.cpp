@@ -185,4 +185,23 @@ TEST(UltraItem, AnEmptyColourSetClearsNothing)
     for (const cItem* item : cBoard::sItems)
         EXPECT_FALSE(item->isDestroyed());
 }
+
+// The whole road through the match manager: the joker's line match resolves, its set takes the line's
+// colour, and its destruction clears every other item of that colour.
+TEST(UltraItem, AResolvedJokerMatchClearsItsColourFromTheBoard)
+{
+    const std::vector<std::string> rows = {"3 0 5 0", "4 U 3 3", "0 3 0 3"};
+    std::unique_ptr<cScene> scene(makeScene(rows));
+    cUltraItem* ultra = build(*scene, rows);
+    cBasicMatch* match = ultra->createMatch();
+    ASSERT_TRUE(ultra->checkMatch(match));
+    match->setMoveMatch(true);
+    scene->matcher.addMatch(match);
+    scene->step(30, true);
+    Engine::UInt threes = 0;
+    for (const cItem* item : cBoard::sItems)
+        threes += item->getColor() == cBasicItem::eItemColor(3);
+    EXPECT_EQ(threes, 0u);
+    EXPECT_EQ(cBoard::sItems.size(), 12u - 3u - 3u) << "the line of three and three comets' targets";
+}
 } // namespace

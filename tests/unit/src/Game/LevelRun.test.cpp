@@ -1,12 +1,17 @@
 // Whole levels on the headless engine with the sample board under the level screen: a seeded scripted
 // player finds its moves through the board's hint query and clicks them with the mouse, from the start
 // counter to the finish panel's suns and the result in the profile; and a level left half-way resumes
-// in a second start of the engine on the same per-user folder.
+// in a second start of the engine on the same per-user folder; with the game's tip catalogue and
+// achievements, the board's first tips show and an achievement waits for a tip to close.
 #include "src/Game/Game.h"
 
 #include "engine/base/Random.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/View.h"
+#include "engine/loop/Engine.h"
+#include "engine/UI/TextButton.h"
+#include "src/Common/AchievementManager.h"
+#include "src/Common/Application.h"
 #include "src/Common/Balance.h"
 #include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
@@ -16,6 +21,8 @@
 #include "src/Game/ProgressBar.h"
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"
+#include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Game/LevelFixture.h"
 #include "tests/unit/src/GameData.h"
 #include "tests/unit/support/EngineHarness.h"
@@ -46,15 +53,18 @@ std::string balance(int _aim, const std::string& _time)
 }
 
 /// The level screen as the level module builds it, on its own engine: the controller under a shown
-/// root, the sample board under the controller, 100 ms frames.
+/// root, the sample board under the controller, 100 ms frames. With _tips, the game's own tip catalogue
+/// and achievements are made as the game makes them, on the sample data, and run every frame.
 class cLevelScreen
 {
 public:
-    cLevelScreen(const std::filesystem::path& _home, const std::string& _balance)
+    cLevelScreen(const std::filesystem::path& _home, const std::string& _balance, bool _tips = false)
         : m_harness(options(_home))
     {
         TestSupport::writeLevelLayouts(m_harness);
         TestSupport::copySampleData(m_harness, {"Effects", "Particles", "art", "fonts"});
+        if (_tips)
+            TestSupport::copySampleData(m_harness, {"Tutorial", "Achivments", "UI/Art", "MainMenu/Art"});
         m_harness.data("sys/constants.xml", R"(<constants>
             <game window_title="Sunstones" app_directory="Sunstones" profiles="profiles"/>
             <graphics ShowSysCursor="1" only_windowed="0" back_color="FF1E2A48"/>
@@ -63,7 +73,14 @@ public:
         m_harness.data("Shop/HeartsButton.xml", R"(<HeartsButton position="512,600" size="100,50" Visible="1" Enable="1"/>)");
         m_harness.start();
         m_effects = std::make_unique<cEffectsManager>();
+        if (_tips)
+            m_achievements = std::make_unique<cAchievementManager>();
         m_balance = std::make_unique<cBalance>();
+        if (_tips)
+        {
+            m_tips = std::make_unique<cTutorials>(nullptr);
+            Engine::cEngine::getInstance()->idle_callback = [](void*) { cApplication::processManagers(); };
+        }
         m_player = std::make_unique<cPlayer>(L"Ann");
         if (m_player->getStars() == 0)
             m_player->setStars(100);
@@ -77,10 +94,14 @@ public:
     }
     ~cLevelScreen()
     {
+        if (m_tips)
+            Engine::cEngine::getInstance()->idle_callback = nullptr;
         m_root.reset();
         m_player.reset();
-        m_balance.reset();
         m_effects.reset();
+        m_achievements.reset();
+        m_balance.reset();
+        m_tips.reset();
     }
 
     /// Enters the level as the module does when it runs: a saved level resumes.
@@ -147,7 +168,9 @@ private:
 
     TestSupport::cEngineHarness m_harness;
     std::unique_ptr<cEffectsManager> m_effects;
+    std::unique_ptr<cAchievementManager> m_achievements;
     std::unique_ptr<cBalance> m_balance;
+    std::unique_ptr<cTutorials> m_tips;
     std::unique_ptr<cPlayer> m_player;
     std::unique_ptr<cView> m_root;
 };
@@ -269,5 +292,49 @@ TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
     ASSERT_TRUE(level.stepUntil([&] { return level.boardReady(); }, 300));
     EXPECT_EQ(cellsOf(*level.board), cells);
     EXPECT_EQ(game->getProgressBar()->getProgress(), progress) << "nothing matched on the way in";
+}
+
+// The board's first tips in a level, with the game's own tips and achievements: the round-start tip
+// points at an item of a possible move once the counter is over; an achievement whose counter passes its
+// threshold while the tip is up opens only after the player closes the tip with its OK button; after the
+// pause and the hint period the possible-move tip points at an item of the board, and a move takes it away
+// unlearned.
+TEST(LevelRun, TheBoardsFirstTipsShowInALevelAndAnAchievementWaitsForThem)
+{
+    TestSupport::cTempFolder home;
+    cLevelScreen level(home.path(), balance(100000, R"(bronze="10" silver="20" gold="30" start="30")"), true);
+    level.enter();
+    seedRandom(11);
+    cTutorials* tips = cTutorials::getInstance();
+    cAchievementManager* achievements = cAchievementManager::getInstance();
+    ASSERT_TRUE(level.stepUntil([&] { return tips->getCurrentTip() == Tip_ROUND_START; }, 300));
+    EXPECT_FALSE(level.game->getStartCounter()->isShown()) << "no tip over the start counter";
+    auto* window = dynamic_cast<cBlockingTip*>(tips->getCurrentWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, tips->getWindow(0)) << "the board's window";
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(cBoard::sItems.count(window->getItem()), 1u) << "it points at an item on the board";
+
+    const Long threshold = achievements->getAchievementInfo(ACHIEVE_MATCH_X_ELEMENTS).value;
+    ASSERT_GT(threshold, 0);
+    cPlayer::getInstance()->setMaxMatchLength(UInt(threshold));
+    level.harness().stepFrames(10);
+    EXPECT_FALSE(achievements->isAchievementOpened(ACHIEVE_MATCH_X_ELEMENTS)) << "the tip is up";
+    EXPECT_FALSE(achievements->isPopupVisible());
+    ASSERT_EQ(tips->getCurrentTip(), Tip_ROUND_START);
+
+    const Vector2 ok = window->getOkButton()->getPosition();
+    level.harness().click(int(ok.x), int(ok.y));
+    ASSERT_TRUE(level.stepUntil([&] { return achievements->isPopupVisible(); }, 20));
+    EXPECT_TRUE(achievements->isAchievementOpened(ACHIEVE_MATCH_X_ELEMENTS));
+    EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
+    EXPECT_EQ(tips->getCurrentTip(), Tip_NONE);
+
+    ASSERT_TRUE(level.stepUntil([&] { return tips->getCurrentTip() == Tip_POSSIBLE_MOVE; }, 400));
+    EXPECT_FALSE(achievements->isPopupVisible()) << "a tip never shows over the popup";
+    EXPECT_EQ(cBoard::sItems.count(tips->getCurrentWindow()->getItem()), 1u);
+    ASSERT_TRUE(level.playMove());
+    EXPECT_TRUE(level.stepUntil([&] { return tips->getCurrentTip() == Tip_NONE; }, 50));
+    EXPECT_FALSE(tips->isTipCompleted(Tip_POSSIBLE_MOVE)) << "it is never learned by closing";
 }
 } // namespace

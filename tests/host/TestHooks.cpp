@@ -15,6 +15,8 @@
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
 #include "engine/base/Random.h"
+#include "src/Common/Application.h"
+#include "src/Common/Balance.h"
 #include "src/Common/DynamicControl.h"
 #include "src/Common/Player.h"
 #include "src/Common/ScrollableSelectProfile.h"
@@ -25,6 +27,9 @@
 #include "src/Effects/SimpleMatchEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
+#include "src/Game/FinishLevelPanel.h"
+#include "src/Game/Game.h"
+#include "src/Game/GameModule.h"
 #include "src/Game/LevelPlay.h"
 #include "tests/host/SampleScreen.h"
 
@@ -285,6 +290,69 @@ void startBoard(void*)
     Engine::addSleepingTask(4.5f, &swapOnBoard, nullptr);
 }
 
+std::string s_levelMode;
+const std::string s_levelShot = "level.jpg";
+const std::string s_finishShot = "finish.jpg";
+
+/// Skips the finish panel's count to its end, as Escape does: every sun shows.
+void skipFinish(void*)
+{
+    if (cGame* game = cGame::getInstance(); game && game->getFinishPanel()->isShown())
+        game->getFinishPanel()->closedByEscape();
+}
+
+/// Scores the level's aim at once: the board finishes and the finish panel comes.
+void scoreTheAim(void*)
+{
+    if (cGame* game = cGame::getInstance(); game && cBalance::getInstance())
+        game->addScore(static_cast<Engine::Long>(cBalance::getInstance()->getCurrentWinScores()));
+    Engine::addSleepingTask(2.5f, &skipFinish, nullptr);
+    Engine::addSleepingTask(4.0f, &takeScreenshot, const_cast<std::string*>(&s_finishShot));
+}
+
+/// Watches the level once a frame: waits for its board to play, then takes "level.jpg" and goes on as the
+/// mode asks; in mode "save" it saves the player (and so the running level) every frame from then on, as
+/// focus changes would.
+class cLevelWatcher : public Engine::cView
+{
+public:
+    cLevelWatcher()
+    {
+        show();
+        enable();
+    }
+    void process() override
+    {
+        if (m_playing)
+        {
+            if (s_levelMode == "save" && cPlayer::getInstance())
+                cPlayer::save();
+            return;
+        }
+        const cBoard* board = cBoard::getInstance();
+        if (!board || !board->isPlaying())
+            return;
+        m_playing = true;
+        Engine::logToSyslog("Level plays");
+        Engine::addSleepingTask(3.0f, &takeScreenshot, const_cast<std::string*>(&s_levelShot));
+        if (s_levelMode == "finish")
+            Engine::addSleepingTask(3.5f, &scoreTheAim, nullptr);
+    }
+
+private:
+    bool m_playing = false;
+};
+cLevelWatcher* s_levelWatcher = nullptr;
+
+/// Enters the level screen for the profile list's player (or the default one), as Play does.
+void startLevel(void*)
+{
+    if (!cPlayer::getInstance())
+        new cPlayer(Engine::WString()); // the game's shut-down deletes it
+    cApplication::getInstance()->startModule(cGameModule::getInstance());
+    s_levelWatcher = new cLevelWatcher();
+}
+
 } // namespace
 
 void installTestHooks()
@@ -338,6 +406,11 @@ void installTestHooks()
         openSelectProfile(nullptr);
     if (const char* board = std::getenv("SUNSTONES_TEST_BOARD"); board && *board == '1')
         Engine::addSleepingTask(0.5f, &startBoard, nullptr);
+    if (const char* level = std::getenv("SUNSTONES_TEST_LEVEL"); level && *level)
+    {
+        s_levelMode = level;
+        Engine::addSleepingTask(0.5f, &startLevel, nullptr);
+    }
     if (const char* layout = std::getenv("SUNSTONES_TEST_YESNO"); layout && *layout)
     {
         s_question = new Engine::cYesNo(nullptr, layout);
@@ -353,6 +426,9 @@ void removeTestHooks()
         delete s_board;
     s_board = nullptr;
     s_level.reset();
+    if (Engine::cView::isValid(s_levelWatcher))
+        delete s_levelWatcher;
+    s_levelWatcher = nullptr;
     s_pictures.clear();
     s_animated.reset();
     s_effect.reset();

@@ -22,6 +22,11 @@
 /// player, or the default one): it fades in and fills itself; "board1.jpg" is taken four seconds later, then
 /// two neighbours are swapped into a match (logged as "Board swap (col,row)@x,y (col,row)@x,y") and
 /// "board2.jpg" is taken four seconds after that (each logged as above).
+/// SUNSTONES_TEST_LEVEL=<mode> enters the level screen half a second into the game (for the profile list's
+/// player, or the default one; a saved level resumes), logs "Level plays" once its board plays and takes
+/// "level.jpg" three seconds later. Mode "finish": then the level's aim is scored, the finish panel's count
+/// skipped as Escape does 2.5 s later, and "finish.jpg" taken four seconds after the score; mode "save":
+/// from then on the player is saved every frame.
 /// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.
 /// SUNSTONES_TEST_SELECT_PROFILE=1 opens the profile selection screen; once a profile is chosen it opens
 /// again and "profiles.jpg" is taken half a second later (logged as above).

@@ -560,16 +560,9 @@ void cItem::startSwapTo(const Vector2& _target)
     startTask(nullptr, &taskInterchangeProc, &taskInterchangeEnd);
 }
 
-Bool cItem::interchange(cItem& _other)
+Bool cItem::resolveSwapMatches(cItem& _other)
 {
     TRACE_BEGIN
-    if (!canMove(_other.getCell()))
-        return false;
-    if (!isInterchangeable() || !_other.isInterchangeable())
-    {
-        playSoundOnce("ItemCantMove");
-        return false;
-    }
     cBoardRules& rules = getRules();
     swap(_other);
     cMatcher* matcher = rules.getMatcher();
@@ -616,6 +609,21 @@ Bool cItem::interchange(cItem& _other)
     if (r1 || r2)
         rules.decStep();
     swap(_other);
+    return r1 || r2;
+    TRACE_END("Bool cItem::resolveSwapMatches(cItem& _other)")
+}
+
+Bool cItem::interchange(cItem& _other)
+{
+    TRACE_BEGIN
+    if (!canMove(_other.getCell()))
+        return false;
+    if (!isInterchangeable() || !_other.isInterchangeable())
+    {
+        playSoundOnce("ItemCantMove");
+        return false;
+    }
+    resolveSwapMatches(_other);
 
     cCell* otherCell = _other.getCell(); // the partner takes this item's cell first
     _other.interchangedBy(*this);

@@ -196,6 +196,10 @@ protected:
     void startTask(void (*_start)(void*), Engine::Bool (*_process)(void*), void (*_end)(void*));
     /// Leaves the own cell (emptied only while it still holds the item) and takes _cell both ways.
     void takeCell(cCell* _cell);
+    /// The match step of a swap with _other, whatever their distance: both sides tested in each
+    /// other's cells, the matches handed over (the move match chosen by the combo colour) and a step
+    /// spent when a side matched; the model is left as it was. True when a side matched.
+    Engine::Bool resolveSwapMatches(cItem& _other);
     /// The swap's start and delta towards _target, progress 0, and the swap task.
     void startSwapTo(const Engine::Vector2& _target);
 

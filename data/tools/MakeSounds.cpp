@@ -355,6 +355,9 @@ int main(int _argc, char** _argv)
         sounds.emplace_back("ElementFalldown" + std::to_string(i) + ".wav", knock(110.0f + 20.0f * static_cast<float>(i)));
     }
     sounds.emplace_back("ItemCantMove.wav", refusal());
+    // The drag-line item's pull, one for each way the line slides; both loop while it moves.
+    sounds.emplace_back("BonusGoldPull1.wav", swoosh(120.0f));
+    sounds.emplace_back("BonusGoldPull2.wav", swoosh(190.0f));
     // The blockers and prizes: a cage opening, a liana cut and the last one, a stone breaking and one
     // starting to slide, a key taken and a crystal breaking.
     sounds.emplace_back("CageUnlock.wav", arpeggio(3));

@@ -113,7 +113,7 @@ void cBoard::loadItemPrototypes()
         effects->prepareEffect<cPyroEffect>("DragonTail");
         effects->prepareEffect<cPyroEffect>("DragonTailMirror");
         effects->prepareEffect<cFlyTextEffect>("FlyTextEffect");
-        // Waits for cLightningItem::cLightningEffect: the "Lightning" prototype
+        effects->prepareEffect<cLightningItem::cLightningEffect>("Lightning");
     }
     TRACE_END("void cBoard::loadItemPrototypes()")
 }

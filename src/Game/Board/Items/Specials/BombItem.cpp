@@ -1,27 +1,128 @@
 #include "src/Game/Board/Items/Specials/BombItem.h"
 
+#include "src/Common/GameSounds.h"
+#include "src/Common/Player.h"
+#include "src/Effects/BombEffect.h"
+#include "src/Effects/EffectsManager.h"
+#include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardPattern.h"
+#include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"
+#include "src/Game/Board/Matcher.h"
+#include "src/Game/Board/Items/Specials/detail/SpecialActions.h"
 
+#include "engine/base/Parse.h"
 #include "engine/base/Trace.h"
+#include "engine/files/XML.h"
 
-namespace
+using Engine::Float;
+using Engine::UInt;
+using Engine::Vector2;
+
+namespace Blast
 {
-void destroyWithMultiplier(cBasicCell* _cell, void* _multiplier, void*)
+Float delayOf(const Vector2& _centre, const Vector2& _at, Float _divisor)
 {
-    auto* item = dynamic_cast<cItem*>(_cell->getItem());
-    if (!item || !item->isValid())
-        return;
-    item->setScoreMultiplier(*static_cast<const Engine::UInt*>(_multiplier));
-    item->destroy();
+    const Vector2 d = _at - _centre;
+    return (d.x * d.x + d.y * d.y) / _divisor;
 }
-} // namespace
 
-void cBombItem::bombExplosion(const cBoardPattern& _pattern, cCell* _cell, Engine::UInt _multiplier)
+/// Both blasts walk their pattern from the blast cell the same way.
+void walk(const cBoardPattern& _pattern, cBasicCell* _cell, cBoardPattern::fPointAction _action, void* _first,
+          void* _second)
+{
+    _pattern.forEachPoint(_cell->getTable(), _cell->getPosition(), _action, _first, _second);
+}
+} // namespace Blast
+
+cBombItem::cBombItem(const cBombItem& _source)
+    : cDraggingItem(_source), m_explosionWaveTime(_source.m_explosionWaveTime), m_activated(_source.m_activated)
+{
+}
+
+void cBombItem::loadXML(Engine::iXML* _xml)
 {
     TRACE_BEGIN
-    if (_cell)
-        _pattern.forEachPoint(_cell->getTable(), _cell->cBasicCell::getPosition(), &destroyWithMultiplier,
-                              &_multiplier, nullptr);
+    cDraggingItem::loadXML(_xml);
+    Engine::fromWString((*_xml)[L"ExplosionWaveTime"], m_explosionWaveTime);
+    TRACE_END("void cBombItem::loadXML(iXML* _xml)")
+}
+
+void cBombItem::destroy()
+{
+    TRACE_BEGIN
+    if (!m_exploded)
+    {
+        m_exploded = true;
+        if (cMatcher* matcher = getRules().getMatcher())
+            bombExplosion(matcher->getBombPattern(getUpgrade()), getCell(), getScoreMultiplier());
+    }
+    cDraggingItem::destroy();
+    TRACE_END("void cBombItem::destroy()")
+}
+
+void cBombItem::checkTutorialShow()
+{
+    SpecialActions::showTip(Tip_BOMB_ELEMENT, *this, false);
+}
+
+void cBombItem::reshowTutorial()
+{
+    cDraggingItem::reshowTutorial();
+    SpecialActions::showTip(Tip_BOMB_ELEMENT, *this, true);
+}
+
+void cBombItem::onBombWithEffectPattern(cBasicCell* _cell, void* _blastCell, void* _multiplier)
+{
+    auto* item = dynamic_cast<cItem*>(_cell->getItem());
+    if (!item || !item->isValid() || item->isBusy())
+        return;
+    const Vector2 centre = static_cast<cCell*>(_blastCell)->cControl::getPosition();
+    if (item->getBlock() == cBasicItem::Blocked)
+    {
+        ++sBreakableCount;
+        SpecialActions::burst(UInt(item->getColor()), item->getPosition());
+    }
+    item->setScoreMultiplier(*static_cast<const UInt*>(_multiplier));
+    item->markDestroyed(Blast::delayOf(centre, item->getPosition(), sWaveDivisor));
+}
+
+void cBombItem::onBombPattern(cBasicCell* _cell, void*, void*)
+{
+    if (cBasicItem* item = _cell->getItem(); item && item->isValid())
+        item->destroy();
+}
+
+void cBombItem::bombExplosion(const cBoardPattern& _pattern, cCell* _cell, UInt _multiplier)
+{
+    TRACE_BEGIN
+    if (!_cell)
+        return;
+    sBreakableCount = 0;
+    Blast::walk(_pattern, _cell, &onBombWithEffectPattern, _cell, &_multiplier);
+    if (cPlayer* player = cPlayer::getInstance(); player && player->getMaxUnformalsDestroyedByOneBomb() < sBreakableCount)
+        player->setMaxUnformalsDestroyedByOneBomb(sBreakableCount);
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    if (cBombEffect* wave = effects ? effects->createEffect<cBombEffect>("BombEffect") : nullptr)
+    {
+        // Taken after the walk: this blast's delays used the divisor the last one left.
+        sWaveDivisor = wave->getDefferTimeDeliver();
+        if (cBoard* board = cBoard::getInstance())
+            wave->setParent(board);
+        wave->setPosition(_cell->cControl::getPosition());
+        wave->startEffect();
+    }
+    if (cGameSounds* sounds = cGameSounds::getInstance())
+        sounds->playSoundOnce("BobmExplosion");
     TRACE_END("void cBombItem::bombExplosion(const cBoardPattern&, cCell*, UInt)")
+}
+
+void cBombItem::silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell)
+{
+    TRACE_BEGIN
+    if (!_cell)
+        return;
+    sBreakableCount = 0;
+    Blast::walk(_pattern, _cell, &onBombPattern, nullptr, nullptr);
+    TRACE_END("void cBombItem::silentBombExplosion(const cBoardPattern&, cBasicCell*)")
 }

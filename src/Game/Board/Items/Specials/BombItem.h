@@ -1,19 +1,61 @@
 #pragma once
 #include "src/Game/Board/Items/Specials/DraggingItem.h"
 
+#include "engine/base/Math.h"
+#include "engine/base/Types.h"
+
+class cBasicCell;
 class cBoardPattern;
 class cCell;
 
-/// The bomb: its blast destroys the items on a pattern around a cell.
-// Waits for cBombItem: its own match, the blast effect and sound, and the record of the best blast.
+namespace Blast
+{
+/// Seconds before a hit item dies: its squared distance from the blast over the wave divisor, so the
+/// wave reaches near items first.
+Engine::Float delayOf(const Engine::Vector2& _centre, const Engine::Vector2& _at, Engine::Float _divisor);
+} // namespace Blast
+
+/// The bomb: when it is destroyed for any reason its blast destroys the items on its upgrade's pattern
+/// around it; a second click on the selected bomb fires it. The blast is class-level: long matches
+/// and the fire snake set it off without a bomb, visibly on the board and silently on the board model.
+// Waits for cFramedEffect: the eyes and wick that follow the ball's roll.
 class cBombItem : public cDraggingItem
 {
 public:
     explicit cBombItem(Engine::cView* _parent = nullptr) : cDraggingItem(_parent) {}
-    cBombItem(const cBombItem& _source) = default;
+    /// Not exploded; the setting and the activation are kept.
+    cBombItem(const cBombItem& _source);
 
+    void loadXML(Engine::iXML* _xml) override;
+    void checkTutorialShow() override;
+    void reshowTutorial() override;
     cItem* clone() const override { return new cBombItem(*this); }
+    /// The blast once, then the item's own destruction.
+    void destroy() override;
 
-    /// Destroys every valid item on the pattern placed at the cell; each scores times _multiplier + 1.
+    const Engine::Bool& isExploded() const { return m_exploded; }
+    const Engine::Float& getExplosionWaveTime() const { return m_explosionWaveTime; }
+
+    /// The visible blast at the cell: every valid, not busy item on the pattern dies after its wave
+    /// delay and scores times _multiplier + 1; the wave effect and the sound follow.
     static void bombExplosion(const cBoardPattern& _pattern, cCell* _cell, Engine::UInt _multiplier);
+    /// The board model's blast: the valid items on the pattern die at once.
+    static void silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell);
+
+    /// Breakable blockers the last blast hit.
+    static Engine::UInt getBreakableCount() { return sBreakableCount; }
+    /// Squared units per second of delay; every visible blast leaves its wave effect's value here.
+    static Engine::Float getWaveDivisor() { return sWaveDivisor; }
+    static void setWaveDivisor(Engine::Float _divisor) { sWaveDivisor = _divisor; }
+
+private:
+    static void onBombWithEffectPattern(cBasicCell* _cell, void* _blastCell, void* _multiplier);
+    static void onBombPattern(cBasicCell* _cell, void*, void*);
+
+    Engine::Bool m_exploded = false;
+    Engine::Float m_explosionWaveTime = 0.05f; // read and copied; nothing times by it
+    Engine::Bool m_activated = false;          // set by a press on the selected bomb; never cleared
+
+    inline static Engine::UInt sBreakableCount = 0;
+    inline static Engine::Float sWaveDivisor = 250000.0f;
 };

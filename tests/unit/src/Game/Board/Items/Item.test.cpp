@@ -3,6 +3,7 @@
 #include "src/Game/Board/Items/Item.h"
 
 #include "src/Effects/ScaleEffect.h"
+#include "src/Game/Board/Items/Specials/BombItem.h"
 #include "src/Game/Board/Matches/TypicalMatch.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
 
@@ -492,7 +493,7 @@ TEST(TypicalMatch, CoresCoverEachStraightRunOnce)
 }
 
 // A long straight match fires two bolts across its line, from the main item and from the far end of the
-// node list; a shorter one the bomb; each item hit scores itself.
+// node list; a shorter one the bomb; each item hit scores itself when it dies.
 TEST(TypicalMatch, LongMatchesFireTheirSpecialAction)
 {
     struct sCase
@@ -522,18 +523,24 @@ TEST(TypicalMatch, LongMatchesFireTheirSpecialAction)
                 match->addArc(line[col - 1], line[col], cBasicCell::NextColumn);
         }
         match->setMainItem(line[2]);
+        cBombItem::setWaveDivisor(250000.0f);
         match->match();
+        for (Engine::UInt col = 0; col < c.length; ++col)
+            EXPECT_TRUE(line[col]->isMatched()) << col;
+        scene.step(3); // the items hit die after their own destroy delay (and the blast's short wave)
         for (Engine::UInt row = 0; row < 3; ++row)
             for (Engine::UInt col = 0; col < 5; ++col)
             {
                 const char mark = c.after[row][col * 2];
                 cBasicItem* item = scene.cell(col, row)->getItem();
                 if (mark == 'x')
+                {
                     EXPECT_EQ(item, nullptr) << col << "," << row;
-                else if (mark == 'm')
-                    EXPECT_TRUE(item && item->isMatched()) << col << "," << row;
-                else
+                }
+                else if (mark != 'm')
+                {
                     EXPECT_TRUE(item && item->getColor() == Color(mark - '0')) << col << "," << row;
+                }
             }
         EXPECT_EQ(scene.rules.scores.size(), c.length == 5 ? 4u : 2u);
     }

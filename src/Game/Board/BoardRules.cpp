@@ -5,33 +5,12 @@
 
 #include "src/Game/Board/Board.h"
 #include "src/Game/LevelPlay.h"
-#include "src/Game/Board/BoardPattern.h"
 #include "src/Game/Board/CellTable.h"
+#include "src/Game/Board/Items/Specials/BombItem.h"
+#include "src/Game/Board/Items/Specials/ExtinguisherItem.h"
+#include "src/Game/Board/Items/Specials/LightningItem.h"
 #include "src/Game/Board/Matcher.h"
 #include "src/Tutorial/Tutorials.h"
-
-#include "engine/base/Trace.h"
-
-// The silent actions run while the board fills and on the logical copies: they destroy items in
-// place, and a destroyed top-level special runs its own action in turn. Every item they reach is
-// checked for validity first, and an item is marked before its action runs, so chains end.
-
-namespace
-{
-void destroyValid(cBasicCell* _cell, void*, void*)
-{
-    cBasicItem* item = _cell->getItem();
-    if (item && item->isValid())
-        item->destroy();
-}
-
-void extinguish(cBasicCell* _cell, void*, void*)
-{
-    cBasicItem* item = _cell->getItem();
-    if (item && item->getLevel() == 0 && item->getColor() == 4)
-        item->replaceBy(cBasicItem::eItemColor(0), item->getLevel(), item->getPrize(), item->getBlock());
-}
-} // namespace
 
 cBoardRules& cBoardRules::standard()
 {
@@ -150,37 +129,20 @@ void cBoardRules::offerComboTip(const Engine::Vector2& _position)
 
 void cBoardRules::silentBombExplosion(const cBoardPattern& _pattern, cBasicCell* _cell)
 {
-    TRACE_BEGIN
-    // Waits for cBombItem: silentBombExplosion
-    if (_cell)
-        _pattern.forEachPoint(_cell->getTable(), _cell->getPosition(), &destroyValid, nullptr, nullptr);
-    TRACE_END("void cBoardRules::silentBombExplosion(const cBoardPattern&, cBasicCell*)")
+    cBombItem::silentBombExplosion(_pattern, _cell);
 }
 
 void cBoardRules::silentExtinguish(const cBoardPattern& _pattern, cBasicCell* _cell)
 {
-    TRACE_BEGIN
-    // Waits for cExtinguisherItem: silentExtingushe
-    if (_cell)
-        _pattern.forEachPoint(_cell->getTable(), _cell->getPosition(), &extinguish, nullptr, nullptr);
-    TRACE_END("void cBoardRules::silentExtinguish(const cBoardPattern&, cBasicCell*)")
+    cExtinguisherItem::silentExtingushe(_pattern, _cell);
 }
 
 void cBoardRules::silentLightningBolt(cBasicCell* _cell)
 {
-    // Waits for cLightningItem: silentLightningBolt
-    lightningBolt(_cell, eCellDirection::NextRow);
-    lightningBolt(_cell, eCellDirection::PrevColumn);
+    cLightningItem::silentLightningBolt(_cell);
 }
 
 void cBoardRules::lightningBolt(cBasicCell* _cell, const eCellDirection& _direction)
 {
-    TRACE_BEGIN
-    // Waits for cLightningItem: lightningBolt
-    if (!_cell)
-        return;
-    for (const eCellDirection direction : {_direction, cBasicCell::opposite(_direction)})
-        for (cBasicCell* cell = _cell->getNeighborCell(direction); cell; cell = cell->getNeighborCell(direction))
-            destroyValid(cell, nullptr, nullptr);
-    TRACE_END("void cBoardRules::lightningBolt(cBasicCell*, const eCellDirection&)")
+    cLightningItem::lightningBolt(_cell, _direction);
 }

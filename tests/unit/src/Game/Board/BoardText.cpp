@@ -110,13 +110,10 @@ void cSpyRules::silentExtinguish(const cBoardPattern& _pattern, cBasicCell* _cel
 
 void cSpyRules::silentLightningBolt(cBasicCell* _cell)
 {
+    // The cross's two bolts go unrecorded: this call stands for them.
     calls.push_back({"cross", _cell->getPosition(), eCellDirection::NoDirection, 0});
-    // The two bolts of the cross, unrecorded: the call above stands for them.
     if (runActions)
-    {
-        cBoardRules::lightningBolt(_cell, eCellDirection::NextRow);
-        cBoardRules::lightningBolt(_cell, eCellDirection::PrevColumn);
-    }
+        cBoardRules::silentLightningBolt(_cell);
 }
 
 void cSpyRules::lightningBolt(cBasicCell* _cell, const eCellDirection& _direction)

@@ -379,6 +379,11 @@ int main(int _argc, char** _argv)
     sounds.emplace_back("BonusGreenMix.wav", swoosh(260.0f));
     sounds.emplace_back("BonusGoldExpReady.wav", arpeggio(5));
     sounds.emplace_back("BonusGoldExp.wav", chime(1174.66f));
+    // The special items: the bomb's blast, the extinguisher's spray and hiss, the lightning's bolt.
+    sounds.emplace_back("BombExplosion.wav", knock(45.0f));
+    sounds.emplace_back("WaterSpray.wav", swoosh(520.0f));
+    sounds.emplace_back("SteamHiss.wav", swoosh(140.0f));
+    sounds.emplace_back("LightningBolt.wav", click(3600.0f, 0.2f, 1.0f));
     sounds.emplace_back("LevelFinishTheme.wav", finale());
     sounds.emplace_back("EndLevel.wav", arpeggio(6));
     sounds.emplace_back("MainTheme.wav", theme());

@@ -1,6 +1,7 @@
 #include "src/Game/Board/BoardPattern.h"
 
 #include "src/Game/Board/CellTable.h"
+#include "tests/unit/src/Common/SyslogLines.h"
 #include "tests/unit/src/Game/Board/BoardText.h"
 
 #include "engine/base/Trace.h"
@@ -95,8 +96,11 @@ TEST(BoardPatterns, AStepPastTheListTakesTheLastPatternAndAnEmptyListAnEmptyOne)
     const auto document = BoardText::parseXML("<L><P><a Point='1,0'/></P><P><a/><a/></P></L>");
     cBoardPatterns patterns;
     patterns.loadXML(document.get());
+    const std::string logged = "but the list holds 2: the last one is used";
+    const size_t before = TestSupport::syslogLinesWith(logged).size();
     EXPECT_EQ(&patterns.getPattern(2), &patterns.getPattern(1));
     EXPECT_EQ(&patterns.getPattern(1000000), &patterns.getPattern(1));
+    EXPECT_EQ(TestSupport::syslogLinesWith(logged).size(), before + 1) << "logged once per list";
 
     const cBoardPatterns empty;
     EXPECT_TRUE(empty.getPattern(0).getPoints().empty());

@@ -48,6 +48,29 @@ void cBombItem::loadXML(Engine::iXML* _xml)
     TRACE_END("void cBombItem::loadXML(iXML* _xml)")
 }
 
+Engine::Bool cBombItem::canActivate() const
+{
+    return cItem::isIdle() && !isPressed() && !m_activated;
+}
+
+void cBombItem::clicked()
+{
+    TRACE_BEGIN
+    if (canActivate() && isSelected() && !isHelpActive())
+        m_activated = true;
+    cDraggingItem::clicked();
+    TRACE_END("void cBombItem::clicked()")
+}
+
+void cBombItem::unclicked()
+{
+    TRACE_BEGIN
+    cDraggingItem::unclicked();
+    if (isSelected() && m_activated && isValid() && !SpecialActions::fireAlone(*this))
+        markDestroyed(0.0f);
+    TRACE_END("void cBombItem::unclicked()")
+}
+
 void cBombItem::destroy()
 {
     TRACE_BEGIN

@@ -27,11 +27,19 @@ public:
     cBombItem(const cBombItem& _source);
 
     void loadXML(Engine::iXML* _xml) override;
+    /// A press on the selected bomb activates it.
+    void clicked() override;
+    /// A release that finds the bomb selected and activated fires it.
+    void unclicked() override;
     void checkTutorialShow() override;
     void reshowTutorial() override;
     cItem* clone() const override { return new cBombItem(*this); }
     /// The blast once, then the item's own destruction.
     void destroy() override;
+
+    virtual const Engine::Bool& isActivated() const { return m_activated; }
+    /// Idle, not held and not yet activated.
+    virtual Engine::Bool canActivate() const;
 
     const Engine::Bool& isExploded() const { return m_exploded; }
     const Engine::Float& getExplosionWaveTime() const { return m_explosionWaveTime; }

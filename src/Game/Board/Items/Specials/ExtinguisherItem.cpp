@@ -78,6 +78,31 @@ void cExtinguisherItem::loadXML(Engine::iXML* _xml)
     TRACE_END("void cExtinguisherItem::loadXML(iXML* _xml)")
 }
 
+Engine::Bool cExtinguisherItem::canActivate() const
+{
+    return cItem::isIdle() && !isPressed() && !m_activated;
+}
+
+void cExtinguisherItem::clicked()
+{
+    TRACE_BEGIN
+    if (canActivate() && isSelected() && !isHelpActive())
+        m_activated = true;
+    cDraggingItem::clicked();
+    TRACE_END("void cExtinguisherItem::clicked()")
+}
+
+void cExtinguisherItem::unclicked()
+{
+    TRACE_BEGIN
+    cDraggingItem::unclicked();
+    if (!isSelected() || !m_activated || !isValid() || SpecialActions::fireAlone(*this))
+        return;
+    SpecialActions::burst(UInt(getColor()), getPosition());
+    markDestroyed(0.0f);
+    TRACE_END("void cExtinguisherItem::unclicked()")
+}
+
 void cExtinguisherItem::destroy()
 {
     TRACE_BEGIN
@@ -156,8 +181,8 @@ void cExtinguisherItem::checkTutorialShow()
 {
     TRACE_BEGIN
     cDraggingItem::checkTutorialShow();
-    // Waits for cDraggingItem: the tip waits for an item that can be activated (idle and not held).
-    SpecialActions::showTip(Tip_QUENCHER_ELEMENT, *this, false);
+    if (canActivate())
+        SpecialActions::showTip(Tip_QUENCHER_ELEMENT, *this, false);
     TRACE_END("void cExtinguisherItem::checkTutorialShow()")
 }
 

@@ -27,12 +27,19 @@ public:
 
     /// The rolling item's keys, then "WaterFlyTime" and "ReplaceTime".
     void loadXML(Engine::iXML* _xml) override;
+    /// A press on the selected extinguisher activates it.
+    void clicked() override;
+    /// A release that finds the extinguisher selected and activated fires it.
+    void unclicked() override;
     void checkTutorialShow() override;
     void reshowTutorial() override;
     cItem* clone() const override { return new cExtinguisherItem(*this); }
     /// Puts out its pattern once, then the item's own destruction.
     void destroy() override;
 
+    virtual const Engine::Bool& isActivated() const { return m_activated; }
+    /// Idle, not held and not yet activated.
+    virtual Engine::Bool canActivate() const;
     /// Water and steam to the item, which turns into the first colour after the replace time.
     virtual void recolor(cItem& _item);
     /// A valid, not busy, plain item of the fire colour.

@@ -129,4 +129,54 @@ TEST(BombItem, BreakableBlockersRaiseThePlayersRecordOnlyWhenBeaten)
     EXPECT_EQ(scene.player->getMaxUnformalsDestroyedByOneBomb(), 2u);
     EXPECT_FLOAT_EQ(cBombItem::getWaveDivisor(), 1234.0f);
 }
+/// A player's hand on the scene: the cursor over the item for a frame, then the left button.
+void press(cScene& _scene, const cItem& _item, int _dx = 0)
+{
+    _scene.harness().setCursor(int(_item.getPosition().x), int(_item.getPosition().y));
+    _scene.step();
+    _scene.harness().control(520);
+    if (_dx != 0)
+    {
+        _scene.harness().setCursor(int(_item.getPosition().x) + _dx, int(_item.getPosition().y));
+        _scene.step();
+    }
+}
+
+void release(cScene& _scene)
+{
+    _scene.harness().control(512);
+}
+
+// The first click selects the bomb, the second fires it as a match of its own: one step, and the bomb
+// goes with its blast. A second press dragged into a swap keeps the activation: the next click fires it.
+TEST(BombItem, ASecondClickOnTheSelectedBombFiresItForOneStep)
+{
+    for (const Engine::Bool dragged : {false, true})
+    {
+        SCOPED_TRACE(dragged);
+        cScene scene(3, 3, "<Effects/>", PATTERNS);
+        scene.fill({"0 1 0", "1 . 2", "0 1 2"});
+        cBombItem* bomb = putSpecial<cBombItem>(scene, 1, 1, 4);
+        bomb->setSize({60.0f, 60.0f});
+        cBombItem::setWaveDivisor(1e9f);
+        press(scene, *bomb);
+        release(scene);
+        EXPECT_TRUE(bomb->isSelected());
+        EXPECT_FALSE(bomb->isActivated());
+        press(scene, *bomb, dragged ? 30 : 0);
+        EXPECT_TRUE(bomb->isActivated());
+        if (dragged)
+        {
+            EXPECT_FALSE(bomb->isSelected()) << "the drag swapped it, and back: no match";
+            release(scene);
+            scene.step(8);
+            EXPECT_EQ(scene.rules.steps, 0u);
+            press(scene, *bomb);
+        }
+        release(scene);
+        EXPECT_EQ(scene.rules.steps, 1u);
+        scene.step(12, true); // the bomb's match, then its blast
+        EXPECT_EQ(emptyCells(scene), (Cells{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}));
+    }
+}
 } // namespace

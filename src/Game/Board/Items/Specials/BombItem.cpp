@@ -128,8 +128,10 @@ void cBombItem::bombExplosion(const cBoardPattern& _pattern, cCell* _cell, UInt 
     cEffectsManager* effects = cEffectsManager::getInstance();
     if (cBombEffect* wave = effects ? effects->createEffect<cBombEffect>("BombEffect") : nullptr)
     {
-        // Taken after the walk: this blast's delays used the divisor the last one left.
-        sWaveDivisor = wave->getDefferTimeDeliver();
+        // Taken after the walk: this blast's delays used the divisor the last one left. A divisor of 0
+        // or less would delay every later blast's items for ever.
+        if (wave->getDefferTimeDeliver() > 0.0f)
+            sWaveDivisor = wave->getDefferTimeDeliver();
         if (cBoard* board = cBoard::getInstance())
             wave->setParent(board);
         wave->setPosition(_cell->cControl::getPosition());

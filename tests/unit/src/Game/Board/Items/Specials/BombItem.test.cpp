@@ -68,6 +68,23 @@ TEST(BombItem, ItemsDieAfterTheirWaveDelayWithTheBombsChainDepth)
     EXPECT_EQ(std::count(scene.rules.scores.begin(), scene.rules.scores.end(), 30), 7);
 }
 
+// Fault: a wave effect whose divisor is 0 made every later blast's delays endless, so its items never
+// died and the level never settled; such a divisor is not taken.
+TEST(BombItem, AWaveWithoutAPositiveDivisorLeavesTheLastOne)
+{
+    for (const char* divisor : {"0", "-5"})
+    {
+        SCOPED_TRACE(divisor);
+        cScene scene(3, 1, std::string("<Effects><BombEffect DefferTimeDeliver='") + divisor + "'/></Effects>", PATTERNS);
+        scene.fill({"0 . 1"});
+        cBombItem::setWaveDivisor(250000.0f);
+        putSpecial<cBombItem>(scene, 1, 0, 4)->destroy();
+        EXPECT_FLOAT_EQ(cBombItem::getWaveDivisor(), 250000.0f);
+        scene.step(3);
+        EXPECT_EQ(emptyCells(scene), (Cells{{0, 0}, {1, 0}, {2, 0}}));
+    }
+}
+
 // A blast that reaches another bomb sets it off when that bomb dies, and the second blast hands on the
 // chain depth the first gave it; what lies beyond both stays.
 TEST(BombItem, ABlastReachingAnotherBombSetsItOffWithTheSameDepth)

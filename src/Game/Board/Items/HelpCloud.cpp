@@ -60,7 +60,8 @@ void cHelpCloud::setOnActivate(fOnActivate _callback, void* _data)
 
 Bool cHelpCloud::isActive() const
 {
-    return isVisible() && isEnabled() && getAnimPosition() == anim_length;
+    // On screen: a grown cloud under a hidden item is not there to click.
+    return isShown() && isEnabled() && getAnimPosition() == anim_length;
 }
 
 void cHelpCloud::wait()

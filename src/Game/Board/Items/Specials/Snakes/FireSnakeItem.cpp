@@ -61,7 +61,8 @@ Snakes::sTurn Snakes::turnHead(UInt _from, UInt _to, Bool _mirrored)
     return {_to, mirrored, delta};
 }
 
-cFireSnakeItem::cFireSnakeItem(cView* _parent) : cSnakeItem(_parent)
+cFireSnakeItem::cFireSnakeItem(cView* _parent)
+    : cSnakeItem(_parent), m_leftSmoke(new cSmoke(this)), m_rightSmoke(new cSmoke(this))
 {
     TRACE_BEGIN
     if (cEffectsManager* effects = cEffectsManager::getInstance())
@@ -75,6 +76,17 @@ cFireSnakeItem::cFireSnakeItem(const cFireSnakeItem& _source)
       m_eatDirection(_source.m_eatDirection), m_nextDirection(_source.m_nextDirection),
       m_mirrored(_source.m_mirrored), m_eatingState(_source.m_eatingState), m_eatTime(_source.m_eatTime)
 {
+    TRACE_BEGIN
+    if (getUpgrade() >= 1)
+        for (auto [smoke, from] : {std::pair{&m_leftSmoke, _source.m_leftSmoke}, std::pair{&m_rightSmoke, _source.m_rightSmoke}})
+            if (from)
+            {
+                *smoke = new cSmoke(*from);
+                (*smoke)->setParent(this);
+                (*smoke)->start(0.0f, false, nullptr, nullptr);
+            }
+    placeSmokes();
+    TRACE_END("cFireSnakeItem::cFireSnakeItem(const cFireSnakeItem& _source)")
 }
 
 cFireSnakeItem::~cFireSnakeItem() noexcept(false)
@@ -86,13 +98,21 @@ cFireSnakeItem::~cFireSnakeItem() noexcept(false)
 void cFireSnakeItem::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
+    iXML* node = nullptr;
+    if (m_leftSmoke && _xml->get("LeftSmoke", node))
+        m_leftSmoke->loadXML(node);
+    if (m_rightSmoke && _xml->get("RightSmoke", node))
+        m_rightSmoke->loadXML(node);
+    for (cSmoke* smoke : {m_leftSmoke, m_rightSmoke})
+        if (smoke)
+            smoke->start(0.0f, false, nullptr, nullptr);
     cSnakeItem::loadXML(_xml);
     m_eatDirection = TO_THE_RIGHT;
     fromWString((*_xml)[L"InitEatDirection"], m_eatDirection);
     fromWString((*_xml)[L"EatTime"], m_eatTime);
-    iXML* node = nullptr;
     if (_xml->get("Eating", node))
         m_eatingState.loadXML(node);
+    placeSmokes();
     TRACE_END("void cFireSnakeItem::loadXML(iXML* _xml)")
 }
 
@@ -102,6 +122,64 @@ void cFireSnakeItem::setPosition(const Vector2& _position)
         cItem::setPosition(_position);
     else
         cRollingItem::setPosition(_position);
+    placeSmokes();
+}
+
+void cFireSnakeItem::setPositionPlain(const Vector2& _position)
+{
+    cItem::setPosition(_position);
+    placeSmokes();
+}
+
+void cFireSnakeItem::setDeep(Float _deep)
+{
+    cItem::setDeep(_deep);
+    placeSmokes();
+}
+
+void cFireSnakeItem::process()
+{
+    cSnakeItem::process();
+    // The frame changes in several places that are not virtual; following it here misses none.
+    for (cSmoke* smoke : {m_leftSmoke, m_rightSmoke})
+        if (smoke && smoke->getEffectFrame() != getAnimFrame())
+            smoke->setEffectFrame(getAnimFrame());
+}
+
+void cFireSnakeItem::placeSmokes()
+{
+    for (cSmoke* smoke : {m_leftSmoke, m_rightSmoke})
+        if (smoke)
+        {
+            smoke->setPosition(getPosition());
+            smoke->setDeep(getDeep());
+            smoke->setEffectFrame(getAnimFrame());
+        }
+}
+
+void cFireSnakeItem::setSmokeGroup(UInt _group)
+{
+    for (cSmoke* smoke : {m_leftSmoke, m_rightSmoke})
+        if (smoke)
+            smoke->setGroup(_group);
+}
+
+void cFireSnakeItem::makeFace()
+{
+    cItem::makeFace();
+    setSmokeGroup(2);
+}
+
+void cFireSnakeItem::makeHorizontal()
+{
+    cRollingItem::makeHorizontal();
+    setSmokeGroup(1);
+}
+
+void cFireSnakeItem::makeVertical()
+{
+    cRollingItem::makeVertical();
+    setSmokeGroup(0);
 }
 
 Bool cFireSnakeItem::canCreepOn(const cItem& _item) const
@@ -236,6 +314,7 @@ void cFireSnakeItem::rotatingProc()
 void cFireSnakeItem::makeEating()
 {
     setState(m_eatingState);
+    setSmokeGroup(3);
 }
 
 void cFireSnakeItem::eatStart()

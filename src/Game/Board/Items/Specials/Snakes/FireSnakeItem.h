@@ -1,4 +1,5 @@
 #pragma once
+#include "src/Game/Board/Items/FramedEffect.h"
 #include "src/Game/Board/Items/Specials/Snakes/SnakeItem.h"
 #include "src/Game/Board/Items/StoredState.h"
 
@@ -33,15 +34,26 @@ sTurn turnHead(Engine::UInt _from, Engine::UInt _to, Engine::Bool _mirrored);
 class cFireSnakeItem : public cSnakeItem
 {
 public:
+    using cSmoke = cFramedEffect<Engine::cPyroEffect>;
+
     explicit cFireSnakeItem(Engine::cView* _parent = nullptr);
-    /// A clone at rest: no body, no start effect.
+    /// A clone at rest: no body, no start effect; smokes only with an upgrade of 1 or more.
     cFireSnakeItem(const cFireSnakeItem& _source);
     ~cFireSnakeItem() noexcept(false) override;
 
-    /// The rolling item's keys, then "InitEatDirection", "EatTime" and the look "Eating".
+    /// The smokes' "LeftSmoke" and "RightSmoke", the rolling item's keys, then "InitEatDirection",
+    /// "EatTime" and the look "Eating".
     void loadXML(Engine::iXML* _xml) override;
-    /// While the snake is in use it moves without rolling.
+    /// The smokes show the snake's frame.
+    void process() override;
+    /// While the snake is in use it moves without rolling; the smokes follow.
     void setPosition(const Engine::Vector2& _position) override;
+    void setPositionPlain(const Engine::Vector2& _position) override;
+    void setDeep(Engine::Float _deep) override;
+    // The smokes switch to the pose's group: 0 vertical, 1 horizontal, 2 face, 3 eating.
+    void makeFace() override;
+    void makeHorizontal() override;
+    void makeVertical() override;
     void checkTutorialShow() override;
     cItem* clone() const override { return new cFireSnakeItem(*this); }
     void reshowTutorial() override;
@@ -75,11 +87,16 @@ public:
     const Engine::Bool& isMirrored() const { return m_mirrored; }
     const Engine::Float& getEatTime() const { return m_eatTime; }
     const cStoredState& getEatingState() const { return m_eatingState; }
+    cSmoke* getLeftSmoke() const { return m_leftSmoke; }
+    cSmoke* getRightSmoke() const { return m_rightSmoke; }
 
 private:
     void step();
     /// The move ends with nothing made: the head turns to +x and the snake comes to rest.
     void turnToRest();
+    /// Both smokes, when there are any, at the snake's position, depth and frame.
+    void placeSmokes();
+    void setSmokeGroup(Engine::UInt _group);
 
     std::list<Engine::cPyroEffect*> m_tailEffects; // child views of the chain: back, tail, bridge (or null)
     Engine::Bool m_eating = false;
@@ -91,5 +108,6 @@ private:
     Engine::Float m_eatTime = 1.0f;             // seconds a step
     Engine::cPyroEffect* m_startEffect = nullptr; // under the effects manager; discarded by the snake
     Engine::Bool m_backward = false;
-    // Waits for cFramedEffect: the upgraded snake's two smokes that follow its position, depth, frame and pose.
+    cSmoke* m_leftSmoke = nullptr;  // child view; none on a snake without upgrade
+    cSmoke* m_rightSmoke = nullptr; // child view
 };

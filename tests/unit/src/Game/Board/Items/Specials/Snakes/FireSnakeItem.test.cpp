@@ -161,6 +161,45 @@ TEST(FireSnakeItem, OnlyIdleFreeItemsOfColoursTwoAndFourMayBeEaten)
     EXPECT_FALSE(s.snake->canCreepOn(*s.at(7, 0)));
 }
 
+TEST(FireSnakeItem, AnUpgradedSnakeCarriesTwoSmokesThatFollowItsPlaceAndPose)
+{
+    sFire s({"S 2"});
+    std::string smoke = "pyro_file='Particles/test.pyro' LiveTime='0' Loop='1'>";
+    for (int g = 0; g < 4; ++g) // group g moves the smoke 10 (g + 1) units to the left
+        smoke += "<Group" + std::to_string(g) + "><Frame Offset='-" + std::to_string(10 * (g + 1)) + ",0'/></Group" +
+                 std::to_string(g) + ">";
+    auto xml = BoardText::parseXML("<Item><LeftSmoke " + smoke + "</LeftSmoke><RightSmoke " + smoke + "</RightSmoke></Item>");
+    cFireSnakeItem prototype(s.board);
+    prototype.setColor(cBasicItem::eItemColor(4));
+    prototype.setLevel(cBasicItem::eItemLevel(1));
+    prototype.loadXML(xml.get());
+
+    auto* plain = static_cast<cFireSnakeItem*>(prototype.clone());
+    EXPECT_EQ(plain->getLeftSmoke(), nullptr) << "a snake without upgrade has no smokes";
+    EXPECT_EQ(plain->getRightSmoke(), nullptr);
+    plain->makeHorizontal();
+
+    prototype.setUpgrade(1);
+    auto* snake = static_cast<cFireSnakeItem*>(prototype.clone());
+    ASSERT_TRUE(snake->getLeftSmoke() && snake->getRightSmoke());
+    EXPECT_NE(snake->getLeftSmoke(), prototype.getLeftSmoke());
+    EXPECT_EQ(snake->getLeftSmoke()->getParent(), snake);
+    snake->setPositionPlain({100.0f, 50.0f});
+    snake->makeHorizontal();
+    EXPECT_EQ(snake->getRightSmoke()->getGroup(), 1u);
+    EXPECT_FLOAT_EQ(snake->getLeftSmoke()->getPosition().x, 80.0f);
+    EXPECT_FLOAT_EQ(snake->getLeftSmoke()->getPosition().y, 50.0f);
+    snake->makeEating();
+    EXPECT_FLOAT_EQ(snake->getLeftSmoke()->getPosition().x, 60.0f);
+    snake->makeFace();
+    EXPECT_EQ(snake->getLeftSmoke()->getGroup(), 2u);
+    snake->setDeep(45.0f);
+    EXPECT_FLOAT_EQ(snake->getRightSmoke()->getBaseDeep(), snake->getDeep());
+    for (cFireSnakeItem* item : {plain, snake})
+        item->release();
+    s.step();
+}
+
 // Effects switched off or missing: no start effect and no body pieces, and the steps go on without them.
 TEST(FireSnakeItem, WithoutItsEffectsTheDragonStillCrawlsAndBacksUp)
 {

@@ -2,7 +2,8 @@
 
 Each kind is one start of the game on a copy of the sample data with that file put in. The game must end
 within seconds with code 1 and an error naming the file, or run on with a log line naming it, and never end
-by a signal or hold more than 400 MiB at its peak.
+by a signal or hold more than 512 MiB at its peak (the sanitizer build of the whole game on the plain sample
+data peaks near 250 MiB; the faults these files showed cost gigabytes).
 
 Usage: hostile_data.py GAME DATA WORK loose|pack [KIND...]
 GAME is the executable (with "Data" beside it, which this script points at each copy), DATA the sample data,
@@ -21,7 +22,7 @@ game, data, work, placement = sys.argv[1:5]
 only = set(sys.argv[5:])
 corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus")
 MiB = 1024 * 1024
-MEMORY_LIMIT = 400 * MiB
+MEMORY_LIMIT = 512 * MiB
 START_SECONDS = 60   # a start on a sanitizer build of a busy machine
 RUN_ON_SECONDS = 3   # a game that runs on keeps running this long after it named the file
 
@@ -194,6 +195,12 @@ def run(name, folder, outcome, text):
         code = os.WEXITSTATUS(status)
         if code != (1 if outcome == "error" else 0):
             problems.append("exit code %d" % code)
+            if outcome == "runs":
+                # A game that should have run on: what it said on the way out (sanitizer reports go there).
+                for log in ("error.log", "stderr.txt"):
+                    path = os.path.join(place, log)
+                    if os.path.exists(path):
+                        problems.append("%s:\n%s" % (log, open(path, errors="replace").read()[-3000:]))
     if outcome == "error":
         report = ""
         for log in ("error.log", "stderr.txt"):

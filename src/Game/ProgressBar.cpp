@@ -441,6 +441,9 @@ void cProgressBar::load(iFile* _file)
     }
     readSaveUInt(_file); // the crystals left follow from the opened count
     const Float progress = readSaveFloat(_file);
+    // Refused before the bar takes it: its texts show the progress as a whole number.
+    if (!(progress >= 0.0f))
+        throw cString("Progress of level not valid!");
     setProgress(progress);
     // A NaN compares unequal to itself, so it is refused here too.
     if (!(getProgress() == progress))

@@ -117,6 +117,7 @@ TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
         {"more crystals opened than placed", hudRecord(3, 0.0f, 12.0f) + boardRecord()},
         {"progress past the next crystal", hudRecord(0, first + 1.0f, 12.0f) + boardRecord()},
         {"progress that is no number", hudRecord(1, std::numeric_limits<Float>::quiet_NaN(), 12.0f) + boardRecord()},
+        {"a progress far below zero", hudRecord(1, -1.7e38f, 12.0f) + boardRecord()},
         {"a budget that is no number", hudRecord(1, first, std::numeric_limits<Float>::quiet_NaN()) + boardRecord()},
         {"an endless budget", hudRecord(1, first, std::numeric_limits<Float>::infinity()) + boardRecord()},
         {"huge board counts", hudRecord(1, first, 12.0f) + le32(0xFFFFFFFFu) + le32(0xFFFFFFFFu)},

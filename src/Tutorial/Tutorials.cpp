@@ -1,5 +1,6 @@
 #include "src/Tutorial/Tutorials.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
@@ -227,6 +228,8 @@ Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _o
     m_currentTip = _tip;
     window->enable();
     window->showModal(tip.BlockView ? _owner : nullptr, _callback, nullptr);
+    // A run of the game is followed through its log: each tip a player sees, and each learned.
+    logToSyslog("Tip " + tipIds[_tip] + " shown");
     return true;
     TRACE_END("Engine::Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _owner, Bool _force, Int _kind, fCallback _callback)")
 }
@@ -258,6 +261,7 @@ void cTutorials::learn(eTip _tip)
     m_completed[_tip] = true;
     if (cPlayer* player = cPlayer::getInstance())
         player->setTutorialShowed(_tip, true);
+    logToSyslog("Tip " + tipIds[_tip] + " learned");
 }
 
 void cTutorials::clear()

@@ -35,17 +35,113 @@ void walk(const cBoardPattern& _pattern, cBasicCell* _cell, cBoardPattern::fPoin
 }
 } // namespace Blast
 
+namespace
+{
+const char* const FACE_NODES[3] = {"LeftEye", "RightEye", "Wick"};
+} // namespace
+
+cBombItem::cBombItem(Engine::cView* _parent) : cDraggingItem(_parent)
+{
+    for (tFace*& effect : m_face)
+        effect = new tFace(this);
+}
+
 cBombItem::cBombItem(const cBombItem& _source)
     : cDraggingItem(_source), m_explosionWaveTime(_source.m_explosionWaveTime), m_activated(_source.m_activated)
 {
+    for (size_t i = 0; i < m_face.size(); ++i)
+        if (_source.m_face[i])
+        {
+            m_face[i] = new tFace(*_source.m_face[i]);
+            m_face[i]->setParent(this);
+        }
+    startFace();
+    setPosition(_source.getPosition());
+    setDeep(_source.getDeep());
+}
+
+void cBombItem::startFace()
+{
+    for (tFace* effect : m_face)
+        if (effect)
+            effect->start(0.0f, false, nullptr, nullptr);
+}
+
+void cBombItem::placeFace(Engine::UInt _group)
+{
+    for (tFace* effect : m_face)
+        if (effect)
+        {
+            effect->setPosition(getPosition());
+            effect->setDeep(getDeep());
+            effect->setGroup(_group);
+            effect->setEffectFrame(getAnimFrame());
+        }
 }
 
 void cBombItem::loadXML(Engine::iXML* _xml)
 {
     TRACE_BEGIN
+    for (size_t i = 0; i < m_face.size(); ++i)
+        if (Engine::iXML* node = nullptr; _xml->get(FACE_NODES[i], node))
+            m_face[i]->loadXML(node);
+    startFace();
     cDraggingItem::loadXML(_xml);
     Engine::fromWString((*_xml)[L"ExplosionWaveTime"], m_explosionWaveTime);
+    placeFace(m_face[0] ? m_face[0]->getGroup() : 0);
     TRACE_END("void cBombItem::loadXML(iXML* _xml)")
+}
+
+void cBombItem::process()
+{
+    TRACE_BEGIN
+    cDraggingItem::process();
+    for (tFace* effect : m_face)
+        if (effect && effect->getEffectFrame() != getAnimFrame())
+            effect->setEffectFrame(getAnimFrame());
+    TRACE_END("void cBombItem::process()")
+}
+
+void cBombItem::setPosition(const Vector2& _position)
+{
+    cDraggingItem::setPosition(_position);
+    for (tFace* effect : m_face)
+        if (effect)
+            effect->setPosition(getPosition());
+}
+
+void cBombItem::setPositionPlain(const Vector2& _position)
+{
+    cDraggingItem::setPositionPlain(_position);
+    for (tFace* effect : m_face)
+        if (effect)
+            effect->setPosition(getPosition());
+}
+
+void cBombItem::setDeep(Float _deep)
+{
+    cDraggingItem::setDeep(_deep);
+    for (tFace* effect : m_face)
+        if (effect)
+            effect->setDeep(getDeep());
+}
+
+void cBombItem::makeFace()
+{
+    cDraggingItem::makeFace();
+    placeFace(0);
+}
+
+void cBombItem::makeHorizontal()
+{
+    cDraggingItem::makeHorizontal();
+    placeFace(1);
+}
+
+void cBombItem::makeVertical()
+{
+    cDraggingItem::makeVertical();
+    placeFace(0);
 }
 
 Engine::Bool cBombItem::canActivate() const

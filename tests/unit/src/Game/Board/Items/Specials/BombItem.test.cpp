@@ -196,4 +196,31 @@ TEST(BombItem, ASecondClickOnTheSelectedBombFiresItForOneStep)
         EXPECT_EQ(emptyCells(scene), (Cells{{1, 1}, {1, 0}, {0, 1}, {2, 1}, {1, 2}}));
     }
 }
+// The eyes and the wick follow the ball: their place is the bomb's plus the offset of the frame in the
+// group of the ball's face, vertical or front (0) or horizontal (1); a clone carries its own copies.
+TEST(BombItem, TheFaceEffectsFollowTheBall)
+{
+    cScene scene(2, 2, "<Effects/>", PATTERNS);
+    cBombItem* bomb = putSpecial<cBombItem>(scene, 1, 1, 4);
+    bomb->loadXML(BoardText::parseXML("<Item ExplosionWaveTime='0.2'><LeftEye pyro_file='Particles/test.pyro'>"
+                                      "<Group0><f Offset='5,0'/></Group0><Group1><f Offset='0,7'/></Group1>"
+                                      "</LeftEye></Item>")
+                      .get());
+    EXPECT_FLOAT_EQ(bomb->getExplosionWaveTime(), 0.2f);
+    cBombItem::tFace* eye = bomb->getFaceEffects()[0];
+    bomb->setPositionPlain({60.0f, 60.0f});
+    EXPECT_EQ(eye->getPosition(), Vector2(65.0f, 60.0f));
+    bomb->makeHorizontal();
+    EXPECT_EQ(eye->getPosition(), Vector2(60.0f, 67.0f));
+    bomb->makeFace();
+    EXPECT_EQ(eye->getPosition(), Vector2(65.0f, 60.0f));
+
+    std::unique_ptr<cItem> copy(bomb->clone());
+    auto* clone = static_cast<cBombItem*>(copy.get());
+    EXPECT_FLOAT_EQ(clone->getExplosionWaveTime(), 0.2f);
+    EXPECT_NE(clone->getFaceEffects()[0], eye);
+    EXPECT_EQ(clone->getFaceEffects()[0]->getParent(), clone);
+    clone->setPositionPlain({0.0f, 0.0f});
+    EXPECT_EQ(clone->getFaceEffects()[0]->getPosition(), Vector2(5.0f, 0.0f));
+}
 } // namespace

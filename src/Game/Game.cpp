@@ -257,6 +257,11 @@ Vector2 cGame::getPositionOfNextCrystal() const
     return m_progressBar->getPositionOfNextCrystal();
 }
 
+Bool cGame::showRedminer()
+{
+    return m_progressBar->showRedminer();
+}
+
 void cGame::restartEffect(cPyroEffect* _effect)
 {
     if (!_effect || _effect->isRunning())

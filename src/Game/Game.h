@@ -54,6 +54,7 @@ public:
     Engine::UInt getCrystalsLeft() const override;
     void decCrystalsLeft() override;
     Engine::Vector2 getPositionOfNextCrystal() const override;
+    Engine::Bool showRedminer() override;
 
     void addScore(const Engine::Long& _score) override;
     virtual void takeDestroy(Engine::UInt _level, Engine::UInt _upgrade);

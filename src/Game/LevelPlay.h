@@ -28,6 +28,8 @@ public:
     virtual void decCrystalsLeft() = 0;
     /// The bar's next crystal socket, where a flying crystal lands.
     virtual Engine::Vector2 getPositionOfNextCrystal() const = 0;
+    /// The bar's crystal hint: true when it agreed, and then it has shown its effect.
+    virtual Engine::Bool showRedminer() = 0;
     virtual Engine::UInt getProgressTipCounter() const = 0;
     /// Where the progress bar's current progress point is, and where the time bar is.
     virtual Engine::Vector2 getPositionOfProgress() const = 0;

@@ -237,6 +237,7 @@ public:
     Engine::UInt getCrystalsLeft() const override { return 0; }
     void decCrystalsLeft() override {}
     Engine::Vector2 getPositionOfNextCrystal() const override { return {}; }
+    Engine::Bool showRedminer() override { return false; }
     Engine::UInt getProgressTipCounter() const override { return 0; }
     Engine::Vector2 getPositionOfProgress() const override { return {}; }
     Engine::Vector2 getTimeBarPosition() const override { return {}; }

@@ -14,6 +14,7 @@
 #include "src/Game/Board/Items/Prizes/Prize.h"
 #include "src/Game/Board/Matcher.h"
 #include "src/Game/Board/Matches/TypicalMatch.h"
+#include "src/Game/LevelPlay.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Parse.h"
@@ -1163,7 +1164,9 @@ void cItem::checkTutorialShow()
     cTutorials* tutorials = cTutorials::getInstance();
     if (getPrize() == Crystal)
     {
-        // Waits for cProgressBar: the bar's crystal hint (showRedminer) decides whether the crystal leaps.
+        iLevelPlay* level = iLevelPlay::getInstance();
+        if ((!tutorials || !tutorials->getCurrentWindow()) && level && level->showRedminer() && m_attachedControl)
+            m_attachedControl->leap();
     }
     else if (getPrize() == Key && tutorials && tutorials->canShowTip(Tip_CAGE_ELEMENT))
     {

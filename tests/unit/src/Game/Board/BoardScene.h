@@ -38,12 +38,14 @@ public:
             --crystalsLeft;
     }
     Engine::Vector2 getPositionOfNextCrystal() const override { return {300.0f, 0.0f}; }
+    Engine::Bool showRedminer() override { return redminer; }
     Engine::UInt getProgressTipCounter() const override { return 0; }
     Engine::Vector2 getPositionOfProgress() const override { return {10.0f, 10.0f}; }
     Engine::Vector2 getTimeBarPosition() const override { return {20.0f, 20.0f}; }
 
     Engine::UInt backIndex = 0;
     Engine::UInt crystalsLeft = 0;
+    Engine::Bool redminer = false;
     int finished = 0;
     void* finishData = nullptr;
     int playing = 0;

@@ -275,4 +275,22 @@ TEST(KeyPrize, WithoutAFlyingKeyTheNearestLockOpensAtOnce)
     EXPECT_EQ(std::get<0>(scene.board->filled[0]), scene.cell(0, 0)) << "the first of two at equal distance";
     EXPECT_EQ(scene.rules.scores, std::vector<Engine::Long>{150});
 }
+
+// A crystal's item points at its crystal only when the bar agrees to show its crystal hint.
+TEST(CrystalPrize, TheTipCheckLeapsTheCrystalWhenTheBarShowsItsHint)
+{
+    for (const bool hint : {false, true})
+    {
+        cScene scene(1, 1);
+        BoardScene::cFakeLevel level;
+        level.redminer = hint;
+        auto* item = scene.put(0, 0, 0);
+        cPrize* prize = loadPrize<cPrize>(scene);
+        prize->setParent(item);
+        item->setAttachedControl(prize);
+        item->setPrize(cBasicItem::Crystal);
+        item->checkTutorialShow();
+        EXPECT_EQ(prize->isAnimated(), hint);
+    }
+}
 } // namespace

@@ -127,7 +127,10 @@ cFinishLevelPanel::~cFinishLevelPanel() noexcept(false)
 void cFinishLevelPanel::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
+    // The lives button came with its own layout's place; placing the panel would carry it along.
+    const Vector2 heartsPosition = m_heartsButton->getPosition();
     cDialog::loadXML(_xml);
+    m_heartsButton->setPosition(heartsPosition);
     readAttribute(_xml, L"ScoresTime", m_scoresTime);
     readAttribute(_xml, L"StarsTime", m_starsTime);
     readAttribute(_xml, L"TimeTime", m_timeTime);

@@ -84,6 +84,14 @@ ULong timeBonus(float _time)
     return _time > 0.0f ? static_cast<ULong>(_time * (1000.0f / 30.0f)) : 0;
 }
 
+// The lives button is shared with the shop and placed by its own layout: the panel's placement when the
+// level's layout loads must not carry it off the screen.
+TEST_F(FinishPanel, TheLivesButtonStaysWhereItsOwnLayoutPutsIt)
+{
+    finishAt(25.0f);
+    EXPECT_EQ(panel->getHeartsButton()->getPosition(), Vector2(512.0f, 600.0f));
+}
+
 TEST_F(FinishPanel, RecordsTheResultAtOnceAndShowsItBandByBand)
 {
     for (const sResult& r : results)

@@ -76,6 +76,7 @@ sleep 1
 click_at 402 470
 wait_for_line 'Module "Modules/GameModule.xml" running' 30
 sleep 4
+! grep -qF 'Savegame corrupted' syslog.log || fail "the level left running could not be read back"
 grab resumed
 differs menu resumed 0 0 1024 768 || fail "the level did not come back"
 drag 5 5 6 5

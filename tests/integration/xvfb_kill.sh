@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The game killed with SIGKILL at random moments of a first session (run under xvfb-run): the name typed,
+# Play, the intro comic, swaps on the board, the in-game menu, the exit question. After every kill the
+# game starts again, knows the player without asking for a name, reads its level save without calling it
+# corrupted, and leaves no error.log. A last start plays on and ends with 0. SUNSTONES_KILL_SEED repeats a run.
+source "$(dirname "$0")/common.sh" "$@"
+[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
+without_game_screens
+
+seed=${SUNSTONES_KILL_SEED:-$$}
+RANDOM=$seed
+echo "seed $seed (SUNSTONES_KILL_SEED=$seed repeats this run)"
+profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
+
+board=$data/Game/Board/Board.xml
+read -r board_x board_y < <(sed -n 's/^<Board .*position="\([0-9]*\),\([0-9]*\)".*/\1 \2/p' "$board")
+cell=$(sed -n 's/.*<CellProto .*size="\([0-9]*\),.*/\1/p' "$board")
+drag() { # drag X Y DX DY: from the cell X, Y of the board's middle to its neighbour
+    xdotool mousemove --window "$window" $((board_x + $1 * cell)) $((board_y + $2 * cell))
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mousemove --window "$window" $((board_x + ($1 + $3) * cell)) $((board_y + ($2 + $4) * cell))
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+# One step of the session a player would take next; each is safe to repeat at any point of it.
+step() {
+    case $1 in
+    0) click_at 512 260 ;; # Play (or nothing, off the menu)
+    1) if grep -qF 'Comic 1 started' syslog.log; then click_at 880 720; click_at 144 720;
+       elif ! grep -qF 'Modules/GameModule.xml" running' syslog.log && compgen -G "$profiles/*.save" >/dev/null; then
+           click_at 402 470 # continue the level left running
+       fi ;;
+    2 | 3 | 4) if grep -qF 'Modules/GameModule.xml" running' syslog.log; then
+           drag $((RANDOM % 7 - 3)) $((RANDOM % 7 - 3)) 1 0
+       fi ;;
+    5) xdotool key Escape ;;
+    6) xdotool key Escape ;;
+    7) python3 "$integration/close_window.py" "$window"; sleep 0.3; xdotool key Return ;;
+    esac
+    return 0
+}
+
+for round in 1 2 3 4 5 6 7 8; do
+    : > syslog.log
+    start_game
+    wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+    connect_window
+    if ((round == 1)); then
+        new_player Tester
+    else
+        wait_for_line 'Player "Tester" plays' 10
+        ! grep -qF 'New profile asked' syslog.log || fail "round $round: the profile was lost"
+    fi
+    last=$((RANDOM % 8))
+    for ((s = 0; s <= last; ++s)); do
+        step "$s"
+        sleep 0.$((RANDOM % 10))
+    done
+    ! grep -qF 'Savegame corrupted' syslog.log || fail "round $round: the level save could not be read"
+    [[ ! -e error.log ]] || fail "round $round: the game left an error.log"
+    if kill -0 "$game_pid" 2>/dev/null; then
+        echo "round $round: killed after step $last"
+        kill -KILL "$game_pid"
+        wait "$game_pid" 2>/dev/null || true
+    fi
+done
+
+# The last start knows the player and ends as asked.
+: > syslog.log
+start_game
+wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+connect_window
+wait_for_line 'Player "Tester" plays' 10
+! grep -qF 'New profile asked' syslog.log || fail "the profile was lost"
+step 0
+sleep 1
+step 1
+sleep 3
+! grep -qF 'Savegame corrupted' syslog.log || fail "the level save could not be read"
+close_window "$window" confirm
+wait_for_exit "$game_pid" 30
+[[ ! -e error.log ]] || fail "the last start left an error.log"
+echo "PASS"

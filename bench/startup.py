@@ -5,7 +5,8 @@ The floor (bench-startup-floor) opens an SDL2 + OpenGL window of the game's size
 what the system itself costs. Both run under Xvfb, alternating, and the medians are compared. The game's
 "startup <stage> <ms>" lines (SUNSTONES_STARTUP_TRACE) show where its time goes. Then each of the floor,
 the logo screen and the menu screen idles for 10 s (three times) to report its CPU use, its peak memory
-(VmHWM) and where its resident memory lies; the menu's two aims come beside the start-up aim.
+(VmHWM) and where its resident memory lies, and so does a level (a new player's name typed, Play, the
+intro skipped, with xdotool); the menu's and the level's aims come beside the start-up aim.
 
     bench/startup.py --game build-bench/src/sunstones --floor build-bench/bench/bench-startup-floor
 
@@ -28,6 +29,7 @@ SCREEN = "1280x1024x24"
 STARTUP_AIM = 1.1
 IDLE_CPU_AIM = 5.0  # points of one core above the floor
 IDLE_MEMORY_AIM = 20.0  # MiB above the floor's VmHWM
+LEVEL_CPU_AIM = 100.0 / 3  # % of one core while a level runs at the frame cap
 
 
 def launch(command, work, env_extra=None):
@@ -122,11 +124,40 @@ def proc_memory_groups(pid):
 MEMORY_GROUPS = ("GL driver code", "program and other libraries", "C heap", "other anonymous", "shared (X image)")
 
 
-def measure_steady(command, work, last, settle, seconds):
-    """CPU % of one core over `seconds` after `settle`, VmHWM in KiB and the resident memory by group."""
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def play_first_level():
+    """A new player's way into the first level, as xdotool gives it: the name, Play, the intro comic's Skip."""
+    window = ""
+    for _ in range(100):
+        found = subprocess.run(["xdotool", "search", "--name", "^Sunstones$"], capture_output=True, text=True)
+        window = found.stdout.split()[0] if found.stdout.split() else ""
+        if window:
+            break
+        time.sleep(0.1)
+    if not window:
+        raise RuntimeError("no game window to play in")
+    time.sleep(2)
+    xdotool("type", "--delay", "50", "Bench")
+    xdotool("key", "Return")
+    time.sleep(2)
+    for x, y, pause in ((512, 260, 4), (144, 720, 6)):  # Play, then Skip
+        xdotool("mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.3)
+        xdotool("click", "1")
+        time.sleep(pause)
+
+
+def measure_steady(command, work, last, settle, seconds, drive=None):
+    """CPU % of one core over `seconds` after `settle`, VmHWM in KiB and the resident memory by group;
+    `drive` runs after the last stage, before the settling time."""
     process, started = launch(command, work)
     try:
         read_stages(process, started, last)
+        if drive:
+            drive()
         time.sleep(settle)
         hz = os.sysconf("SC_CLK_TCK")
         before = proc_cpu_ticks(process.pid)
@@ -192,7 +223,7 @@ def main():
         floor_text = f"{median(floor_runs, floor_stage, floor_since):8.1f}" if floor_stage else f"{'':>8}"
         print(f"  {label:36} {median(game_runs, stage, since):8.1f} {floor_text}")
 
-    print(f"Idle: CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM), medians of "
+    print(f"Idle screens and a level: CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM), medians of "
           f"{args.idle_runs} runs:")
     idle = {}
     with tempfile.TemporaryDirectory() as folder:
@@ -200,13 +231,15 @@ def main():
         logo = data_variant(args.data, work / "logo", '<Logo Picture="Logo/Title.png" FadeUpTime="0.4" '
                                                       'ShowTime="600" FadeDownTime="0.4"/>')
         menu = data_variant(args.data, work / "menu", "")  # no logo: the menu starts at once
-        screens = [("floor", floor, "first frame", 1.0), ("logo", [game[0], "-data", str(logo)], "first logo frame", 1.0),
-                   ("menu", [game[0], "-data", str(menu)], "first frame", 3.0)]
+        screens = [("floor", floor, "first frame", 1.0, None),
+                   ("logo", [game[0], "-data", str(logo)], "first logo frame", 1.0, None),
+                   ("menu", [game[0], "-data", str(menu)], "first frame", 3.0, None),
+                   ("level", [game[0], "-data", str(menu)], "first frame", 2.0, play_first_level)]
         for run in range(args.idle_runs):
-            for name, command, last, settle in screens:
+            for name, command, last, settle, drive in screens:
                 with tempfile.TemporaryDirectory() as run_folder:
                     idle.setdefault(name, []).append(
-                        measure_steady(command, pathlib.Path(run_folder), last, settle, args.seconds))
+                        measure_steady(command, pathlib.Path(run_folder), last, settle, args.seconds, drive))
     for name, runs in idle.items():
         cpu = statistics.median(r[0] for r in runs)
         hwm = statistics.median(r[1] for r in runs) / 1024
@@ -224,6 +257,13 @@ def main():
                 f"({'met' if menu_cpu - floor_cpu <= IDLE_CPU_AIM else 'not met'})")
     aims.append(f"menu peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {menu_hwm - floor_hwm:+.1f} MiB "
                 f"({'met' if menu_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
+
+    level_cpu = statistics.median(r[0] for r in idle["level"])
+    level_hwm = statistics.median(r[1] for r in idle["level"]) / 1024
+    aims.append(f"level CPU at most {LEVEL_CPU_AIM:.0f} % of a core: {level_cpu:.1f} % "
+                f"({'met' if level_cpu <= LEVEL_CPU_AIM else 'not met'})")
+    aims.append(f"level peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {level_hwm - floor_hwm:+.1f} MiB "
+                f"({'met' if level_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
 
     if os.path.exists(args.texture_bench):
         result = subprocess.run([args.texture_bench, "--benchmark_repetitions=5",

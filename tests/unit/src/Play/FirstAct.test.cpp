@@ -52,6 +52,7 @@ TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
         ASSERT_NE(cGame::getInstance(), nullptr);
         score = cGame::getInstance()->getScore();
         steps = cGame::getInstance()->getTimeBar()->getTime();
+        EXPECT_GT(score, 0) << "the moves scored";
         ASSERT_TRUE(player.quitThroughExitPrompt());
     }
     cScriptedPlayer player(GetParam() + 1, home.path());

@@ -9,6 +9,13 @@
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/FinishLevelPanel.h"
+#include "src/Tutorial/BlockingTip.h"
+#include "src/Common/CompositeButton.h"
+#include "src/Common/HeartsButton.h"
+#include "src/Shop/House.h"
+#include "src/Shop/Scroll.h"
+#include "src/Shop/Shop.h"
+#include "src/Shop/UnlockUpgradePanel.h"
 #include "tests/unit/src/GameData.h"
 
 #include <cmath>
@@ -114,6 +121,32 @@ void cScriptedPlayer::type(const std::wstring& _text)
     m_harness->stepFrames(1);
 }
 
+void cScriptedPlayer::click(const Engine::cControl* _control)
+{
+    click(_control->getPosition().x, _control->getPosition().y);
+}
+
+int cScriptedPlayer::closeTips()
+{
+    int closed = 0;
+    for (int tries = 0; tries < 10; ++tries)
+    {
+        cBlockingTip* tip = shown<cBlockingTip>();
+        if (!tip)
+            break;
+        wait(1); // a tip takes no answer while it fades in
+        if (!Engine::cView::isValid(tip) || !tip->isShown())
+            continue;
+        if (const Engine::cControl* ok = tip->getOkButton(); ok && ok->isShown() && ok->isEnabled())
+            click(ok);
+        else
+            key(1); // Escape
+        wait(0.5);
+        ++closed;
+    }
+    return closed;
+}
+
 bool cScriptedPlayer::answer(bool _yes)
 {
     Engine::cYesNo* question = nullptr;
@@ -134,6 +167,60 @@ bool cScriptedPlayer::quitThroughExitPrompt()
     if (!answer(true))
         return false;
     return stepUntil([this] { return m_harness->hasQuit(); }, 10);
+}
+
+int cScriptedPlayer::buyFirstHouse()
+{
+    cShop* shop = cShop::getInstance();
+    if (!shop)
+        return -1;
+    for (cHouse* house : shop->getHouses())
+    {
+        Engine::cControl* build = house->getBuildButton();
+        if (!build || !build->isShown() || !build->isEnabled())
+            continue;
+        click(build);
+        cHousePanel* panel = nullptr;
+        if (!stepUntil([&] { return (panel = shown<cHousePanel>()) != nullptr; }, 3))
+            continue;
+        wait(0.5);
+        click(panel->getYesButton());
+        wait(2);
+        // The house opens an upgrade: its notice.
+        if (stepUntil([] { return shown<cUnlockUpgradePanel>() != nullptr; }, 5))
+        {
+            wait(1);
+            click(shown<cUnlockUpgradePanel>()->getNoButton());
+            wait(1);
+        }
+        return static_cast<int>(house->getIndex());
+    }
+    return -1;
+}
+
+bool cScriptedPlayer::buyUpgradeStep(Engine::UInt _colour)
+{
+    cShop* shop = cShop::getInstance();
+    if (!shop || !shop->getElementButton(_colour))
+        return false;
+    click(shop->getElementButton(_colour));
+    cScroll* scroll = nullptr;
+    if (!stepUntil([&] { return (scroll = shown<cScroll>()) != nullptr; }, 5))
+        return false;
+    wait(1.5);
+    click(scroll->getBuyButton());
+    wait(1);
+    click(scroll->getBackButton());
+    return stepUntil([] { return shown<cScroll>() == nullptr; }, 5);
+}
+
+bool cScriptedPlayer::playNextLevel()
+{
+    cHeartsButton* lives = nullptr;
+    if (!stepUntil([&] { return (lives = shown<cHeartsButton>()) != nullptr; }, 5))
+        return false;
+    click(lives);
+    return waitForModule("Modules/GameModule.xml");
 }
 
 bool cScriptedPlayer::playMove()
@@ -160,6 +247,7 @@ bool cScriptedPlayer::winLevel(double _seconds)
         [this] {
             if (shown<cFinishLevelPanel>())
                 return true;
+            closeTips();
             if (!playMove())
                 wait(0.2);
             return false;

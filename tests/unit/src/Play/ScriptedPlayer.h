@@ -4,6 +4,7 @@
 // through its views and the board's hint query. See docs/testing.md.
 #include "engine/base/Types.h"
 #include "engine/UI/Registry.h"
+#include "engine/UI/Control.h"
 #include "engine/UI/View.h"
 #include "tests/unit/support/EngineHarness.h"
 
@@ -60,10 +61,25 @@ public:
     /// Asks the window to close as the system does, and answers the exit question yes: the game ends.
     bool quitThroughExitPrompt();
 
+    /// Clicks the middle of a control.
+    void click(const Engine::cControl* _control);
+    /// Closes every tip on screen: its OK button when it has one, else a press beside it. Returns how many.
+    int closeTips();
+
+    /// In the shop: the build button of the first house that offers one, then yes in the house panel, then
+    /// the notice of the upgrade it opens closed. Returns the house's index, or -1 when none was offered.
+    int buyFirstHouse();
+    /// In the shop: the statue of the colour opens the upgrade scroll, its buy button buys a step, its
+    /// back button closes it. False when the scroll did not open.
+    bool buyUpgradeStep(Engine::UInt _colour);
+    /// The lives button (of the shop or the finish panel) starts the next level.
+    bool playNextLevel();
+
     /// Swaps the two items of a move the board's hint query offers, as two clicks; false when the board
     /// takes no move now.
     bool playMove();
-    /// Plays moves until the level's finish panel shows; false when it does not within _seconds.
+    /// Plays moves, closing the tips that open, until the level's finish panel shows; false when it does
+    /// not within _seconds.
     bool winLevel(double _seconds = 600);
 
 private:

@@ -11,6 +11,7 @@
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/SaveRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -124,7 +125,8 @@ void cTimeBar::setDisplayTime(Float _time)
     ring->setProgress(fill);
     if (t > 0.0f)
         updateFlare(t > g ? 270.0f : fill * 360.0f - 90.0f);
-    m_text->setText(toWString(static_cast<Int>(m_bandValue)));
+    // A budget read from a save may be any finite number: the shown count stays within what an Int holds.
+    m_text->setText(toWString(static_cast<Int>(std::clamp(m_bandValue, -2.0e9f, 2.0e9f))));
     TRACE_END("void cTimeBar::setDisplayTime(Float _time)")
 }
 

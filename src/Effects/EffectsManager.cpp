@@ -10,10 +10,9 @@ namespace
 const String EFFECTS_FILE = "Effects/Effects.xml";
 }
 
-cEffectsManager::cEffectsManager()
+cEffectsManager::cEffectsManager() : m_root(makeRoot())
 {
     TRACE_BEGIN
-    makeRoot();
     m_document = cResourceManager::getInstance()->getXML(EFFECTS_FILE);
     TRACE_END("cEffectsManager::cEffectsManager()")
 }
@@ -21,27 +20,36 @@ cEffectsManager::cEffectsManager()
 cEffectsManager::~cEffectsManager() noexcept(false)
 {
     TRACE_BEGIN
-    freeAll();
-    discard(m_root, "EffectsManager.cpp ~cEffectsManager");
+    discardPrototypes();
     TRACE_END_UNLESS_UNWINDING("cEffectsManager::~cEffectsManager()")
 }
 
-void cEffectsManager::makeRoot()
+void cEffectsManager::sDiscardRoot::operator()(cView* _root) const
 {
-    m_root = new cView();
-    m_root->enable();
-    m_root->show();
+    discard(_root, "EffectsManager.cpp root");
+}
+
+cView* cEffectsManager::makeRoot()
+{
+    auto root = std::make_unique<cView>();
+    root->enable();
+    root->show();
+    return root.release();
+}
+
+void cEffectsManager::discardPrototypes()
+{
+    for (auto& [id, prototype] : m_prototypes)
+        if (prototype)
+            discard(prototype, "EffectsManager.cpp discardPrototypes");
+    m_prototypes.clear();
 }
 
 void cEffectsManager::freeAll()
 {
     TRACE_BEGIN
-    for (auto& [id, prototype] : m_prototypes)
-        if (prototype)
-            discard(prototype, "EffectsManager.cpp freeAll");
-    m_prototypes.clear();
-    discard(m_root, "EffectsManager.cpp freeAll");
-    makeRoot();
+    discardPrototypes();
+    m_root.reset(makeRoot());
     TRACE_END("void cEffectsManager::freeAll()")
 }
 

@@ -6,6 +6,7 @@
 #include "engine/UI/View.h"
 
 #include <map>
+#include <memory>
 #include <type_traits>
 
 namespace Engine
@@ -39,12 +40,19 @@ public:
     /// Reads the element of that tag into the effect (when given); whether the element exists.
     Engine::Bool loadEffectXML(const Engine::String& _tag, Engine::cView* _effect);
 
-    Engine::cView* getRoot() const { return m_root; }
+    Engine::cView* getRoot() const { return m_root.get(); }
 
 private:
-    void makeRoot();
+    /// Hands the root to the deferred deletion, as views still in use this frame may sit under it.
+    struct sDiscardRoot
+    {
+        void operator()(Engine::cView* _root) const;
+    };
+    static Engine::cView* makeRoot();
+    void discardPrototypes();
 
-    Engine::cView* m_root = nullptr;
+    // Owned, so that a construction that fails after making it leaves nothing behind.
+    std::unique_ptr<Engine::cView, sDiscardRoot> m_root;
     Engine::iXML* m_document = nullptr; // kept by the resource manager
     Engine::Bool m_autoPrepare = true;
     std::map<Engine::String, Engine::cView*> m_prototypes;
@@ -62,9 +70,9 @@ template <class T> void cEffectsManager::prepareEffect(Engine::String _id)
     // The particle effect also takes the name of a file to load itself from: none here.
     T* effect;
     if constexpr (std::is_constructible_v<T, Engine::cView*>)
-        effect = new T(m_root);
+        effect = new T(m_root.get());
     else
-        effect = new T(m_root, Engine::String());
+        effect = new T(m_root.get(), Engine::String());
     if (loadEffectXML(_id, effect))
     {
         effect->enable();

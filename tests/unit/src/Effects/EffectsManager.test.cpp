@@ -82,6 +82,17 @@ TEST_F(EffectsManagerTest, AMissingIdGivesNullAndAfterFreeAllPrototypesAreMadeAg
     EXPECT_NE(manager->createEffect<Engine::cControl>("Spark"), nullptr);
 }
 
+// Without its file the manager cannot be made; the failed construction leaves nothing behind (the
+// sanitizer build reports a lost view) and frees the singleton's place for a later try.
+TEST(EffectsManagerWithoutFile, RefusesAndLeavesNothingBehind)
+{
+    TestSupport::cEngineHarness harness;
+    harness.start();
+    EXPECT_ANY_THROW(new cEffectsManager());
+    EXPECT_EQ(cEffectsManager::getInstance(), nullptr);
+    harness.stepFrames(1);
+}
+
 TEST_F(EffectsManagerTest, DisabledItMakesNothing)
 {
     manager->setEnabled(false);

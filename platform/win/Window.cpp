@@ -426,6 +426,12 @@ bool GetCursorPos(POINT* _point)
     return true;
 }
 
+bool SetCursorPos(int _x, int _y)
+{
+    cWindowSystem::get().backend().setCursorPos(POINT{_x, _y});
+    return true;
+}
+
 bool SystemParametersInfo(UINT _action, UINT, void* _param, UINT)
 {
     if (_action != SPI_GETWORKAREA || !_param)

@@ -95,6 +95,8 @@ HCURSOR GetCursor();
 /// Adds one to (true) or takes one from the display count; the cursor shows while the count is >= 0.
 int ShowCursor(bool _show);
 bool GetCursorPos(POINT* _point);
+/// Moves the cursor to a screen point; GetCursorPos then answers it until the mouse moves again.
+bool SetCursorPos(int _x, int _y);
 
 /// SPI_GETWORKAREA: the desktop area not covered by panels, as a RECT in _param.
 bool SystemParametersInfo(UINT _action, UINT _ui_param, void* _param, UINT _win_ini);

@@ -26,6 +26,8 @@ public:
 
     virtual void showCursor(bool _visible) = 0;
     virtual POINT getCursorPos() = 0;
+    /// Puts the cursor at a screen point, as a hand on the mouse would move it there.
+    virtual void setCursorPos(POINT _point) = 0;
     virtual RECT getWorkArea() = 0;
     virtual POINT getScreenSize() = 0;
     /// Turns the pending system events into posted messages.

@@ -72,6 +72,10 @@ POINT cHeadlessBackend::getCursorPos()
 {
     return desktop().cursor;
 }
+void cHeadlessBackend::setCursorPos(POINT _point)
+{
+    desktop().cursor = _point;
+}
 RECT cHeadlessBackend::getWorkArea()
 {
     return desktop().work_area;

@@ -20,6 +20,7 @@ public:
 
     void showCursor(bool _visible) override;
     POINT getCursorPos() override;
+    void setCursorPos(POINT _point) override;
     RECT getWorkArea() override;
     POINT getScreenSize() override;
     void pump() override;

@@ -260,6 +260,8 @@ bool cSdlBackend::create(sWindowRecord& _window)
 
 void cSdlBackend::destroy(sWindowRecord& _window)
 {
+    if (_window.sdl_window == m_cursorWindow)
+        m_cursorWindow = nullptr;
     if (_window.sdl_window)
         SDL_DestroyWindow(_window.sdl_window);
     _window.sdl_window = nullptr;
@@ -363,13 +365,37 @@ POINT cSdlBackend::getCursorPos()
     int y = 0;
     // Over one of our windows the position relative to it is exact on every driver; elsewhere ask the
     // desktop, where the driver can tell.
-    if (const sWindowRecord* window = cWindowSystem::get().findWindowOfSdl(SDL_GetMouseFocus()))
+    SDL_Window* over = SDL_GetMouseFocus();
+    if (over)
+        m_cursorWindow = nullptr;
+    else
+        over = m_cursorWindow;
+    if (const sWindowRecord* window = cWindowSystem::get().findWindowOfSdl(over))
     {
         SDL_GetMouseState(&x, &y);
         return POINT{window->client.left + x, window->client.top + y};
     }
     SDL_GetGlobalMouseState(&x, &y);
     return POINT{x, y};
+}
+
+void cSdlBackend::setCursorPos(POINT _point)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    for (const sWindowRecord* window : cWindowSystem::get().windows())
+    {
+        const RECT& client = window->client;
+        if (window->sdl_window && _point.x >= client.left && _point.x < client.right && _point.y >= client.top &&
+            _point.y < client.bottom)
+        {
+            SDL_WarpMouseInWindow(window->sdl_window, _point.x - client.left, _point.y - client.top);
+            m_cursorWindow = window->sdl_window;
+            return;
+        }
+    }
+    SDL_WarpMouseGlobal(_point.x, _point.y);
+    m_cursorWindow = nullptr;
 }
 
 RECT cSdlBackend::getWorkArea()

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/win/detail/WindowBackend.h"
 
+struct SDL_Window;
+
 namespace Platform::detail
 {
 /// Real windows through SDL2. The records stay the truth: SDL's window events update them and become
@@ -20,9 +22,15 @@ public:
 
     void showCursor(bool _visible) override;
     POINT getCursorPos() override;
+    void setCursorPos(POINT _point) override;
     RECT getWorkArea() override;
     POINT getScreenSize() override;
     void pump() override;
     bool isDisplayLost() override;
+
+private:
+    // The window the program last put the cursor in: drivers without a pointer of their own (offscreen)
+    // never give it the mouse focus, so its position is read there until a window has the focus.
+    SDL_Window* m_cursorWindow = nullptr;
 };
 } // namespace Platform::detail

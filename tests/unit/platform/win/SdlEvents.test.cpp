@@ -193,6 +193,20 @@ TEST_F(SdlEvents, MotionAsksForTheCursorAndReportsTheClientPosition)
     EXPECT_EQ(messagesOf(event), expected);
 }
 
+// The offscreen driver has no pointer of its own and never gives a window the mouse focus: a cursor the
+// program places over its window must still read back where it was put, in screen pixels.
+TEST_F(SdlEvents, TheCursorPlacedOverTheWindowReadsBackWhereItWasPut)
+{
+    for (const POINT at : {POINT{100, 80}, POINT{41, 31}, POINT{359, 269}})
+    {
+        ASSERT_TRUE(SetCursorPos(at.x, at.y));
+        POINT got{};
+        ASSERT_TRUE(GetCursorPos(&got));
+        EXPECT_EQ(got.x, at.x);
+        EXPECT_EQ(got.y, at.y);
+    }
+}
+
 TEST_F(SdlEvents, WindowEventsBecomeTheSystemMessages)
 {
     const std::vector<sReceived> close{{m_window, WM_CLOSE, 0, 0}};

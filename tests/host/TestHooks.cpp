@@ -32,6 +32,7 @@
 #include "src/Game/GameModule.h"
 #include "src/Game/LevelPlay.h"
 #include "tests/host/SampleScreen.h"
+#include "tests/host/SpecialsShow.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -412,6 +413,8 @@ void installTestHooks()
         s_levelMode = level;
         Engine::addSleepingTask(0.5f, &startLevel, nullptr);
     }
+    if (const char* specials = std::getenv("SUNSTONES_TEST_SPECIALS"); specials && *specials == '1')
+        startSpecialsShow();
     if (const char* layout = std::getenv("SUNSTONES_TEST_YESNO"); layout && *layout)
     {
         s_question = new Engine::cYesNo(nullptr, layout);
@@ -423,6 +426,7 @@ void installTestHooks()
 
 void removeTestHooks()
 {
+    stopSpecialsShow();
     if (Engine::cView::isValid(s_board))
         delete s_board;
     s_board = nullptr;

@@ -88,21 +88,27 @@ void writeAchievementData(const cEngineHarness& _harness, int _value)
                      <FieldText2 Visible="1"/><FieldIcon size="40,40" Visible="1"/></AchievementsPopup>)");
 }
 
-void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes)
+std::vector<std::pair<std::string, std::string>> tutorialFiles(const std::string& _tipAttributes)
 {
     std::string tips = "<Tutorial ShowDelay=\"3\"><Tips>";
     for (const Engine::String& id : tipIds)
         tips += "<" + id + " Text=\"" + id + "\" " + _tipAttributes + "/>";
-    _harness.data("Tutorial/Tutorial.xml", tips + "</Tips></Tutorial>");
     const std::string window = R"( position="0,0" size="0,0" ArrowTargetDistance="60">
         <TipTextGround position="512,384" size="200,100" Visible="1"/>
         <TipText position="512,370" size="180,60" Visible="1"/>
         <OkButton position="512,420" size="100,40" Visible="1" Enable="1"/>
         <SelectArrow size="40,20" Visible="1"/>)";
-    _harness.data("Tutorial/SelectArrowTip.xml", "<SelectArrowTip" + window + R"(
+    return {{"Tutorial/Tutorial.xml", tips + "</Tips></Tutorial>"},
+            {"Tutorial/SelectArrowTip.xml", "<SelectArrowTip" + window + R"(
         <SelectRectArrows><T size="20,10"/><R size="20,10"/><B size="20,10"/><L size="20,10"/></SelectRectArrows>
-        <SelectRect Visible="1"/></SelectArrowTip>)");
-    _harness.data("Tutorial/SelectTipShop.xml", "<SelectTipShop" + window + "</SelectTipShop>");
+        <SelectRect Visible="1"/></SelectArrowTip>)"},
+            {"Tutorial/SelectTipShop.xml", "<SelectTipShop" + window + "</SelectTipShop>"}};
+}
+
+void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes)
+{
+    for (const auto& [name, content] : tutorialFiles(_tipAttributes))
+        _harness.data(name, content);
 }
 
 void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders)

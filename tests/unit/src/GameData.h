@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TestSupport
 {
@@ -23,6 +25,8 @@ void writeAchievementData(const cEngineHarness& _harness, int _value);
 /// The 43 tips, each with its id as its text and _tipAttributes, and the two tip windows: kind 0 with
 /// frame arrows, kind 1 without; both 200 x 100 text boxes with a 100 x 40 OK button at (512, 420).
 void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes = "");
+/// The same files, by name, for a harness that takes its files before it starts.
+std::vector<std::pair<std::string, std::string>> tutorialFiles(const std::string& _tipAttributes = "");
 /// Copies the named folders of the game's own data folder, with everything below them.
 void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders);
 /// The shop screen's layout for a balance of _acts acts: buttons, statues, one monument per act with

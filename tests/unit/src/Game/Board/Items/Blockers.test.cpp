@@ -7,8 +7,11 @@
 #include "src/Effects/MaskedFlareEffect.h"
 #include "src/Game/Board/Items/Prizes/Prize.h"
 #include "src/Game/Board/Items/HelpCloud.h"
+#include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Game/Board/BoardScene.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
+#include "tests/unit/src/GameData.h"
 
 #include "engine/base/Random.h"
 
@@ -23,6 +26,7 @@ using Engine::Vector2;
 using Color = cBasicItem::eItemColor;
 using Level = cBasicItem::eItemLevel;
 using Prize = cBasicItem::eItemPrize;
+using Engine::cView;
 
 namespace
 {
@@ -302,4 +306,108 @@ TEST(BoardBlockers, TheBoardWrapsTheColoursOwnItem)
         item->release();
     }
 }
+
+/// A scene with the game's tip catalogue, on tips that are their own ids.
+struct sTipScene : cScene
+{
+    sTipScene(UInt _cols, UInt _rows) : cScene(_cols, _rows, "<Effects/>", ItemScene::NO_SPECIALS, TestSupport::tutorialFiles())
+    {
+        try
+        {
+            catalogue = std::make_unique<cTutorials>(nullptr);
+        }
+        catch (const Engine::String& _text)
+        {
+            ADD_FAILURE() << _text;
+            throw;
+        }
+    }
+    /// The window's tip, the item it follows and where its arrow points.
+    std::tuple<eTip, const cItem*, Vector2> shown() const
+    {
+        const iTip* window = catalogue->getCurrentWindow();
+        if (!window)
+            return {Tip_NONE, nullptr, Vector2()};
+        return {window->getTip(), window->getItem(), window->getTargetPosition()};
+    }
+    std::unique_ptr<cTutorials> catalogue;
+};
+
+// The cage's tip: a key item's tip check points it from the key at the nearest lock, unforced and only
+// while the tip is unlearned; the lock's help cloud shows it again, forced, from the nearest key (or at
+// the lock when there is none); the lock's opening takes it away, learned.
+TEST(LockedItem, TheCageTipPointsFromTheKeyAndGoesWhenTheLockOpens)
+{
+    sTipScene scene(4, 1);
+    cLockedItem prototype(scene.board);
+    sTarget target(scene, 0);
+    auto* lock = scene.place(new cLockedItem(prototype, target.item), 0, 0);
+    lock->setBlock(cBasicItem::Locked);
+    lock->reshowTutorial();
+    EXPECT_EQ(scene.shown(), std::make_tuple(Tip_CAGE_ELEMENT, static_cast<const cItem*>(lock), lock->getPosition()))
+        << "no key: at the lock itself";
+    scene.catalogue->hideTip(Tip_CAGE_ELEMENT);
+
+    auto* key = scene.put(3, 0, 1);
+    key->setPrize(cBasicItem::Key);
+    auto* other = scene.put(1, 0, 2);
+    other->checkTutorialShow();
+    EXPECT_FALSE(scene.catalogue->isTipShowing()) << "an item without a key has no cage tip";
+    key->checkTutorialShow();
+    EXPECT_EQ(scene.shown(), std::make_tuple(Tip_CAGE_ELEMENT, static_cast<const cItem*>(lock), key->getPosition()));
+
+    scene.catalogue->clear(); // learned, and the pause between tips runs
+    ASSERT_TRUE(scene.catalogue->isTipCompleted(Tip_CAGE_ELEMENT));
+    key->checkTutorialShow();
+    EXPECT_FALSE(scene.catalogue->isTipShowing()) << "a learned tip stays away from the tip check";
+    auto* nearer = scene.put(2, 0, 3);
+    nearer->setPrize(cBasicItem::Key);
+    cItem::onHelpActive(lock); // the help cloud grew and was clicked
+    EXPECT_EQ(scene.shown(), std::make_tuple(Tip_CAGE_ELEMENT, static_cast<const cItem*>(lock), nearer->getPosition()))
+        << "forced, from the nearest key";
+
+    lock->unlockCage();
+    EXPECT_FALSE(scene.catalogue->isTipShowing()) << "the lock it pointed at is gone";
+    EXPECT_EQ(scene.catalogue->getCurrentTip(), Tip_NONE);
+}
+
+// The lianas' tip: the tip check shows it at the bound item, unforced, and never the hints of the prize it
+// carries; the help cloud shows it again, forced: during the pause between tips and after it is learned.
+TEST(CagedItem, TheLianaTipShowsAtTheItemAndAgainFromTheHelpCloud)
+{
+    sTipScene scene(3, 1);
+    cLockedItem lockPrototype(scene.board);
+    cCagedItem prototype(scene.board);
+    auto xml = BoardText::parseXML("<Blocker life='1'/>");
+    prototype.loadXML(xml.get());
+    sTarget target(scene, 2);
+    target.item.setPrize(cBasicItem::Key);
+    auto* lock = scene.place(new cLockedItem(lockPrototype, target.item), 0, 0);
+    lock->setBlock(cBasicItem::Locked);
+    auto* bound = scene.place(new cCagedItem(prototype, target.item), 2, 0);
+    bound->setBlock(cBasicItem::BoundOnce);
+    ASSERT_EQ(bound->getPrize(), cBasicItem::Key);
+
+    bound->checkTutorialShow();
+    EXPECT_EQ(scene.shown(), std::make_tuple(Tip_LIANS_ELEMENT, static_cast<const cItem*>(bound), bound->getPosition()))
+        << "the lianas' tip, not the key's cage tip";
+    lock->reshowTutorial(); // forced: the cage's tip takes the window
+    ASSERT_EQ(std::get<0>(scene.shown()), Tip_CAGE_ELEMENT);
+    bound->checkTutorialShow();
+    EXPECT_EQ(std::get<0>(scene.shown()), Tip_CAGE_ELEMENT) << "unforced, it waits for the window";
+    scene.catalogue->clear();
+    bound->checkTutorialShow();
+    EXPECT_FALSE(scene.catalogue->isTipShowing()) << "unforced, it waits for the pause between tips";
+    cItem::onHelpActive(bound);
+    EXPECT_EQ(std::get<0>(scene.shown()), Tip_LIANS_ELEMENT) << "forced from the help cloud";
+
+    scene.catalogue->clear();
+    ASSERT_TRUE(scene.catalogue->isTipCompleted(Tip_LIANS_ELEMENT));
+    bound->checkTutorialShow();
+    EXPECT_FALSE(scene.catalogue->isTipShowing()) << "learned";
+    bound->reshowTutorial();
+    EXPECT_EQ(scene.shown(), std::make_tuple(Tip_LIANS_ELEMENT, static_cast<const cItem*>(bound), bound->getPosition()))
+        << "a learned tip still shows from the help cloud";
+}
 } // namespace
+

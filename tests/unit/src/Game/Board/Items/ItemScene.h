@@ -110,15 +110,27 @@ inline std::unique_ptr<cPlayer> boardPlayer()
     return player;
 }
 
+/// Every special match length 9: no special match.
+inline const std::string NO_SPECIALS =
+    "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>";
+
+/// The board's files with _extra after them.
+inline TestSupport::tDataFiles boardFiles(const std::string& _special, const TestSupport::tDataFiles& _extra)
+{
+    TestSupport::tDataFiles files = boardFiles(_special);
+    files.insert(files.end(), _extra.begin(), _extra.end());
+    return files;
+}
+
 /// The scene: 125 ms frames, the given effects, a shown board of _cols x _rows under spy rules and its
 /// match manager with typical matches of MatchTime 1.
 class cScene
 {
 public:
-    /// _special: the attributes and children of SpecMatches (every special length 9 by default).
+    /// _special: the attributes and children of SpecMatches; _extra: more data files.
     cScene(Engine::UInt _cols, Engine::UInt _rows, const std::string& _effects = "<Effects/>",
-           const std::string& _special = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>")
-        : m_scene(125, _effects, true, boardFiles(_special)), player(boardPlayer()),
+           const std::string& _special = NO_SPECIALS, const TestSupport::tDataFiles& _extra = {})
+        : m_scene(125, _effects, true, boardFiles(_special, _extra)), player(boardPlayer()),
           board(new cTestBoard(m_scene.holder())), matcher(*cMatcher::getInstance())
     {
         board->show();

@@ -1,12 +1,17 @@
 // The sample art of the engine's dialogs: a panel for frame pictures, cut into nine slices of 24
-// pixels, and a button with one frame per state (normal, hover, pressed, disabled, top to bottom).
+// pixels, a button with one frame per state (normal, hover, pressed, disabled, top to bottom), and the
+// labelled buttons: the same frames with their label drawn in (picture-only buttons draw no text of
+// their own), in the face given first.
 // With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 // With a third folder, the comics' pictures; with a fourth, the level screen's: the four backgrounds
 // (each in a folder of its own), the progress fill with its socket and crystal, the three budget rings,
-// the count-down and the sun.
+// the count-down, the sun and the labelled buy-steps button.
 //
-//     ui-art OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]
+//     ui-art LABEL_FACE.ttf OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "data/tools/ImageWriters.h"
 
 #include <algorithm>
@@ -90,6 +95,50 @@ public:
         }
     }
 
+    // A line of text in _face, _pixels high, its ink centred on (_cx, _cy), blended over what is there.
+    void label(FT_Face _face, const std::string& _text, int _pixels, float _cx, float _cy, sColor _color)
+    {
+        check(FT_Set_Pixel_Sizes(_face, 0, FT_UInt(_pixels)), "FT_Set_Pixel_Sizes");
+        // Two passes: the first finds the ink's box, the second draws it centred.
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool inked = false;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            const int originX = int(std::lround(_cx - float(left + right) / 2.0f));
+            const int originY = int(std::lround(_cy - float(top + bottom) / 2.0f));
+            int pen = 0;
+            for (const char c : _text)
+            {
+                check(FT_Load_Char(_face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER), "FT_Load_Char");
+                const FT_GlyphSlot glyph = _face->glyph;
+                const FT_Bitmap& bitmap = glyph->bitmap;
+                const int x0 = pen + glyph->bitmap_left;
+                const int y0 = -glyph->bitmap_top;
+                if (pass == 0 && bitmap.width > 0 && bitmap.rows > 0)
+                {
+                    const int x1 = x0 + int(bitmap.width);
+                    const int y1 = y0 + int(bitmap.rows);
+                    left = inked ? std::min(left, x0) : x0;
+                    right = inked ? std::max(right, x1) : x1;
+                    top = inked ? std::min(top, y0) : y0;
+                    bottom = inked ? std::max(bottom, y1) : y1;
+                    inked = true;
+                }
+                if (pass == 1)
+                    for (unsigned row = 0; row < bitmap.rows; ++row)
+                        for (unsigned column = 0; column < bitmap.width; ++column)
+                        {
+                            const int x = originX + x0 + int(column);
+                            const int y = originY + y0 + int(row);
+                            const std::uint8_t coverage = bitmap.buffer[int(row) * bitmap.pitch + int(column)];
+                            if (coverage && x >= 0 && y >= 0 && x < m_width && y < m_height)
+                                blend(x, y, _color, float(coverage) / 255.0f);
+                        }
+                pen += int(glyph->advance.x >> 6);
+            }
+        }
+    }
+
     void save(const std::string& _path) const
     {
         ImageWriters::writePngFile(_path, m_rgba.data(), unsigned(m_width), unsigned(m_height));
@@ -113,10 +162,50 @@ private:
             p[i] = std::uint8_t(std::lround(std::clamp(values[i], 0.0f, 1.0f) * 255.0f));
     }
 
+    static void check(FT_Error _error, const char* _what)
+    {
+        if (_error)
+            throw std::runtime_error(std::string(_what) + " failed (FreeType error " + std::to_string(_error) + ")");
+    }
+
     int m_width;
     int m_height;
     std::vector<std::uint8_t> m_rgba;
 };
+
+// A button picture of four frames _width x _height, one per state: normal, hover, pressed, disabled,
+// top to bottom.
+cImage buttonFrames(int _width, int _height)
+{
+    const sColor fills[4][2] = {{{0.30f, 0.55f, 0.95f, 1.0f}, {0.15f, 0.30f, 0.70f, 1.0f}},
+                                {{0.45f, 0.70f, 1.00f, 1.0f}, {0.25f, 0.45f, 0.85f, 1.0f}},
+                                {{0.12f, 0.25f, 0.60f, 1.0f}, {0.20f, 0.40f, 0.80f, 1.0f}},
+                                {{0.45f, 0.45f, 0.50f, 1.0f}, {0.30f, 0.30f, 0.35f, 1.0f}}};
+    const float scale = float(_height) / 64.0f;
+    cImage button(_width, _height * 4);
+    for (int state = 0; state < 4; ++state)
+        button.roundedRect(0, state * _height, _width, _height, 24.0f * scale, 3.0f * scale,
+                           {0.95f, 0.85f, 0.55f, 1.0f}, fills[state][0], fills[state][1]);
+    return button;
+}
+
+// The button frames with their label: white over a soft shadow, pressed a little lower, grey when
+// disabled. Drawn at twice the size the layout gives the button, so that it keeps its proportions.
+void labelledButton(FT_Face _face, const std::string& _path, const std::string& _text, int _width, int _height)
+{
+    cImage button = buttonFrames(_width * 2, _height * 2);
+    const int pixels = _height * 2 * 9 / 20;
+    const float shadow = float(_height) / 24.0f;
+    for (int state = 0; state < 4; ++state)
+    {
+        const float cx = float(_width);
+        const float cy = float(_height) * (2.0f * float(state) + 1.0f) + (state == 2 ? shadow : 0.0f);
+        const float light = state == 3 ? 0.63f : 1.0f; // the disabled texts' A0A0A0
+        button.label(_face, _text, pixels, cx + shadow, cy + shadow, {0.0f, 0.0f, 0.1f, 0.55f});
+        button.label(_face, _text, pixels, cx, cy, {light, light, light, 1.0f});
+    }
+    button.save(_path);
+}
 // The six item colours of the board.
 const sColor ITEM_COLOURS[6] = {{0.90f, 0.25f, 0.25f, 1.0f}, {0.95f, 0.65f, 0.20f, 1.0f}, {0.95f, 0.90f, 0.30f, 1.0f},
                                 {0.30f, 0.80f, 0.35f, 1.0f}, {0.30f, 0.55f, 0.95f, 1.0f}, {0.70f, 0.40f, 0.90f, 1.0f}};
@@ -224,8 +313,10 @@ void drawComicArt(const std::string& _folder)
     enemy.save(_folder + "/enemy.png");
 }
 
-void drawLevelArt(const std::string& _folder)
+void drawLevelArt(FT_Face _face, const std::string& _folder)
 {
+    labelledButton(_face, _folder + "/Art/buy_steps.png", "+5 steps", 160, 48);
+
     // Background colours, top and bottom, by folder.
     const struct
     {
@@ -312,40 +403,47 @@ void drawLevelArt(const std::string& _folder)
 
 int main(int _argc, char** _argv)
 {
-    if (_argc < 2 || _argc > 5)
+    if (_argc < 3 || _argc > 6)
     {
-        std::fprintf(stderr, "usage: %s OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]\n", _argv[0]);
+        std::fprintf(stderr, "usage: %s LABEL_FACE.ttf OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]\n",
+                     _argv[0]);
         return 2;
     }
-    const std::string folder = _argv[1];
+    const std::string folder = _argv[2];
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int result = 0;
     try
     {
+        if (FT_Init_FreeType(&library) || FT_New_Face(library, _argv[1], 0, &face))
+            throw std::runtime_error(std::string("cannot read the face ") + _argv[1]);
+
         cImage panel(64, 64);
         panel.roundedRect(0, 0, 64, 64, 18.0f, 4.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.16f, 0.20f, 0.42f, 0.94f},
                           {0.08f, 0.10f, 0.25f, 0.94f});
         panel.save(folder + "/panel.png");
-
-        // One frame per state: normal, hover, pressed, disabled.
-        const sColor fills[4][2] = {{{0.30f, 0.55f, 0.95f, 1.0f}, {0.15f, 0.30f, 0.70f, 1.0f}},
-                                    {{0.45f, 0.70f, 1.00f, 1.0f}, {0.25f, 0.45f, 0.85f, 1.0f}},
-                                    {{0.12f, 0.25f, 0.60f, 1.0f}, {0.20f, 0.40f, 0.80f, 1.0f}},
-                                    {{0.45f, 0.45f, 0.50f, 1.0f}, {0.30f, 0.30f, 0.35f, 1.0f}}};
-        cImage button(256, 256);
-        for (int state = 0; state < 4; ++state)
-            button.roundedRect(0, state * 64, 256, 64, 24.0f, 3.0f, {0.95f, 0.85f, 0.55f, 1.0f}, fills[state][0],
-                               fills[state][1]);
-        button.save(folder + "/button.png");
-        if (_argc >= 3)
-            drawMenuArt(_argv[2]);
+        buttonFrames(256, 64).save(folder + "/button.png");
+        // Picture-only buttons, by the size their layouts give them.
+        labelledButton(face, folder + "/button_buy.png", "Buy", 180, 56);
+        labelledButton(face, folder + "/button_back.png", "Back", 180, 56);
+        labelledButton(face, folder + "/button_back_wide.png", "Back", 240, 56);
+        labelledButton(face, folder + "/button_back_small.png", "Back", 120, 48);
+        labelledButton(face, folder + "/button_menu.png", "Menu", 130, 48);
         if (_argc >= 4)
-            drawComicArt(_argv[3]);
-        if (_argc == 5)
-            drawLevelArt(_argv[4]);
+            drawMenuArt(_argv[3]);
+        if (_argc >= 5)
+            drawComicArt(_argv[4]);
+        if (_argc == 6)
+            drawLevelArt(face, _argv[5]);
     }
     catch (const std::exception& _error)
     {
         std::fprintf(stderr, "%s: %s\n", _argv[0], _error.what());
-        return 1;
+        result = 1;
     }
-    return 0;
+    if (face)
+        FT_Done_Face(face);
+    if (library)
+        FT_Done_FreeType(library);
+    return result;
 }

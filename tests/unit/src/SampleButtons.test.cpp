@@ -1,0 +1,84 @@
+// The sample layouts' picture-only buttons (animated-frame buttons, which draw no text of their own)
+// show their label in every state: the label is part of the picture, drawn at the button's proportions.
+#include "engine/files/XML.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/Button.h"
+#include "platform/d3dx8/ImageFile.h"
+#include "tests/unit/src/GameData.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+std::string readFile(const std::filesystem::path& _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+struct sButton
+{
+    const char* layout;
+    const char* element; // a child of the layout's root
+};
+
+TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
+{
+    const sButton buttons[] = {
+        {"Game/Game.xml", "BuyStepsButton"},          {"Game/BuyStepsPanel.xml", "YesButton"},
+        {"Game/BuyStepsPanel.xml", "BackButton"},     {"MainMenu/Achivements.xml", "BackButton"},
+        {"MainMenu/Credits.xml", "BackButton"},       {"Shop/Scroll.xml", "BackButton"},
+        {"Shop/Shop.xml", "MenuButton"},
+    };
+    const std::filesystem::path data = SUNSTONES_DATA_DIR;
+    TestSupport::cEngineHarness harness;
+    for (const sButton& button : buttons)
+        harness.data(button.layout, readFile(data / button.layout));
+    TestSupport::copySampleData(harness, {"UI/Art", "Game/Art", "Sounds"});
+    harness.start();
+
+    for (const sButton& button : buttons)
+    {
+        SCOPED_TRACE(std::string(button.layout) + " " + button.element);
+        Engine::iXML* node = nullptr;
+        ASSERT_TRUE(Engine::cResourceManager::getInstance()->getXML(button.layout)->get(button.element, node));
+        const Engine::WString& value = (*node)[L"Picture"];
+        const std::string picture(value.begin(), value.end());
+        Engine::cAnimButton loaded(nullptr);
+        loaded.loadXML(node);
+        ASSERT_EQ(loaded.frames_count, 4u);
+        ASSERT_EQ(loaded.anim_rows, 4u);
+
+        const std::string bytes = readFile(data / picture);
+        ASSERT_FALSE(bytes.empty()) << picture;
+        const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
+        const int width = int(image.width);
+        const int frameHeight = int(image.height) / 4;
+        // A label stretched or squeezed by the layout's size reads badly.
+        EXPECT_NEAR(float(width) / float(frameHeight), loaded.getSize().x / loaded.getSize().y, 0.05f);
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            // Ink of the label: light grey or white in the middle of the frame, where no fill of the
+            // frames is that light.
+            int ink = 0;
+            for (int y = frame * frameHeight + frameHeight / 4; y < (frame + 1) * frameHeight - frameHeight / 4; ++y)
+                for (int x = width / 5; x < width - width / 5; ++x)
+                {
+                    const std::uint8_t* p = &image.pixels[(std::size_t(y) * image.width + std::size_t(x)) * 4];
+                    ink += p[0] >= 150 && p[1] >= 150 && p[2] >= 150 ? 1 : 0;
+                }
+            EXPECT_GT(ink, width * frameHeight / 50) << "frame " << frame;
+        }
+    }
+    harness.stepFrames(1);
+}
+} // namespace

@@ -234,9 +234,20 @@ def load(path):
 width, a = load(sys.argv[1])
 _, b = load(sys.argv[2])
 x0, y0, x1, y1, ox, oy = map(int, sys.argv[3:9])
-changed = sum(1 for y in range(y0 + oy, y1 + oy) for x in range(x0 + ox, x1 + ox)
-              if max(abs(a[(y * width + x) * 3 + c] - b[(y * width + x) * 3 + c]) for c in range(3)) > 30)
-sys.exit(0 if changed > 50 else 1)
+# Pixels are compared only on rows that differ at all, and only until enough have changed: a test polls
+# this while a slow game moves on, so it must take well under a second.
+changed = 0
+for y in range(y0 + oy, y1 + oy):
+    row = slice((y * width + x0 + ox) * 3, (y * width + x1 + ox) * 3)
+    ra, rb = a[row], b[row]
+    if ra == rb:
+        continue
+    for i in range(0, len(ra), 3):
+        if max(abs(ra[i] - rb[i]), abs(ra[i + 1] - rb[i + 1]), abs(ra[i + 2] - rb[i + 2])) > 30:
+            changed += 1
+            if changed > 50:
+                sys.exit(0)
+sys.exit(1)
 PY
 }
 click_at() { # click_at X Y: a left click at a window position

@@ -1,5 +1,6 @@
 #include "src/Common/AchievementManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Trace.h"
 #include "engine/files/StringManager.h"
@@ -152,6 +153,8 @@ void cAchievementManager::openAchievement(const eAchievement& _id)
     m_opened.set(UInt(_id));
     if (cView::isValid(m_popup))
         m_popup->show(_id);
+    // A run of the game is followed through its log, as its tips are.
+    logToSyslog("Achievement " + achievementIds[_id] + " opened");
     TRACE_END("void cAchievementManager::openAchievement(const eAchievement& _id)")
 }
 

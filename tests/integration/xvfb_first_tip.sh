@@ -2,11 +2,20 @@
 # A new player's way into the game in a real X window (run under xvfb-run): Play on a new profile starts
 # the intro comic, Next moves it on to its second scene, Skip leaves it for the first level, and there the
 # round-start tip comes up until a click beside the board closes it and learns it. Screenshots of the X
-# display are checked at the comic's scenes and the level; the game ends with 0 and leaves no error.log. A sanitizer build under load is slow
-# and its speed varies, so every step waits on the log or polls the screen with a generous bound.
+# display are checked at the comic's scenes and at the level with the tip's window up and after it closed;
+# the game ends with 0 and leaves no error.log. A sanitizer build under load is slow and its speed varies,
+# so every step waits on the log or polls the screen with a generous bound.
 source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
+# The comic's scenes last five minutes in this copy: only Next and Skip can move them on in the time the steps
+# below take, however slow the run (a scene that ended by itself would leave a later click to the level).
+sed -i 's/<Scene\([0-9]*\) TimeShowing="[^"]*"/<Scene\1 TimeShowing="300"/' "$work/quiet/Comics/Comics.xml"
+# The board's move hint waits ten minutes, so no other tip follows the round-start tip while its closing is
+# checked on the screen.
+sed -i 's/MoveHintPeriod="[^"]*"/MoveHintPeriod="600"/' "$work/quiet/Game/Board/Board.xml"
+# The achievement popup rests fifteen seconds in this copy, so that a slow start cannot miss it.
+sed -i 's/time_display="[^"]*"/time_display="15"/' "$work/quiet/Achivments/AchievementsPopup.xml"
 
 # grab_until NAME SECONDS COMMAND...: grabs the display as NAME until COMMAND holds.
 grab_until() {
@@ -31,6 +40,41 @@ colours = {bytes(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
 sys.exit(0 if len(colours) > 20 else 1)
 PY
 }
+# coloured NAME COLOUR X0 Y0 X1 Y1: how many of every other pixel of that window rectangle show COLOUR: "blue",
+# the deep blue fill of the tip's panel (nothing else on the level's screen has it), or "gold", the border
+# and title of the achievement popup (the menu's top edge has none).
+coloured() {
+    python3 - "$work/$1.ppm" "$2" "$3" "$4" "$5" "$6" "$window_x" "$window_y" <<'PY'
+import sys
+magic, size, depth, pixels = open(sys.argv[1], "rb").read().split(b"\n", 3)
+width = int(size.split()[0])
+colour = {"blue": lambda r, g, b: r < 64 and g < 64 and b >= 80 and b - r >= 40,
+          "gold": lambda r, g, b: r > 200 and 150 < g < 230 and b < 150}[sys.argv[2]]
+x0, y0, x1, y1, ox, oy = map(int, sys.argv[3:9])
+count = 0
+for y in range(y0 + oy, y1 + oy, 2):
+    row = pixels[(y * width + x0 + ox) * 3:(y * width + x1 + ox) * 3]
+    for i in range(0, len(row), 6):
+        count += colour(row[i], row[i + 1], row[i + 2])
+print(count)
+PY
+}
+# tip_up / tip_gone NAME: the tip's panel is on the window / nowhere on it.
+tip_up() { (($(coloured "$1" blue 0 0 1024 768) > 2000)); }
+tip_gone() { (($(coloured "$1" blue 0 0 1024 768) < 100)); }
+# popup_up / popup_gone NAME: the achievement popup rests at the top of the window / is gone from there.
+popup_up() { (($(coloured "$1" gold 250 0 775 60) > 200)); }
+popup_gone() { (($(coloured "$1" gold 250 0 775 60) < 20)); }
+# logged_within TEXT SECONDS: syslog.log holds TEXT within SECONDS; unlike wait_for_line, no failure.
+logged_within() {
+    local i
+    for ((i = 0; i < $2 * 10; ++i)); do
+        grep -qF "$1" syslog.log && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
+        sleep 0.1
+    done
+    return 1
+}
 
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
@@ -39,31 +83,67 @@ new_player Tester
 grab menu
 click_at 512 260
 
-# The intro comic replaces the menu; Next moves it to its second scene, which draws a picture too.
+# The intro comic replaces the menu. Next runs the scene on to its next stop, the first press maybe only to
+# its text, so it is pressed until the second scene comes; that scene draws a picture too.
 wait_for_line 'Comic 1 started' 60
 grab_until comic 60 differs menu comic 0 0 1024 768
 varied comic 0 0 1024 768 || fail "the comic's first scene shows no picture"
-click_at 880 720
-wait_for_line 'Comic 1 scene 2' 60
+start=$SECONDS
+until logged_within 'Comic 1 scene 2' 5; do
+    ((SECONDS - start < 60)) || fail "Next did not move the comic on to its second scene"
+    click_at 880 720
+done
 grab_until scene2 60 differs comic scene2 0 0 1024 768
 varied scene2 0 0 1024 768 || fail "the comic's second scene shows no picture"
 
 # Skip leaves the comic for the first level.
+! grep -qF 'Comic 1 finished' syslog.log || fail "the comic ended before Skip"
 click_at 144 720
+wait_for_line 'Comic 1 finished' 30
 wait_for_line 'Module "Modules/GameModule.xml" running' 60
 grab_until level 60 differs scene2 level 0 0 1024 768
 varied level 224 112 800 688 || fail "the level shows no board"
 
-# The round-start tip shows; a click beside the board (the HUD leaves that place empty) closes it once it
-# may close, and it is learned. Followed through the log only: the tip's window does not draw yet.
+# The round-start tip's window shows its text panel over the level; a click beside the board (the HUD leaves
+# that place empty) closes it once it may close, it is learned, and its panel is gone.
 wait_for_line 'Tip Tip_ROUND_START shown' 180
+grab_until tip 30 tip_up tip
 start=$SECONDS
 until grep -qF 'Tip Tip_ROUND_START learned' syslog.log; do
     ((SECONDS - start < 60)) || fail "clicks beside the board did not close the round-start tip"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the tip closed"
     click_at 930 620
 done
+tips_shown=$(grep -c 'Tip .* shown' syslog.log)
+grab_until closed 20 tip_gone closed
+(($(grep -c 'Tip .* shown' syslog.log) == tips_shown)) || fail "another tip came up before the closed screen was grabbed"
 close_window "$window" confirm
 wait_for_exit "$game_pid" 60
 [[ ! -e error.log ]] || fail "the run left an error.log"
+
+# An achievement pops up over the menu of the next start. The records of long matches count only once the
+# first act is complete, several levels and the shop beyond a short run, so the saved profile is given the
+# longest match that "Long Line" asks for, as such a line would leave it; the next start opens it.
+threshold=$(sed -n 's/.*<ACHIEVE_MATCH_X_ELEMENTS [^>]*Value="\([0-9]*\)".*/\1/p' "$data/Achivments/Achievements.xml")
+[[ -n $threshold ]] || fail "no threshold for the long-match achievement"
+props=("$XDG_DATA_HOME/$(constant app_directory)"/profiles/[0-9]*.xml)
+[[ -f ${props[0]} ]] || fail "the first run saved no profile"
+python3 - "${props[0]}" "$threshold" <<'PY' || fail "cannot raise the longest match in the saved profile"
+import re, sys
+path, value = sys.argv[1:3]
+text = open(path, encoding="utf-16").read()
+text, count = re.subn(r'(Name="ach_MaxMatchLength" Val=")[^"]*', r"\g<1>" + value, text)
+if count != 1:
+    sys.exit("no longest match in " + path)
+open(path, "w", encoding="utf-16").write(text)
+PY
+rm -f syslog.log
+start_game
+wait_for_line 'Achievement ACHIEVE_MATCH_X_ELEMENTS opened' 120
+connect_window
+grab_until popup 15 popup_up popup
+grab_until popup_closed 60 popup_gone popup_closed
+close_window "$window" confirm
+wait_for_exit "$game_pid" 60
+[[ ! -e error.log ]] || fail "the second run left an error.log"
 echo "PASS"

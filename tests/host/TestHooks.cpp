@@ -31,6 +31,7 @@
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/Game/LevelPlay.h"
+#include "tests/host/PrizesBoard.h"
 #include "tests/host/SampleScreen.h"
 #include "tests/host/SpecialsShow.h"
 
@@ -408,6 +409,8 @@ void installTestHooks()
         openSelectProfile(nullptr);
     if (const char* board = std::getenv("SUNSTONES_TEST_BOARD"); board && *board == '1')
         Engine::addSleepingTask(0.5f, &startBoard, nullptr);
+    if (const char* prizes = std::getenv("SUNSTONES_TEST_PRIZES"); prizes && *prizes == '1')
+        startPrizesBoard();
     if (const char* level = std::getenv("SUNSTONES_TEST_LEVEL"); level && *level)
     {
         s_levelMode = level;
@@ -426,6 +429,7 @@ void installTestHooks()
 
 void removeTestHooks()
 {
+    removePrizesBoard();
     stopSpecialsShow();
     if (Engine::cView::isValid(s_board))
         delete s_board;

@@ -29,6 +29,7 @@
 /// from then on the player is saved every frame.
 /// SUNSTONES_TEST_SPECIALS=1 plays a bomb, a drag-line item and an electric snake on the sample board
 /// (tests/host/SpecialsShow.h).
+/// SUNSTONES_TEST_PRIZES=1: see tests/host/PrizesBoard.h.
 /// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.
 /// SUNSTONES_TEST_SELECT_PROFILE=1 opens the profile selection screen; once a profile is chosen it opens
 /// again and "profiles.jpg" is taken half a second later (logged as above).

@@ -62,7 +62,8 @@ Snakes::sTurn Snakes::turnHead(UInt _from, UInt _to, Bool _mirrored)
 }
 
 cFireSnakeItem::cFireSnakeItem(cView* _parent)
-    : cSnakeItem(_parent), m_leftSmoke(new cSmoke(this)), m_rightSmoke(new cSmoke(this))
+    : cSnakeItem(_parent), m_eatenEffect(new cEatenItemEffect(_parent)), m_leftSmoke(new cSmoke(this)),
+      m_rightSmoke(new cSmoke(this))
 {
     TRACE_BEGIN
     if (cEffectsManager* effects = cEffectsManager::getInstance())
@@ -74,7 +75,11 @@ cFireSnakeItem::cFireSnakeItem(cView* _parent)
 cFireSnakeItem::cFireSnakeItem(const cFireSnakeItem& _source)
     : cSnakeItem(_source), m_eating(_source.m_eating), m_mouthClosing(_source.m_mouthClosing),
       m_eatDirection(_source.m_eatDirection), m_nextDirection(_source.m_nextDirection),
-      m_mirrored(_source.m_mirrored), m_eatingState(_source.m_eatingState), m_eatTime(_source.m_eatTime)
+      m_mirrored(_source.m_mirrored), m_eatingState(_source.m_eatingState), m_eatTime(_source.m_eatTime),
+      m_rotateOnTime(_source.m_rotateOnTime), m_rotateOffTime(_source.m_rotateOffTime),
+      m_rotateAroundTime(_source.m_rotateAroundTime), m_rotateOnState(_source.m_rotateOnState),
+      m_rotateOffState(_source.m_rotateOffState),
+      m_eatenEffect(_source.m_eatenEffect ? new cEatenItemEffect(*_source.m_eatenEffect) : nullptr)
 {
     TRACE_BEGIN
     if (getUpgrade() >= 1)
@@ -93,6 +98,8 @@ cFireSnakeItem::~cFireSnakeItem() noexcept(false)
 {
     if (m_startEffect && cView::isValid(m_startEffect))
         DISCARD(m_startEffect);
+    if (m_eatenEffect && cView::isValid(m_eatenEffect))
+        DISCARD(m_eatenEffect);
 }
 
 void cFireSnakeItem::loadXML(iXML* _xml)
@@ -112,6 +119,15 @@ void cFireSnakeItem::loadXML(iXML* _xml)
     fromWString((*_xml)[L"EatTime"], m_eatTime);
     if (_xml->get("Eating", node))
         m_eatingState.loadXML(node);
+    readAttribute(_xml, L"RotateOnTime", m_rotateOnTime);
+    readAttribute(_xml, L"RotateOffTime", m_rotateOffTime);
+    readAttribute(_xml, L"RotateAroundTime", m_rotateAroundTime);
+    if (_xml->get("RotateOn", node))
+        m_rotateOnState.loadXML(node);
+    if (_xml->get("RotateOff", node))
+        m_rotateOffState.loadXML(node);
+    if (m_eatenEffect && _xml->get("EatenEffect", node))
+        m_eatenEffect->loadXML(node);
     placeSmokes();
     TRACE_END("void cFireSnakeItem::loadXML(iXML* _xml)")
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "src/Effects/EatenItemEffect.h"
 #include "src/Game/Board/Items/FramedEffect.h"
 #include "src/Game/Board/Items/Specials/Snakes/SnakeItem.h"
 #include "src/Game/Board/Items/StoredState.h"
@@ -42,7 +43,7 @@ public:
     ~cFireSnakeItem() noexcept(false) override;
 
     /// The smokes' "LeftSmoke" and "RightSmoke", the rolling item's keys, then "InitEatDirection",
-    /// "EatTime" and the look "Eating".
+    /// "EatTime", the look "Eating", the turn times and looks and the eaten item's effect.
     void loadXML(Engine::iXML* _xml) override;
     /// The smokes show the snake's frame.
     void process() override;
@@ -87,6 +88,12 @@ public:
     const Engine::Bool& isMirrored() const { return m_mirrored; }
     const Engine::Float& getEatTime() const { return m_eatTime; }
     const cStoredState& getEatingState() const { return m_eatingState; }
+    const Engine::Float& getRotateOnTime() const { return m_rotateOnTime; }
+    const Engine::Float& getRotateOffTime() const { return m_rotateOffTime; }
+    const Engine::Float& getRotateAroundTime() const { return m_rotateAroundTime; }
+    const cStoredState& getRotateOnState() const { return m_rotateOnState; }
+    const cStoredState& getRotateOffState() const { return m_rotateOffState; }
+    cEatenItemEffect* getEatenEffect() const { return m_eatenEffect; }
     cSmoke* getLeftSmoke() const { return m_leftSmoke; }
     cSmoke* getRightSmoke() const { return m_rightSmoke; }
 
@@ -108,6 +115,14 @@ private:
     Engine::Float m_eatTime = 1.0f;             // seconds a step
     Engine::cPyroEffect* m_startEffect = nullptr; // under the effects manager; discarded by the snake
     Engine::Bool m_backward = false;
+    // Settings the item file carries for a turn that takes time and for the eaten item's effect; they are
+    // read and copied with the snake, but the turn is drawn at once and no item is shown being eaten.
+    Engine::Float m_rotateOnTime = 0.3f;
+    Engine::Float m_rotateOffTime = 0.3f;
+    Engine::Float m_rotateAroundTime = 0.3f;
+    cStoredState m_rotateOnState;
+    cStoredState m_rotateOffState;
+    cEatenItemEffect* m_eatenEffect = nullptr; // under the snake's parent, hidden; discarded by the snake
     cSmoke* m_leftSmoke = nullptr;  // child view; none on a snake without upgrade
     cSmoke* m_rightSmoke = nullptr; // child view
 };

@@ -239,4 +239,42 @@ TEST(FireSnakeItem, WithoutItsMatchTheDragonComesBackToRest)
         EXPECT_FLOAT_EQ(s.at(c, 0)->getDeep(), s.depthOf(45.0f, *s.at(c, 0))) << c;
     }
 }
+// The keys of a turn that takes time and of the eaten item's effect are read and go with every copy of
+// the snake (0.3 s each when absent); the effect waits hidden under the snake's parent and goes with the
+// snake.
+TEST(FireSnakeItem, TheTurnAndEatenItemSettingsAreReadAndCopied)
+{
+    sFire s({"S 2"});
+    cFireSnakeItem plain(s.board);
+    EXPECT_FLOAT_EQ(plain.getRotateOnTime(), 0.3f);
+    EXPECT_FLOAT_EQ(plain.getRotateOffTime(), 0.3f);
+    EXPECT_FLOAT_EQ(plain.getRotateAroundTime(), 0.3f);
+
+    auto xml = BoardText::parseXML(R"(<Item RotateOnTime="0.2" RotateOffTime="" RotateAroundTime="0.5">
+        <RotateOn size="40,50"/><RotateOff size="60,70"/>
+        <EatenEffect RotateSpeed="0" RotateAngle="90" MoveSpeed="0" EffectTime="0.4" FinalScale="0.5"/></Item>)");
+    auto* prototype = new cFireSnakeItem(s.board);
+    prototype->loadXML(xml.get());
+    auto* snake = static_cast<cFireSnakeItem*>(prototype->clone());
+    for (const cFireSnakeItem* item : {prototype, snake})
+    {
+        EXPECT_FLOAT_EQ(item->getRotateOnTime(), 0.2f);
+        EXPECT_FLOAT_EQ(item->getRotateOffTime(), 0.3f) << "an empty key keeps its default";
+        EXPECT_FLOAT_EQ(item->getRotateAroundTime(), 0.5f);
+        EXPECT_FLOAT_EQ(item->getRotateOnState().size.y, 50.0f);
+        EXPECT_FLOAT_EQ(item->getRotateOffState().size.x, 60.0f);
+        ASSERT_NE(item->getEatenEffect(), nullptr);
+        EXPECT_EQ(item->getEatenEffect()->getParent(), s.board) << "under the snake's parent";
+        EXPECT_FALSE(item->getEatenEffect()->isVisible());
+        EXPECT_FLOAT_EQ(item->getEatenEffect()->getEffectTime(), 0.4f);
+        EXPECT_FLOAT_EQ(item->getEatenEffect()->getRotateAngle(), 90.0f);
+    }
+    EXPECT_NE(snake->getEatenEffect(), prototype->getEatenEffect()) << "each snake has its own";
+    cEatenItemEffect* effect = snake->getEatenEffect();
+    snake->release();
+    delete prototype;
+    s.step(2); // the snake goes at the end of one frame, its effect at the end of the next
+    EXPECT_FALSE(Engine::cView::isValid(effect)) << "it goes with its snake";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/Items/Item.h"
+#include "tests/unit/src/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,12 @@ std::string sampleFile(const std::string& _name)
     return readFile(std::filesystem::path(SUNSTONES_DATA_DIR) / _name);
 }
 
-sScene::sScene(const std::string& _boardXml, Engine::UInt _colours, Engine::UInt _levels)
+sScene::sScene(const std::string& _boardXml, Engine::UInt _colours, Engine::UInt _levels,
+               std::initializer_list<const char*> _folders)
 {
     const std::filesystem::path data(SUNSTONES_DATA_DIR);
-    for (const char* folder : {"Game", "art", "Effects", "Particles", "fonts"})
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
-            if (entry.is_regular_file())
-                harness.data(entry.path().lexically_relative(data).generic_string(), readFile(entry.path())); // links stay unresolved
+    TestSupport::copySampleData(harness, {"Game", "art", "Effects", "Particles", "fonts"});
+    TestSupport::copySampleData(harness, _folders);
     // An item file the sample data does not hold yet stands in as a plain disc of its kind.
     for (Engine::UInt c = 0; c < cBoard::COLOURS; ++c)
         for (Engine::UInt l = 0; l < cBoard::LEVELS; ++l)

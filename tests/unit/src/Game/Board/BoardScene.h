@@ -11,6 +11,7 @@
 
 #include "engine/UI/View.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,10 @@ std::string sampleFile(const std::string& _name);
 
 struct sScene
 {
-    /// _colours: how many colours (from 0) the player has open at level 0; _levels: up to which level.
-    explicit sScene(const std::string& _boardXml = std::string(), Engine::UInt _colours = 6, Engine::UInt _levels = 1);
+    /// _colours: how many colours (from 0) the player has open at level 0; _levels: up to which level;
+    /// _folders: more folders of the sample data to copy in (the tips' windows, say).
+    explicit sScene(const std::string& _boardXml = std::string(), Engine::UInt _colours = 6, Engine::UInt _levels = 1,
+                    std::initializer_list<const char*> _folders = {});
     ~sScene();
 
     /// Builds the board under a shown, enabled holder; null and the error text when it refuses.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A new player's way into the game in a real X window (run under xvfb-run): Play on a new profile starts
 # the intro comic, Next moves it on to its second scene, Skip leaves it for the first level, and there the
-# round-start tip comes up until a click beside the board closes it and learns it. Screenshots of the X
-# display are checked at the comic's scenes and at the level with the tip's window up and after it closed;
-# the game ends with 0 and leaves no error.log. A sanitizer build under load is slow and its speed varies,
+# round-start tip comes up until a click beside the board closes it and learns it; the next start shows an
+# achievement popup over the menu. Screenshots of the X display are checked at the comic's scenes, at the
+# level with the tip's panel and text up and after it closed, and at the menu with the popup and without;
+# both starts end with 0 and leave no error.log. A sanitizer build under load is slow and its speed varies,
 # so every step waits on the log or polls the screen with a generous bound.
 source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
@@ -62,6 +63,22 @@ PY
 # tip_up / tip_gone NAME: the tip's panel is on the window / nowhere on it.
 tip_up() { (($(coloured "$1" blue 0 0 1024 768) > 2000)); }
 tip_gone() { (($(coloured "$1" blue 0 0 1024 768) < 100)); }
+# tip_text NAME: how many white pixels (the text and the button's label) lie within the tip's panel, the
+# box of its deep blue pixels less a fiftieth of them at each edge.
+tip_text() {
+    python3 - "$work/$1.ppm" "$window_x" "$window_y" <<'PY'
+import sys
+magic, size, depth, pixels = open(sys.argv[1], "rb").read().split(b"\n", 3)
+width = int(size.split()[0])
+ox, oy = int(sys.argv[2]), int(sys.argv[3])
+at = lambda x, y: pixels[((y + oy) * width + x + ox) * 3:((y + oy) * width + x + ox) * 3 + 3]
+blue = [(x, y) for y in range(768) for x in range(1024)
+        if (lambda r, g, b: r < 64 and g < 64 and b >= 80 and b - r >= 40)(*at(x, y))]
+xs, ys = sorted(x for x, y in blue), sorted(y for x, y in blue)
+cut = len(blue) // 50
+print(sum(min(at(x, y)) > 200 for y in range(ys[cut], ys[-cut - 1]) for x in range(xs[cut], xs[-cut - 1])))
+PY
+}
 # popup_up / popup_gone NAME: the achievement popup rests at the top of the window / is gone from there.
 popup_up() { (($(coloured "$1" gold 250 0 775 60) > 200)); }
 popup_gone() { (($(coloured "$1" gold 250 0 775 60) < 20)); }
@@ -108,6 +125,7 @@ varied level 224 112 800 688 || fail "the level shows no board"
 # that place empty) closes it once it may close, it is learned, and its panel is gone.
 wait_for_line 'Tip Tip_ROUND_START shown' 180
 grab_until tip 30 tip_up tip
+(($(tip_text tip) > 400)) || fail "the tip's panel shows no text"
 start=$SECONDS
 until grep -qF 'Tip Tip_ROUND_START learned' syslog.log; do
     ((SECONDS - start < 60)) || fail "clicks beside the board did not close the round-start tip"

@@ -27,9 +27,7 @@ using namespace Engine;
 
 cBoard::tItems cBoard::sItems;
 
-namespace
-{
-iXML* document(const String& _name)
+iXML* cBoard::document(const String& _name)
 {
     cResourceManager* resources = cResourceManager::getInstance();
     iXML* xml = resources ? resources->getXML(_name) : nullptr;
@@ -37,7 +35,6 @@ iXML* document(const String& _name)
         throw String(_name + " not found!");
     return xml;
 }
-} // namespace
 
 cBoard::cBoard(cView* _parent) : cBorder(_parent)
 {
@@ -233,11 +230,31 @@ Bool cBoard::isDarkCells() const
     return false;
 }
 
-void cBoard::startSlide(Bool _showing, void (*_onEnd)(void*))
+void cBoard::slideBoard(const Bool& _showing)
 {
     TRACE_BEGIN
+    moveBoard(_showing, Finish, true);
+    TRACE_END("void cBoard::slideBoard(const Bool& _showing)")
+}
+
+void cBoard::fadeBoard(const Bool& _showing)
+{
+    TRACE_BEGIN
+    moveBoard(_showing, Playing, false);
+    TRACE_END("void cBoard::fadeBoard(const Bool& _showing)")
+}
+
+void cBoard::moveBoard(Bool _showing, Int _ignoredPhase, Bool _duringPlay)
+{
+    TRACE_BEGIN
+    if (m_phase == Starting || m_phase == _ignoredPhase)
+        return;
     if (m_home.x == -1.0f)
         m_home = getPosition();
+    if (_showing == m_shown)
+        return;
+    m_shown = _showing;
+    disable();
     stopAllAnimations();
     const Float height = cGraphics::getInstance() ? Float(cGraphics::getInstance()->getHeight()) : 0.0f;
     cSlideTask* task = new cSlideTask(this);
@@ -245,48 +262,20 @@ void cBoard::startSlide(Bool _showing, void (*_onEnd)(void*))
         ->setShownPosition(m_home)
         ->setSlideTime(m_showingTime)
         ->setShowing(_showing);
-    task->setFinishCallback(_onEnd, this);
+    if (_duringPlay)
+        task->setFinishCallback(_showing ? &cBoard::onSlidedDown : &cBoard::onSlidedUp, this);
+    else
+        task->setFinishCallback(_showing ? &cBoard::onFadedOn : &cBoard::onFadedOff, this);
     startAnimation(task);
-    TRACE_END("void cBoard::startSlide(Bool _showing, void (*_onEnd)(void*))")
-}
-
-void cBoard::slideBoard(const Bool& _showing)
-{
-    TRACE_BEGIN
-    if (m_phase == Starting || m_phase == Finish)
-        return;
-    if (m_home.x == -1.0f)
-        m_home = getPosition();
-    if (_showing == m_shown)
-        return;
-    m_shown = _showing;
-    disable();
-    startSlide(_showing, _showing ? &cBoard::onSlidedDown : &cBoard::onSlidedUp);
-    setAlphaRecursive(this, 1.0f);
+    if (_duringPlay)
+        setAlphaRecursive(this, 1.0f);
     show();
     absoluteEnable();
     // The slide out finishes even when the game is paused or minimised meanwhile.
-    if (!_showing)
+    if (_duringPlay && !_showing)
         if (cLogic* logic = cLogic::getInstance())
             logic->setKeepRunning(true);
-    TRACE_END("void cBoard::slideBoard(const Bool& _showing)")
-}
-
-void cBoard::fadeBoard(const Bool& _showing)
-{
-    TRACE_BEGIN
-    if (m_phase == Starting || m_phase == Playing)
-        return;
-    if (m_home.x == -1.0f)
-        m_home = getPosition();
-    if (_showing == m_shown)
-        return;
-    m_shown = _showing;
-    startSlide(_showing, _showing ? &cBoard::onFadedOn : &cBoard::onFadedOff);
-    disable();
-    show();
-    absoluteEnable();
-    TRACE_END("void cBoard::fadeBoard(const Bool& _showing)")
+    TRACE_END("void cBoard::moveBoard(Bool _showing, Int _ignoredPhase, Bool _duringPlay)")
 }
 
 void cBoard::arrive(Bool _start)

@@ -201,11 +201,16 @@ protected:
                              cBasicItem::eItemPrize _prize, cBasicItem::eItemBlock _block);
 
 private:
+    /// A layout of the board or its items through the resource manager; throws "<name> not found!".
+    static Engine::iXML* document(const Engine::String& _name);
     void loadAttributes(Engine::iXML* _xml);
     void loadCellPrototype(Engine::iXML* _xml);
     void loadItemPrototypes();
     void loadBlockerPrototypes();
-    void startSlide(Engine::Bool _showing, void (*_onEnd)(void*));
+    /// Slides the board in (true) or out from above the screen, unless it is in _ignoredPhase or
+    /// starting, or already goes that way. A slide during play also makes the whole board opaque and,
+    /// going out, keeps the logic running until it is out; a fade at a level's edges does neither.
+    void moveBoard(Engine::Bool _showing, Engine::Int _ignoredPhase, Engine::Bool _duringPlay);
     void setPhaseTask(Engine::Bool (*_process)(void*), void (*_finish)(void*));
     /// A random colour among the available ones.
     eItemColor randomColor() const;

@@ -28,22 +28,12 @@
 
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
-#include "engine/resources/ResourceManager.h"
 #include "engine/UI/PyroEffect.h"
 
 using namespace Engine;
 
 namespace
 {
-iXML* itemDocument(const String& _name)
-{
-    cResourceManager* resources = cResourceManager::getInstance();
-    iXML* xml = resources ? resources->getXML(_name) : nullptr;
-    if (!xml)
-        throw String(_name + " not found!");
-    return xml;
-}
-
 /// The class of each item kind, by colour and level.
 cItem* makeItem(UInt _color, UInt _level, cView* _parent)
 {
@@ -94,7 +84,7 @@ void cBoard::loadItemPrototypes()
         for (UInt level = 0; level < LEVELS; ++level)
             if (cItem* item = m_items[color][level])
             {
-                item->loadXML(itemDocument("Game/Board/Items/item" + toString(color) + toString(level) + ".xml"));
+                item->loadXML(document("Game/Board/Items/item" + toString(color) + toString(level) + ".xml"));
                 item->hide();
                 item->addRenderType(8);
                 any = true;
@@ -124,13 +114,13 @@ void cBoard::loadBlockerPrototypes()
     m_blockers = {nullptr, new cLockedItem(this), new cCagedItem(this), new cCagedItem(this), new cInformalItem(this)};
     for (UInt n = 1; n < m_blockers.size(); ++n)
     {
-        m_blockers[n]->loadXML(itemDocument("Game/Board/Items/Blockers/blocker" + toString(n) + ".xml"));
+        m_blockers[n]->loadXML(document("Game/Board/Items/Blockers/blocker" + toString(n) + ".xml"));
         m_blockers[n]->hide();
     }
     m_prizes = {nullptr, new cCrystalPrize(this), new cKeyPrize(this)};
     for (UInt n = 1; n < m_prizes.size(); ++n)
     {
-        m_prizes[n]->loadXML(itemDocument("Game/Board/Items/Prizes/prize" + toString(n) + ".xml"));
+        m_prizes[n]->loadXML(document("Game/Board/Items/Prizes/prize" + toString(n) + ".xml"));
         m_prizes[n]->hide();
     }
     TRACE_END("void cBoard::loadBlockerPrototypes()")

@@ -32,6 +32,16 @@ void finishStage(cControl* _stage, iPyramid::iBuildStage* _record, const char* _
     if (auto* monument = dynamic_cast<iPyramid*>(_stage->getParent()))
         monument->onBuildStage(_record->getIndex() + 1);
 }
+
+/// Reads a stage's build and fall animations into its prototypes; either may be absent.
+template <class B, class F> void loadStageAnimations(iXML* _xml, B& _build, F& _fall)
+{
+    iXML* node = nullptr;
+    if (_xml->get("BuildAnimation", node) && node)
+        _build.loadXML(node);
+    if (_xml->get("FallAnimation", node) && node)
+        _fall.loadXML(node);
+}
 } // namespace
 
 template <class T> void iPyramid::loadStages(iXML* _xml)
@@ -125,21 +135,13 @@ cPyramid::cBuildStage::cBuildStage(cView* _parent)
     m_fallTask->setFinishCallback(&cAnimationTask::hideSelfCallback, static_cast<cView*>(this));
 }
 
-cPyramid::cBuildStage::~cBuildStage() noexcept(false)
-{
-    delete m_buildTask;
-    delete m_fallTask;
-}
+cPyramid::cBuildStage::~cBuildStage() noexcept(false) = default;
 
 void cPyramid::cBuildStage::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
     cButtonPrototype::loadXML(_xml);
-    iXML* node = nullptr;
-    if (_xml->get("BuildAnimation", node) && node)
-        m_buildTask->loadXML(node);
-    if (_xml->get("FallAnimation", node) && node)
-        m_fallTask->loadXML(node);
+    loadStageAnimations(_xml, *m_buildTask, *m_fallTask);
     TRACE_END("virtual void cPyramid::cBuildStage::loadXML(iXML* _xml)")
 }
 
@@ -198,11 +200,7 @@ cCalendar::cBuildStage::cBuildStage(cView* _parent)
     m_fallTask->setFinishCallback(&cCalendar::cBuildStage::onFall, this);
 }
 
-cCalendar::cBuildStage::~cBuildStage() noexcept(false)
-{
-    delete m_buildTask;
-    delete m_fallTask;
-}
+cCalendar::cBuildStage::~cBuildStage() noexcept(false) = default;
 
 void cCalendar::cBuildStage::loadXML(iXML* _xml)
 {
@@ -210,11 +208,7 @@ void cCalendar::cBuildStage::loadXML(iXML* _xml)
     cPicture::loadXML(_xml);
     m_home = getPosition();
     readAttribute(_xml, L"FallDelay", m_fallDelay);
-    iXML* node = nullptr;
-    if (_xml->get("BuildAnimation", node) && node)
-        m_buildTask->loadXML(node);
-    if (_xml->get("FallAnimation", node) && node)
-        m_fallTask->loadXML(node);
+    loadStageAnimations(_xml, *m_buildTask, *m_fallTask);
     TRACE_END("virtual void cCalendar::cBuildStage::loadXML(iXML* _xml)")
 }
 

@@ -5,6 +5,7 @@
 #include "engine/UI/Picture.h"
 #include "src/Common/AnimatedControl.h"
 
+#include <memory>
 #include <vector>
 
 class cUpDownTask;
@@ -82,8 +83,8 @@ public:
         void fall() override;
 
     private:
-        cUpDownTask* m_buildTask; // prototypes, owned; every run plays a copy
-        cUpDownTask* m_fallTask;
+        std::unique_ptr<cUpDownTask> m_buildTask; // prototypes; every run plays a copy
+        std::unique_ptr<cUpDownTask> m_fallTask;
     };
 
     explicit cPyramid(Engine::cView* _parent) : iPyramid(_parent) {}
@@ -116,8 +117,8 @@ public:
         static void onFall(void* _stage);
 
     private:
-        cAccelerationMoveTask* m_buildTask; // prototypes, owned
-        cUpDownTask* m_fallTask;
+        std::unique_ptr<cAccelerationMoveTask> m_buildTask; // prototypes; every run plays a copy
+        std::unique_ptr<cUpDownTask> m_fallTask;
         Engine::Float m_fallDelay = 0.0f; // seconds before every fall
         Engine::Vector2 m_home;           // where the layout put the stage
     };

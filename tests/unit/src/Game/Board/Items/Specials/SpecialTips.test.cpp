@@ -1,6 +1,6 @@
 // The special items' tips with the game's own tip catalogue, on the sample board with every item open: the
 // first item of a kind that comes to rest on the board shows its tip pointing at it; once the player has
-// closed it, another item of the kind never shows it again.
+// closed it, another item of the kind never shows it again unless its help cloud asks for it.
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Item.h"
@@ -94,7 +94,7 @@ private:
     std::unique_ptr<cTutorials> m_tips;
 };
 
-TEST(SpecialTips, TheFirstItemOfAKindShowsItsTipOnceAndNeverAfterItIsClosed)
+TEST(SpecialTips, TheFirstItemOfAKindShowsItsTipOnceAndOnlyItsHelpCloudShowsItAgain)
 {
     const sKind kinds[] = {
         {"corner", 0, 1, 0, Tip_CORNER_ELEMENT},
@@ -136,6 +136,8 @@ TEST(SpecialTips, TheFirstItemOfAKindShowsItsTipOnceAndNeverAfterItIsClosed)
         if (kind.tip == Tip_NONE)
         {
             EXPECT_FALSE(s.stepUntil([&] { return tips.isTipShowing(); }, 150)) << "it has no tip";
+            first->reshowTutorial();
+            EXPECT_FALSE(tips.isTipShowing()) << "not even on request";
             s.clear();
             continue;
         }
@@ -152,8 +154,14 @@ TEST(SpecialTips, TheFirstItemOfAKindShowsItsTipOnceAndNeverAfterItIsClosed)
         s.clear();
 
         ASSERT_TRUE(s.stepUntil(pauseOver, 400));
-        s.put(6, 5, kind.color, kind.level)->setUpgrade(kind.upgrade);
+        cItem* second = s.put(6, 5, kind.color, kind.level);
+        second->setUpgrade(kind.upgrade);
         EXPECT_FALSE(s.stepUntil([&] { return tips.isTipShowing(); }, 150)) << "shown once: " << tips.getCurrentTip();
+        // The item's help cloud asks for it again: learned or not, it shows at once, at that item.
+        second->reshowTutorial();
+        EXPECT_EQ(tips.getCurrentTip(), kind.tip) << "shown again on request";
+        EXPECT_EQ(tips.getTipItem(), second);
+        tips.clear();
         s.clear();
     }
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -282,6 +283,62 @@ TEST(SampleDataComplete, EveryEffectSoundAndTextTheCodeNamesIsThere)
     cSampleDataCheck check;
     check.checkCode();
     EXPECT_TRUE(check.findings().empty()) << report(check.findings());
+}
+
+// Depths are absolute, so a particle effect that the board's code makes without a depth of its own lies
+// under the board's panel and its items, and nobody sees it: every particle part of those effects is
+// drawn above the items at rest.
+TEST(SampleDataComplete, TheBoardsParticleEffectsAreDrawnAboveItsItems)
+{
+    TestSupport::cDataFolder folder;
+    folder.startOn(gameData);
+    cResourceManager* resources = cResourceManager::getInstance();
+    Float itemsDeep = 0.0f;
+    for (const auto& entry : fs::directory_iterator(gameData / "Game/Board/Items"))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        Float deep = 0.0f;
+        readAttribute(resources->getXML("Game/Board/Items/" + entry.path().filename().string()), L"deep", deep);
+        itemsDeep = std::max(itemsDeep, deep);
+    }
+    ASSERT_GT(itemsDeep, 0.0f);
+    iXML* effects = resources->getXML("Effects/Effects.xml");
+    std::vector<std::string> findings;
+    std::set<std::string> checked;
+    // Each node of the effect that plays a particle file, at any level of its tree.
+    const std::function<void(const std::string&, iXML*)> walk = [&](const std::string& _where, iXML* _node)
+    {
+        Float deep = 0.0f;
+        readAttribute(_node, L"deep", deep);
+        if (!(*_node)[L"pyro_file"].empty() && deep <= itemsDeep)
+            findings.push_back(_where + ": deep " + std::to_string(deep) + ", under the items");
+        iXML* child = nullptr;
+        String name;
+        for (UInt i = 0; _node->get(i, child, &name); ++i)
+            walk(_where + "/" + name, child);
+    };
+    const auto check = [&](const std::string& _id)
+    {
+        iXML* node = nullptr;
+        if (checked.insert(_id).second && effects->get(_id, node) && node)
+            walk(_id, node);
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot / "src/Game/Board"))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string code = readText(entry.path());
+        for (const char* call : {"createEffect<", "prepareEffect<"})
+            for (const auto& [name, numbered] : namedBy(code, call))
+            {
+                check(name);
+                for (char digit = '0'; numbered && digit <= '9'; ++digit)
+                    check(name + digit);
+            }
+    }
+    EXPECT_GT(checked.size(), 20u);
+    EXPECT_TRUE(findings.empty()) << report(findings);
 }
 
 // The loaded-resource lookup compares paths exactly, unlike the file lookups: a module that lists a file

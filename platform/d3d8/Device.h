@@ -525,6 +525,11 @@ public:
     /// _count rectangles of _rects, or the whole target when _count is 0.
     virtual HRESULT Clear(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                           DWORD _stencil) = 0;
+    /// Limits clearing and drawing to _rect (back-buffer pixels, right and bottom edges excluded) until it is
+    /// called with null or the device is reset. Drawing part of a frame needs the rest of the last one:
+    /// only a back buffer kept by Present (swap effect COPY or COPY_VSYNC, no multisampling) takes a
+    /// rectangle; elsewhere the answer is D3DERR_NOTAVAILABLE and nothing is limited.
+    virtual HRESULT SetScissorRect(const RECT* _rect) = 0;
 
     virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE _state, const D3DMATRIX* _matrix) = 0;
     virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE _state, D3DMATRIX* _matrix) = 0;

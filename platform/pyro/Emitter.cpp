@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Platform
 {
@@ -220,6 +221,27 @@ void cParticleEmitter::writeQuad(const sParticle& _p, sPyroVertex* _corners) con
         out.u = u[k];
         out.v = v[k];
     }
+}
+
+bool cParticleEmitter::getBounds(float (&_box)[4]) const
+{
+    if (m_particles.empty())
+        return false;
+    _box[0] = _box[1] = std::numeric_limits<float>::infinity();
+    _box[2] = _box[3] = -std::numeric_limits<float>::infinity();
+    sPyroVertex corners[4];
+    for (const sParticle& particle : m_particles)
+    {
+        writeQuad(particle, corners);
+        for (const sPyroVertex& corner : corners)
+        {
+            _box[0] = std::min(_box[0], corner.x);
+            _box[1] = std::min(_box[1], corner.y);
+            _box[2] = std::max(_box[2], corner.x);
+            _box[3] = std::max(_box[3], corner.y);
+        }
+    }
+    return true;
 }
 
 void cParticleEmitter::render()

@@ -67,6 +67,9 @@ public:
     /// The longest edge the size curve gives a particle, before the scale.
     float getLargestSize() const;
     const std::vector<sParticle>& getParticles() const { return m_particles; }
+    /// The box around every corner render() would draw now (_box: left, top, right, bottom); false when
+    /// no particle lives.
+    bool getBounds(float (&_box)[4]) const;
     void setSeed(std::uint32_t _seed) { m_random.seed(_seed); }
 
 private:

@@ -85,6 +85,7 @@ HRESULT cDeviceBase::Reset(D3DPRESENT_PARAMETERS* _parameters)
     const D3DPRESENT_PARAMETERS parameters = completeParameters(*_parameters);
     if (!parameters.Windowed && (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0))
         return D3DERR_INVALIDCALL;
+    scissorBackend(nullptr);
     const HRESULT result = resetBackend(parameters);
     if (FAILED(result))
         return result;
@@ -209,6 +210,27 @@ HRESULT cDeviceBase::Clear(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3
     if ((_flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && !m_parameters.EnableAutoDepthStencil)
         return D3DERR_INVALIDCALL;
     clearBackend(_count, _rects, _flags, _color, _z, _stencil);
+    return D3D_OK;
+}
+
+bool cDeviceBase::keepsBackBuffer() const
+{
+    return (m_parameters.SwapEffect == D3DSWAPEFFECT_COPY || m_parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) &&
+           m_parameters.MultiSampleType < D3DMULTISAMPLE_2_SAMPLES;
+}
+
+HRESULT cDeviceBase::SetScissorRect(const RECT* _rect)
+{
+    if (_rect == nullptr)
+    {
+        scissorBackend(nullptr);
+        return D3D_OK;
+    }
+    if (_rect->left < 0 || _rect->top < 0 || _rect->right < _rect->left || _rect->bottom < _rect->top)
+        return D3DERR_INVALIDCALL;
+    if (!keepsBackBuffer())
+        return D3DERR_NOTAVAILABLE;
+    scissorBackend(_rect);
     return D3D_OK;
 }
 

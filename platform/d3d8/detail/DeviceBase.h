@@ -71,6 +71,7 @@ public:
     HRESULT EndScene() override;
     HRESULT Clear(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                   DWORD _stencil) override;
+    HRESULT SetScissorRect(const RECT* _rect) override;
 
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE _state, const D3DMATRIX* _matrix) override;
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE _state, D3DMATRIX* _matrix) override;
@@ -127,6 +128,10 @@ protected:
     virtual void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                               DWORD _stencil) = 0;
     virtual void drawBackend(const sDrawCall& _call) = 0;
+    /// Whether Present keeps the back buffer, so that a frame may be drawn in part.
+    virtual bool keepsBackBuffer() const;
+    /// The limit of clearing and drawing; null lifts it (and so does a reset, before resetBackend).
+    virtual void scissorBackend(const RECT* /*_rect*/) {}
 
     /// Frees what every live resource holds of the backend; they stay releasable. Backends whose
     /// resources need the backend alive to go call this first in their destructor.

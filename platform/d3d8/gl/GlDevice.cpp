@@ -2,15 +2,19 @@
 
 #include "platform/d3d8/gl/GlCheck.h"
 #include "platform/d3d8/gl/GlTexture.h"
+#include "platform/d3d8/gl/GlxCopy.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <cstring>
 
 namespace Platform::gl
@@ -31,6 +35,62 @@ void keepDriversLoaded()
         },
         nullptr);
 }
+
+// A software renderer takes memory for each frame's commands and gives it back at the end of the frame;
+// glibc would hand the top of the heap back to the system every time, and every frame would then fault
+// the same pages in again (most of a core at 60 frames a second, on a virtual machine). The heap keeps
+// what it has up to this much; the peak stays what it was.
+void keepFreedFrameMemory()
+{
+#ifdef __GLIBC__
+    constexpr int KEPT_BYTES = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, KEPT_BYTES);
+#endif
+}
+
+// Framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object), looked up once a context is current.
+struct sFramebufferCalls
+{
+    PFNGLGENFRAMEBUFFERSPROC gen_framebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC delete_framebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bind_framebuffer = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status = nullptr;
+    PFNGLGENRENDERBUFFERSPROC gen_renderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC delete_renderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bind_renderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbuffer_storage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blit_framebuffer = nullptr;
+
+    bool complete() const
+    {
+        return gen_framebuffers && delete_framebuffers && bind_framebuffer && framebuffer_renderbuffer &&
+               check_framebuffer_status && gen_renderbuffers && delete_renderbuffers && bind_renderbuffer &&
+               renderbuffer_storage && blit_framebuffer;
+    }
+};
+
+const sFramebufferCalls& framebufferCalls()
+{
+    static const sFramebufferCalls calls = []
+    {
+        sFramebufferCalls found;
+        const auto get = [](auto& _call, const char* _name)
+        { _call = reinterpret_cast<std::remove_reference_t<decltype(_call)>>(SDL_GL_GetProcAddress(_name)); };
+        get(found.gen_framebuffers, "glGenFramebuffers");
+        get(found.delete_framebuffers, "glDeleteFramebuffers");
+        get(found.bind_framebuffer, "glBindFramebuffer");
+        get(found.framebuffer_renderbuffer, "glFramebufferRenderbuffer");
+        get(found.check_framebuffer_status, "glCheckFramebufferStatus");
+        get(found.gen_renderbuffers, "glGenRenderbuffers");
+        get(found.delete_renderbuffers, "glDeleteRenderbuffers");
+        get(found.bind_renderbuffer, "glBindRenderbuffer");
+        get(found.renderbuffer_storage, "glRenderbufferStorage");
+        get(found.blit_framebuffer, "glBlitFramebuffer");
+        return found;
+    }();
+    return calls;
+}
 } // namespace
 
 std::unique_ptr<cGlDevice> cGlDevice::create(SDL_Window* _window, const D3DPRESENT_PARAMETERS& _parameters)
@@ -43,6 +103,7 @@ std::unique_ptr<cGlDevice> cGlDevice::create(SDL_Window* _window, const D3DPRESE
     if (context == nullptr)
         return nullptr;
     keepDriversLoaded();
+    keepFreedFrameMemory();
     int stencil_bits = 0;
     if (_parameters.EnableAutoDepthStencil && SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil_bits) == 0 &&
         stencil_bits < 8)
@@ -63,6 +124,7 @@ cGlDevice::cGlDevice(SDL_Window* _window, void* _context, const D3DPRESENT_PARAM
 cGlDevice::~cGlDevice()
 {
     makeCurrent();
+    keepBackBuffer(false, false);
     orphanResources(); // their OpenGL textures go while the context lives
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
 }
@@ -92,7 +154,114 @@ void cGlDevice::applyPresentation(const D3DPRESENT_PARAMETERS& _parameters)
         GL_CHECK(glEnable(GL_MULTISAMPLE));
     else
         GL_CHECK(glDisable(GL_MULTISAMPLE));
+    m_scissor.reset();
+    applyScissor();
+    keepBackBuffer((_parameters.SwapEffect == D3DSWAPEFFECT_COPY || _parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) &&
+                       _parameters.MultiSampleType < D3DMULTISAMPLE_2_SAMPLES,
+                   !vsync);
     updateViewport();
+}
+
+void cGlDevice::keepBackBuffer(bool _keep, bool _may_copy)
+{
+    // A GLX window can show its back buffer by copying it, which keeps it as it is: cheaper than a
+    // framebuffer of our own, which Present has to copy into the window's back buffer every frame.
+    // The copy does not wait for the vertical blank: a presentation that waits swaps.
+    const bool copies = _keep && _may_copy && m_framebuffer == 0 && m_glx_copy.start();
+    if (!copies)
+        m_glx_copy = {};
+    const sFramebufferCalls& gl = framebufferCalls();
+    const bool offscreen = _keep && !copies;
+    if (offscreen == (m_framebuffer != 0) || (offscreen && !gl.complete()))
+        return;
+    if (!offscreen)
+    {
+        gl.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        gl.delete_framebuffers(1, &m_framebuffer);
+        const GLuint buffers[2] = {m_colour_buffer, m_depth_buffer};
+        gl.delete_renderbuffers(2, buffers);
+        m_framebuffer = m_colour_buffer = m_depth_buffer = 0;
+        m_kept_width = m_kept_height = 0;
+        return;
+    }
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0};
+    gl.gen_framebuffers(1, &framebuffer);
+    gl.gen_renderbuffers(2, buffers);
+    m_framebuffer = framebuffer;
+    m_colour_buffer = buffers[0];
+    m_depth_buffer = buffers[1];
+    sizeKeptBackBuffer();
+    gl.bind_framebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour_buffer);
+    gl.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth_buffer);
+    if (gl.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        keepBackBuffer(false, false); // drawn to the window as before; a frame is then always drawn whole
+}
+
+void cGlDevice::sizeKeptBackBuffer()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    if (m_framebuffer == 0 || (width == m_kept_width && height == m_kept_height))
+        return;
+    const sFramebufferCalls& gl = framebufferCalls();
+    // The window's own alpha bits decide the copy's, so that blending with the destination's alpha reads
+    // what it reads on the window.
+    int alpha_bits = 0;
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha_bits);
+    gl.bind_renderbuffer(GL_RENDERBUFFER, m_colour_buffer);
+    gl.renderbuffer_storage(GL_RENDERBUFFER, alpha_bits > 0 ? GL_RGBA8 : GL_RGB8, std::max(width, 1),
+                            std::max(height, 1));
+    gl.bind_renderbuffer(GL_RENDERBUFFER, m_depth_buffer);
+    gl.renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, std::max(width, 1), std::max(height, 1));
+    gl.bind_renderbuffer(GL_RENDERBUFFER, 0);
+    m_kept_width = width;
+    m_kept_height = height;
+}
+
+bool cGlDevice::keepsBackBuffer() const
+{
+    return (m_framebuffer != 0 || m_glx_copy.isStarted()) && cDeviceBase::keepsBackBuffer();
+}
+
+void cGlDevice::scissorBackend(const RECT* _rect)
+{
+    makeCurrent();
+    if (_rect)
+        m_scissor = *_rect;
+    else
+        m_scissor.reset();
+    applyScissor();
+}
+
+void cGlDevice::toDrawable(const RECT& _rect, int (&_box)[4]) const
+{
+    // Rounded outwards: every window pixel that shows some of the rectangle is inside.
+    const double scale_x = double(m_drawable_width) / double(std::max(1u, parameters().BackBufferWidth));
+    const double scale_y = double(m_drawable_height) / double(std::max(1u, parameters().BackBufferHeight));
+    const int left = int(std::floor(_rect.left * scale_x));
+    const int right = int(std::ceil(_rect.right * scale_x));
+    const int top = int(std::floor(_rect.top * scale_y));
+    const int bottom = int(std::ceil(_rect.bottom * scale_y));
+    _box[0] = left;
+    _box[1] = m_drawable_height - bottom;
+    _box[2] = std::max(right - left, 0);
+    _box[3] = std::max(bottom - top, 0);
+}
+
+void cGlDevice::applyScissor()
+{
+    if (!m_scissor)
+    {
+        GL_CHECK(glDisable(GL_SCISSOR_TEST));
+        return;
+    }
+    int box[4];
+    toDrawable(*m_scissor, box);
+    GL_CHECK(glEnable(GL_SCISSOR_TEST));
+    GL_CHECK(glScissor(box[0], box[1], box[2], box[3]));
 }
 
 void cGlDevice::updateViewport()
@@ -104,7 +273,9 @@ void cGlDevice::updateViewport()
         return;
     m_drawable_width = width;
     m_drawable_height = height;
+    sizeKeptBackBuffer();
     GL_CHECK(glViewport(0, 0, width, height)); // the back buffer stretched over the window, as Present does
+    applyScissor();
 }
 
 HRESULT cGlDevice::resetBackend(const D3DPRESENT_PARAMETERS& _parameters)
@@ -117,7 +288,25 @@ HRESULT cGlDevice::resetBackend(const D3DPRESENT_PARAMETERS& _parameters)
 HRESULT cGlDevice::presentBackend()
 {
     makeCurrent();
+    if (m_glx_copy.isStarted())
+    {
+        m_glx_copy.copy(0, 0, m_drawable_width, m_drawable_height);
+        return D3D_OK;
+    }
+    if (m_framebuffer == 0)
+    {
+        SDL_GL_SwapWindow(m_window);
+        return D3D_OK;
+    }
+    // The kept back buffer stays as it is; the window gets a copy of it.
+    const sFramebufferCalls& gl = framebufferCalls();
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    gl.bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.blit_framebuffer(0, 0, m_kept_width, m_kept_height, 0, 0, m_kept_width, m_kept_height, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
     SDL_GL_SwapWindow(m_window);
+    gl.bind_framebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    applyScissor();
     return D3D_OK;
 }
 
@@ -147,10 +336,11 @@ void cGlDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, 
     }
     if (_count == 0)
     {
-        GL_CHECK(glClear(mask));
+        GL_CHECK(glClear(mask)); // within the scissor rectangle, if one is set
         return;
     }
-    // Rectangles are in back-buffer pixels from the top; OpenGL's scissor counts window pixels from the bottom.
+    // Rectangles are in back-buffer pixels from the top, cut to the scissor rectangle; OpenGL's scissor
+    // counts window pixels from the bottom.
     const float scale_x =
         static_cast<float>(m_drawable_width) / static_cast<float>(std::max(1u, parameters().BackBufferWidth));
     const float scale_y =
@@ -158,7 +348,14 @@ void cGlDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, 
     GL_CHECK(glEnable(GL_SCISSOR_TEST));
     for (DWORD i = 0; i < _count; ++i)
     {
-        const D3DRECT& rect = _rects[i];
+        D3DRECT rect = _rects[i];
+        if (m_scissor)
+        {
+            rect.x1 = std::max<LONG>(rect.x1, m_scissor->left);
+            rect.y1 = std::max<LONG>(rect.y1, m_scissor->top);
+            rect.x2 = std::min<LONG>(rect.x2, m_scissor->right);
+            rect.y2 = std::min<LONG>(rect.y2, m_scissor->bottom);
+        }
         if (rect.x2 <= rect.x1 || rect.y2 <= rect.y1)
             continue;
         const GLint bottom = static_cast<GLint>(static_cast<float>(parameters().BackBufferHeight) * scale_y -
@@ -168,7 +365,7 @@ void cGlDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, 
                            static_cast<GLsizei>(static_cast<float>(rect.y2 - rect.y1) * scale_y)));
         GL_CHECK(glClear(mask));
     }
-    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    applyScissor();
 }
 
 detail::sBackBufferImage cGlDevice::readBackBuffer()
@@ -180,7 +377,7 @@ detail::sBackBufferImage cGlDevice::readBackBuffer()
     std::vector<std::uint8_t> window(std::size_t(std::max(width, 0)) * std::max(height, 0) * 4);
     if (!window.empty())
     {
-        GL_CHECK(glReadBuffer(GL_BACK));
+        GL_CHECK(glReadBuffer(m_framebuffer != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK));
         GL_CHECK(glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, window.data()));
     }
     // The back buffer's pixels: rows from the top, sampled from the window when its size differs.

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/d3d8/detail/DeviceBase.h"
 #include "platform/d3d8/gl/GlStates.h"
+#include "platform/d3d8/gl/GlxCopy.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SDL_Window;
@@ -11,7 +13,9 @@ namespace Platform::gl
 {
 /// The OpenGL backend's device: an OpenGL 2.1 compatibility context on an SDL window, drawn through the
 /// fixed-function pipeline. The back buffer is the window's; Present swaps it, stretching a back buffer
-/// whose size differs from the window's as Direct3D does. Blended vertices and vertex shaders come
+/// whose size differs from the window's as Direct3D does. A back buffer kept by Present (swap effect COPY),
+/// so that a frame may redraw only what changed, is the window's own where GLX can copy it to the window,
+/// and elsewhere an offscreen framebuffer of the window's size that Present copies into the window. Blended vertices and vertex shaders come
 /// processed from the device base (software vertex processing). Only texture stage 0 draws.
 class cGlDevice final : public detail::cDeviceBase
 {
@@ -38,9 +42,17 @@ private:
     void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                       DWORD _stencil) override;
     void drawBackend(const detail::sDrawCall& _call) override;
+    bool keepsBackBuffer() const override;
+    void scissorBackend(const RECT* _rect) override;
 
     void applyPresentation(const D3DPRESENT_PARAMETERS& _parameters);
     void updateViewport();
+    /// Makes or drops the offscreen back buffer that Present keeps.
+    void keepBackBuffer(bool _keep, bool _may_copy);
+    void sizeKeptBackBuffer();
+    void applyScissor();
+    /// _rect in back-buffer pixels as the drawable's pixels from the bottom: x, y, width, height.
+    void toDrawable(const RECT& _rect, int (&_box)[4]) const;
     void bindArrays(const detail::sDrawCall& _call, UINT _first, UINT _count);
     void bindProcessedArrays(const detail::sProcessedVertices& _processed);
 
@@ -49,6 +61,13 @@ private:
     cGlStates m_states;
     int m_drawable_width = 0;
     int m_drawable_height = 0;
+    unsigned m_framebuffer = 0;   // the kept back buffer, or 0
+    unsigned m_colour_buffer = 0; // its renderbuffers
+    unsigned m_depth_buffer = 0;
+    int m_kept_width = 0;
+    int m_kept_height = 0;
+    std::optional<RECT> m_scissor;
+    cGlxCopy m_glx_copy; // shows a kept back buffer on a GLX window
     std::vector<std::uint8_t> m_colours;  // vertex colours turned from B, G, R, A into R, G, B, A
     std::vector<std::uint32_t> m_indices; // a draw's indices from its lowest vertex
 };

@@ -137,6 +137,20 @@ HRESULT cRecordingDevice::Clear(DWORD _count, const D3DRECT* _rects, DWORD _flag
                 });
 }
 
+HRESULT cRecordingDevice::SetScissorRect(const RECT* _rect)
+{
+    return note(cDeviceBase::SetScissorRect(_rect),
+                [&]
+                {
+                    if (_rect == nullptr)
+                        return std::string("SetScissorRect(NULL)");
+                    std::ostringstream text;
+                    text << "SetScissorRect(" << _rect->left << ", " << _rect->top << ", " << _rect->right << ", "
+                         << _rect->bottom << ")";
+                    return text.str();
+                });
+}
+
 HRESULT cRecordingDevice::SetTransform(D3DTRANSFORMSTATETYPE _state, const D3DMATRIX* _matrix)
 {
     return note(cDeviceBase::SetTransform(_state, _matrix),

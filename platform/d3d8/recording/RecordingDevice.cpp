@@ -160,11 +160,26 @@ void cRecordingDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _
                                   static_cast<std::uint8_t>(_color >> 16), 0xFF};
     for (DWORD r = 0; r < std::max<DWORD>(_count, 1); ++r)
     {
-        const D3DRECT& rect = _count == 0 ? whole : _rects[r];
+        D3DRECT rect = _count == 0 ? whole : _rects[r];
+        if (m_scissor)
+        {
+            rect.x1 = std::max<LONG>(rect.x1, m_scissor->left);
+            rect.y1 = std::max<LONG>(rect.y1, m_scissor->top);
+            rect.x2 = std::min<LONG>(rect.x2, m_scissor->right);
+            rect.y2 = std::min<LONG>(rect.y2, m_scissor->bottom);
+        }
         for (LONG y = std::max(0, rect.y1); y < std::min(height, rect.y2); ++y)
             for (LONG x = std::max(0, rect.x1); x < std::min(width, rect.x2); ++x)
                 std::copy(bgrx, bgrx + 4, m_back_buffer.pixels.begin() + (std::size_t(y) * width + x) * 4);
     }
+}
+
+void cRecordingDevice::scissorBackend(const RECT* _rect)
+{
+    if (_rect)
+        m_scissor = *_rect;
+    else
+        m_scissor.reset();
 }
 
 void cRecordingDevice::drawBackend(const detail::sDrawCall& _call)

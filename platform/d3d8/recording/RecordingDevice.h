@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,6 +101,7 @@ public:
     HRESULT EndScene() override;
     HRESULT Clear(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                   DWORD _stencil) override;
+    HRESULT SetScissorRect(const RECT* _rect) override;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE _state, const D3DMATRIX* _matrix) override;
     HRESULT SetMaterial(const D3DMATERIAL8* _material) override;
     HRESULT SetLight(DWORD _index, const D3DLIGHT8* _light) override;
@@ -140,6 +142,7 @@ private:
     void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                       DWORD _stencil) override;
     void drawBackend(const detail::sDrawCall& _call) override;
+    void scissorBackend(const RECT* _rect) override;
 
     /// Lists the call that _text() describes with its result, and passes the result on.
     HRESULT note(HRESULT _result, const std::function<std::string()>& _text);
@@ -159,5 +162,6 @@ private:
     UINT m_created = 0;
     std::unordered_map<const detail::cDeviceResource*, std::string> m_names; // of live objects
     detail::sBackBufferImage m_back_buffer;
+    std::optional<RECT> m_scissor; // Clear paints only inside it
 };
 } // namespace Platform

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -222,6 +224,40 @@ TEST_F(ParticleKit, RendersPlacedTintedQuadsInBatchesOfTheLibrarysSize)
     EXPECT_FLOAT_EQ(turned.read<float>(0, 0), -(20.0f - 2.0f) + 100.0f);
     EXPECT_FLOAT_EQ(turned.read<float>(0, 4), 10.0f - 2.0f);
     EXPECT_EQ(m_device->EndScene(), D3D_OK);
+}
+
+TEST_F(ParticleKit, ItsBoundsHoldEveryCornerItDrawsAndNothingWhenNoParticleLives)
+{
+    cParticleFile& file = load("pyro 1\nemitter e\nburst 0 3\nlife 10\nsize 0 4\nend\n");
+    auto emitter = file.createEmitter("e");
+    float box[4];
+    EXPECT_FALSE(emitter->getBounds(box));
+    float time = 0.0f;
+    run(*emitter, 1, 0.01f, time, 10.0f, 20.0f);
+    ASSERT_EQ(emitter->getParticleCount(), 3u);
+    const float turn[3][4] = {{0.6f, -0.8f, 0, 100}, {0.8f, 0.6f, 0, -5}, {0, 0, 1, 0}};
+    emitter->setLocalMatrix(turn);
+    emitter->setScale(3.0f);
+    emitter->setPosition(7.0f, 9.0f, 0.0f);
+    ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+    recording().clearRecord();
+    emitter->render();
+    ASSERT_EQ(m_device->EndScene(), D3D_OK);
+    float drawn[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (const sRecordedDraw& draw : recording().draws())
+        for (UINT k = 0; k < draw.elementCount(); ++k)
+        {
+            drawn[0] = std::min(drawn[0], draw.read<float>(k, 0));
+            drawn[1] = std::min(drawn[1], draw.read<float>(k, 4));
+            drawn[2] = std::max(drawn[2], draw.read<float>(k, 0));
+            drawn[3] = std::max(drawn[3], draw.read<float>(k, 4));
+        }
+    ASSERT_TRUE(emitter->getBounds(box));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(box[i], drawn[i]) << i;
+    EXPECT_GT(drawn[2] - drawn[0], 12.0f) << "a turned quad of 12 pixels is wider than 12";
+    emitter->clear();
+    EXPECT_FALSE(emitter->getBounds(box));
 }
 
 TEST_F(ParticleKit, BitmapsBecomeTexturesAndFailedOnesAreReportedAfterTheRest)

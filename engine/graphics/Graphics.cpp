@@ -194,7 +194,8 @@ void cGraphics::prepareD3DParameters()
         m_present.BackBufferFormat = m_display_mode.Format;
         m_present.BackBufferCount = 1;
         m_present.MultiSampleType = Platform::D3DMULTISAMPLE_NONE;
-        m_present.SwapEffect = m_vsync ? Platform::D3DSWAPEFFECT_COPY_VSYNC : Platform::D3DSWAPEFFECT_DISCARD;
+        // A kept back buffer lets a frame redraw only what changed.
+        m_present.SwapEffect = m_vsync ? Platform::D3DSWAPEFFECT_COPY_VSYNC : Platform::D3DSWAPEFFECT_COPY;
         m_present.EnableAutoDepthStencil = true;
         m_present.AutoDepthStencilFormat = m_initial_depth_format;
         m_depth_format = m_initial_depth_format;
@@ -221,7 +222,6 @@ void cGraphics::prepareD3DParameters()
         m_present.BackBufferHeight = UInt(m_height);
         m_present.BackBufferFormat = current.Format;
         m_present.BackBufferCount = 1;
-        m_present.SwapEffect = Platform::D3DSWAPEFFECT_DISCARD;
         m_present.EnableAutoDepthStencil = true;
         m_present.AutoDepthStencilFormat = m_depth_format;
         m_present.FullScreen_RefreshRateInHz = 0;
@@ -230,6 +230,10 @@ void cGraphics::prepareD3DParameters()
         const Bool accepted = Platform::SUCCEEDED(m_d3d->CheckDeviceMultiSampleType(
             Platform::D3DADAPTER_DEFAULT, Platform::D3DDEVTYPE_HAL, current.Format, true, samples));
         m_present.MultiSampleType = accepted ? samples : Platform::D3DMULTISAMPLE_NONE;
+        // A multisampled back buffer cannot be kept between frames.
+        m_present.SwapEffect = m_present.MultiSampleType == Platform::D3DMULTISAMPLE_NONE
+                                   ? Platform::D3DSWAPEFFECT_COPY
+                                   : Platform::D3DSWAPEFFECT_DISCARD;
         if (!accepted && !m_multisample_refusal_logged)
         {
             logToSyslog("Multisampling with " + std::to_string(m_multisample) +

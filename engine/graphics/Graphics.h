@@ -11,6 +11,7 @@
 #include "platform/d3dx8/Texture.h"
 #include "platform/win/Window.h"
 
+#include <array>
 #include <list>
 #include <memory>
 #include <vector>
@@ -231,11 +232,28 @@ private:
     void bindVertexShader(const sChunk& _chunk);
     void drawChunk(const sChunk& _chunk, Bool _mask_only);
     void drawUnit(const sUnit& _unit, Bool _full);
-    /// Clears, draws the frame's chunks and _text, and leaves the frame for the next Present.
-    void drawFrame(const WString& _text);
+    /// What the frame just written changes of the last one drawn.
+    struct sDamage
+    {
+        enum class eKind
+        {
+            None,  // nothing: the frame need not be drawn
+            Part,  // only `rects`
+            Whole, // everything, or nothing could be compared
+        };
+        static constexpr UInt MOST_RECTS = 4;
+        eKind kind = eKind::Whole;
+        std::array<Platform::RECT, MOST_RECTS> rects{}; // back-buffer pixels; they may overlap
+        UInt rect_count = 0;
+    };
+    /// Clears, draws the frame's chunks and _text, and leaves the frame for the next Present; with _part,
+    /// only its rectangles of the back buffer when the device keeps the rest of the last frame.
+    void drawFrame(const WString& _text, const sDamage* _part = nullptr);
     /// Compares the frame just written with the last one drawn; remembers it when it differs.
-    Bool isFrameUnchanged(const sFrameVertex* _vertices, UInt _vertex_count, const UInt16* _indices,
-                          UInt _index_count);
+    sDamage findDamage(const sFrameVertex* _vertices, UInt _vertex_count, const UInt16* _indices,
+                       UInt _index_count);
+    /// Puts a particle chunk's effect where its record says, once after each change of it.
+    void placePyroChunk(sPyroData& _d);
 
     Platform::HWND m_hwnd;
     Platform::LONG m_window_style = 0;
@@ -314,11 +332,13 @@ private:
         std::vector<sChunk> chunks;
         std::vector<sFrameVertex> vertices;
         std::vector<UInt16> indices;
+        std::vector<std::array<Float, 4>> pyro_boxes; // per chunk: its particles' box, empty when none
     };
     /// An unchanged frame is still drawn this long after the last drawn one, so that a window uncovered
     /// by another shows its picture again soon.
     static constexpr UInt UNCHANGED_REDRAW_MS = 500;
     sShownFrame m_shown_frame;
+    std::vector<std::array<Float, 4>> m_pyro_boxes; // this frame's, while it is compared
     Bool m_skip_unchanged_frames = true;
     Bool m_frame_skipped = false;
     Bool m_sys_font_wanted = false; // a frame has shown text: the font is made again after a reset

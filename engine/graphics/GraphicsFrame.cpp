@@ -13,9 +13,14 @@
 #include "engine/resources/ResourceManager.h"
 
 #include "platform/mmtimer/Timer.h"
+#include "platform/pyro/Emitter.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -23,6 +28,63 @@ namespace Engine
 {
 namespace
 {
+using tBox = std::array<Float, 4>; // left, top, right, bottom
+
+Float area(const tBox& _b)
+{
+    return (_b[2] - _b[0]) * (_b[3] - _b[1]);
+}
+
+tBox join(const tBox& _a, const tBox& _b)
+{
+    return {std::min(_a[0], _b[0]), std::min(_a[1], _b[1]), std::max(_a[2], _b[2]), std::max(_a[3], _b[3])};
+}
+
+/// The few boxes a frame's changes are gathered in: nearby changes share one, and the rest are joined
+/// where that adds the least area, so that distant changes (a bar at one side, an item at the other) do
+/// not make one box over everything between them.
+template <UInt MOST_BOXES> struct sChangedBoxes
+{
+    static constexpr Float NEAR = 8.0f; // pixels between boxes that are joined anyway
+
+    std::array<tBox, MOST_BOXES> boxes{};
+    UInt count = 0;
+    Bool finite = true;
+
+    void add(tBox _box)
+    {
+        if (!std::all_of(_box.begin(), _box.end(), [](Float _v) { return std::isfinite(_v); }))
+        {
+            finite = false;
+            return;
+        }
+        for (UInt i = 0; i < count;)
+        {
+            const tBox& b = boxes[i];
+            if (b[0] <= _box[2] + NEAR && _box[0] <= b[2] + NEAR && b[1] <= _box[3] + NEAR && _box[1] <= b[3] + NEAR)
+            {
+                _box = join(_box, b);
+                boxes[i] = boxes[--count];
+                i = 0; // the grown box may now reach one already passed
+            }
+            else
+                ++i;
+        }
+        if (count < boxes.size())
+        {
+            boxes[count++] = _box;
+            return;
+        }
+        UInt best = 0;
+        for (UInt i = 1; i < count; ++i)
+            if (area(join(boxes[i], _box)) - area(boxes[i]) < area(join(boxes[best], _box)) - area(boxes[best]))
+                best = i;
+        const tBox joined = join(boxes[best], _box);
+        boxes[best] = boxes[--count];
+        add(joined);
+    }
+};
+
 constexpr Platform::DWORD FRAME_FVF = Platform::D3DFVF_XYZ | Platform::D3DFVF_DIFFUSE | Platform::D3DFVF_TEX1;
 constexpr UInt MAX_FRAME_QUADS = cSpriteBatcher::MAX_FRAME_VERTICES / 4;
 } // namespace
@@ -252,7 +314,7 @@ void cGraphics::endRender()
     const UInt vertex_count = m_batcher->getVertexCount();
     const UInt index_count = m_batcher->getIndexCount();
     m_batcher->endFrame();
-    const Bool unchanged = isFrameUnchanged(vertices, vertex_count, indices, index_count);
+    const sDamage damage = findDamage(vertices, vertex_count, indices, index_count);
     if (m_vertices)
         m_vertices->Unlock();
     if (m_indices)
@@ -260,78 +322,178 @@ void cGraphics::endRender()
     m_batcher->setBuffers(nullptr, 0, nullptr, 0);
     m_in_frame = false;
 
-    m_frame_skipped = unchanged;
-    if (!unchanged)
-        drawFrame(m_frame_text);
+    m_frame_skipped = damage.kind == sDamage::eKind::None;
+    if (damage.kind != sDamage::eKind::None)
+        drawFrame(m_frame_text, damage.kind == sDamage::eKind::Part ? &damage : nullptr);
     m_frame_text.clear();
     TRACE_END("void cGraphics::endRender()")
 }
 
-void cGraphics::drawFrame(const WString& _text)
+void cGraphics::drawFrame(const WString& _text, const sDamage* _part)
 {
-    const DXColor clear = m_show_triangles ? DXColor(0, 0, 0, 1) : m_back_color;
-    m_device->Clear(0, nullptr, Platform::D3DCLEAR_TARGET | Platform::D3DCLEAR_ZBUFFER | Platform::D3DCLEAR_STENCIL,
-                    clear.toARGB(), 0.0f, 0);
-    m_device->BeginScene();
-    renderScene();
+    // Each rectangle limits a whole pass, its clear too; a device that keeps no back buffer refuses the
+    // limit and the frame is drawn whole.
+    const Bool limited =
+        _part && _part->rect_count > 0 && Platform::SUCCEEDED(m_device->SetScissorRect(&_part->rects[0]));
+    const UInt passes = limited ? _part->rect_count : 1;
+    WString text;
+    for (UInt pass = 0; pass < passes; ++pass)
+    {
+        if (pass > 0)
+            m_device->SetScissorRect(&_part->rects[pass]);
+        const DXColor clear = m_show_triangles ? DXColor(0, 0, 0, 1) : m_back_color;
+        m_device->Clear(0, nullptr,
+                        Platform::D3DCLEAR_TARGET | Platform::D3DCLEAR_ZBUFFER | Platform::D3DCLEAR_STENCIL,
+                        clear.toARGB(), 0.0f, 0);
+        m_device->BeginScene();
+        renderScene();
+        m_states->setRenderState(Platform::D3DRS_STENCILENABLE, 0);
+        if (pass == 0)
+        {
+            text = _text + composeOverlay() + L'\n';
+            m_triangles = 0;
+            if (!m_sys_font_wanted && text.find_first_not_of(L'\n') != WString::npos)
+            {
+                m_sys_font_wanted = true;
+                createSysFont();
+            }
+        }
+        if (m_sys_font)
+        {
+            Platform::RECT area{0, 0, m_width, m_height};
+            m_sys_font->DrawTextW(text.c_str(), Int(text.size()), &area, Platform::DT_LEFT,
+                                  m_sys_font_color.toARGB());
+        }
+        m_device->EndScene();
+    }
+    if (limited)
+        m_device->SetScissorRect(nullptr);
     m_particles_stale = false;
-    m_states->setRenderState(Platform::D3DRS_STENCILENABLE, 0);
-
-    WString text = _text + composeOverlay() + L'\n';
     m_triangles = 0;
-    if (!m_sys_font_wanted && text.find_first_not_of(L'\n') != WString::npos)
-    {
-        m_sys_font_wanted = true;
-        createSysFont();
-    }
-    if (m_sys_font)
-    {
-        Platform::RECT area{0, 0, m_width, m_height};
-        m_sys_font->DrawTextW(text.c_str(), Int(text.size()), &area, Platform::DT_LEFT, m_sys_font_color.toARGB());
-    }
     m_shown_text = std::move(text);
-    m_device->EndScene();
     m_present_pending = true;
     m_frame_skipped = false;
     m_last_drawn_ms = Platform::timeGetTime();
 }
 
-Bool cGraphics::isFrameUnchanged(const sFrameVertex* _vertices, UInt _vertex_count, const UInt16* _indices,
-                                 UInt _index_count)
+cGraphics::sDamage cGraphics::findDamage(const sFrameVertex* _vertices, UInt _vertex_count, const UInt16* _indices,
+                                         UInt _index_count)
 {
     // A frame that would draw exactly what the window already shows is not drawn again: an idle screen then
     // costs the frame step, not the filling of every pixel 60 times a second (which a software renderer
-    // feels). Anything that cannot be compared (meshes, particles, shaders, the overlays), a new texture, a
-    // reset, another window size, and a redraw now and then (a window uncovered by another) draw as usual.
+    // feels). A frame that changes a few quads or particles redraws only the box around them, on a device
+    // that keeps its back buffer. Anything that cannot be compared (meshes, shaders, the overlays), a new
+    // texture, a reset, another window size, and a redraw now and then (a window uncovered by another)
+    // draw the whole frame.
     Platform::RECT client{};
     Platform::GetClientRect(m_hwnd, &client);
+    const std::vector<sChunk>& chunks = m_batcher->getChunks();
     const Bool comparable = m_skip_unchanged_frames && !m_show_fps && !m_show_triangles && !m_show_cursor_pos &&
-                            !m_show_texture_memory && _vertex_count > 0 &&
-                            std::none_of(m_batcher->getChunks().begin(), m_batcher->getChunks().end(),
-                                         [](const sChunk& _c) { return _c.unit || _c.pyro || _c.shader; });
+                            !m_show_texture_memory && _vertex_count > 0 && _vertices && _indices &&
+                            std::none_of(chunks.begin(), chunks.end(),
+                                         [](const sChunk& _c) { return _c.unit || _c.shader; });
+    constexpr Float NO_BOX = std::numeric_limits<Float>::infinity();
+    m_pyro_boxes.assign(chunks.size(), {NO_BOX, NO_BOX, -NO_BOX, -NO_BOX});
+    if (comparable)
+        for (std::size_t c = 0; c < chunks.size(); ++c)
+            if (sPyroData* pyro = chunks[c].pyro; pyro && pyro->effect)
+            {
+                placePyroChunk(*pyro);
+                Float box[4];
+                if (pyro->effect->getBounds(box))
+                    m_pyro_boxes[c] = {box[0], box[1], box[2], box[3]};
+            }
     const auto sameChunk = [](const sChunk& _a, const sChunk& _b)
     {
         return _a.texture == _b.texture && _a.start_index == _b.start_index &&
                _a.primitive_count == _b.primitive_count && _a.vertex_count == _b.vertex_count &&
                _a.render_type == _b.render_type && _a.start_vertex == _b.start_vertex &&
-               _a.alpha_ref == _b.alpha_ref && _a.draw_type == _b.draw_type;
+               _a.alpha_ref == _b.alpha_ref && _a.draw_type == _b.draw_type && _a.pyro == _b.pyro;
     };
-    const std::vector<sChunk>& chunks = m_batcher->getChunks();
     sShownFrame& shown = m_shown_frame;
-    const Bool same =
-        comparable && shown.valid && !m_present_pending && shown.texture_generation == m_texture_generation &&
+    const Bool comparedWhole =
+        comparable && shown.valid && shown.texture_generation == m_texture_generation &&
         shown.wireframe == m_wireframe && shown.back_color == m_back_color.toARGB() &&
         shown.client_width == client.right - client.left && shown.client_height == client.bottom - client.top &&
-        Platform::timeGetTime() - m_last_drawn_ms < UNCHANGED_REDRAW_MS && shown.text == m_frame_text &&
+        shown.text == m_frame_text &&
         std::equal(chunks.begin(), chunks.end(), shown.chunks.begin(), shown.chunks.end(), sameChunk) &&
-        shown.vertices.size() == _vertex_count && shown.indices.size() == _index_count && _vertices && _indices &&
-        std::memcmp(shown.vertices.data(), _vertices, _vertex_count * sizeof(sFrameVertex)) == 0 &&
+        shown.vertices.size() == _vertex_count && shown.indices.size() == _index_count &&
         std::memcmp(shown.indices.data(), _indices, _index_count * sizeof(UInt16)) == 0;
-    if (same)
-        return true;
-    shown.valid = comparable && _vertices && _indices;
+
+    sDamage damage;
+    if (comparedWhole)
+    {
+        sChangedBoxes<sDamage::MOST_RECTS> changed;
+        const auto addVertices = [&changed](const sFrameVertex* _first, UInt _count)
+        {
+            tBox box{NO_BOX, NO_BOX, -NO_BOX, -NO_BOX};
+            for (UInt k = 0; k < _count; ++k)
+                box = join(box, {_first[k].x, _first[k].y, _first[k].x, _first[k].y});
+            changed.add(box);
+        };
+        Bool bounded = true;
+        for (std::size_t c = 0; c < chunks.size() && bounded; ++c)
+        {
+            const sChunk& chunk = chunks[c];
+            if (chunk.pyro)
+            {
+                // Live particles change every frame: the boxes of their last and their new places.
+                for (const tBox& box : {shown.pyro_boxes[c], m_pyro_boxes[c]})
+                    if (box[0] <= box[2])
+                        changed.add(box);
+                continue;
+            }
+            if (std::uint64_t(chunk.start_vertex) + chunk.vertex_count > _vertex_count)
+            {
+                bounded = false;
+                break;
+            }
+            // Quads are compared one by one; other primitives as the whole chunk.
+            const UInt step = chunk.draw_type == 0 && chunk.vertex_count % 4 == 0 ? 4 : chunk.vertex_count;
+            const sFrameVertex* now = _vertices + chunk.start_vertex;
+            const sFrameVertex* was = shown.vertices.data() + chunk.start_vertex;
+            for (UInt k = 0; k < chunk.vertex_count; k += step)
+                if (std::memcmp(now + k, was + k, step * sizeof(sFrameVertex)) != 0)
+                {
+                    addVertices(now + k, step);
+                    addVertices(was + k, step);
+                }
+        }
+        bounded = bounded && changed.finite;
+        if (bounded && changed.count == 0 && !m_present_pending &&
+            Platform::timeGetTime() - m_last_drawn_ms < UNCHANGED_REDRAW_MS)
+            damage.kind = sDamage::eKind::None;
+        else if (bounded && changed.count > 0)
+        {
+            // A pixel is drawn when its centre is covered: one more pixel on each side holds every pixel
+            // the changed quads touch, however they are rounded.
+            const Float width = Float(m_present.BackBufferWidth);
+            const Float height = Float(m_present.BackBufferHeight);
+            Float covered = 0.0f;
+            for (UInt i = 0; i < changed.count; ++i)
+            {
+                const tBox& box = changed.boxes[i];
+                const Float left = std::clamp(std::floor(box[0]) - 1.0f, 0.0f, width);
+                const Float top = std::clamp(std::floor(box[1]) - 1.0f, 0.0f, height);
+                const Float right = std::clamp(std::ceil(box[2]) + 1.0f, left, width);
+                const Float bottom = std::clamp(std::ceil(box[3]) + 1.0f, top, height);
+                covered += (right - left) * (bottom - top);
+                damage.rects[i] = {Platform::LONG(left), Platform::LONG(top), Platform::LONG(right),
+                                   Platform::LONG(bottom)};
+            }
+            // Beyond half the back buffer the whole frame costs about the same.
+            if (covered * 2.0f < width * height)
+            {
+                damage.kind = sDamage::eKind::Part;
+                damage.rect_count = changed.count;
+            }
+        }
+        if (damage.kind == sDamage::eKind::None)
+            return damage;
+    }
+    shown.valid = comparable;
     if (!shown.valid)
-        return false;
+        return damage;
     shown.texture_generation = m_texture_generation;
     shown.wireframe = m_wireframe;
     shown.back_color = m_back_color.toARGB();
@@ -341,7 +503,8 @@ Bool cGraphics::isFrameUnchanged(const sFrameVertex* _vertices, UInt _vertex_cou
     shown.chunks = chunks;
     shown.vertices.assign(_vertices, _vertices + _vertex_count);
     shown.indices.assign(_indices, _indices + _index_count);
-    return false;
+    shown.pyro_boxes = m_pyro_boxes;
+    return damage;
 }
 
 WString cGraphics::composeOverlay() const

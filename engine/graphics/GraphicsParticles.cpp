@@ -73,9 +73,8 @@ void cGraphics::limitFill(sPyroData& _d, Float _scale)
     }
 }
 
-void cGraphics::renderPyroChunk(sPyroData& _d)
+void cGraphics::placePyroChunk(sPyroData& _d)
 {
-    TRACE_BEGIN
     if (!_d.effect)
         return;
     Platform::cParticleEmitter& effect = *_d.effect;
@@ -120,6 +119,15 @@ void cGraphics::renderPyroChunk(sPyroData& _d)
         else
             effect.setPosition(tx, ty, _d.z);
     }
+}
+
+void cGraphics::renderPyroChunk(sPyroData& _d)
+{
+    TRACE_BEGIN
+    if (!_d.effect)
+        return;
+    Platform::cParticleEmitter& effect = *_d.effect;
+    placePyroChunk(_d);
 
     // The kit sets whatever states it likes: the whole device state is saved and given back.
     Platform::DWORD block = 0;

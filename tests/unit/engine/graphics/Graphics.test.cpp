@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <utility>
 #include <fstream>
@@ -312,6 +313,80 @@ TEST_F(cGraphicsFixture, AFrameThatShowsNothingNewIsNotDrawnAgainUntilSomethingC
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem)
+{
+    const auto quads = [](std::vector<std::array<Float, 3>> _squares)
+    {
+        return [_squares](cGraphics& _g)
+        {
+            for (const auto& [left, top, size] : _squares)
+                _g.render(square(left, top, size), static_cast<cTexture*>(nullptr), 0, 0);
+        };
+    };
+    const auto scissors = [this]
+    {
+        std::vector<std::string> found;
+        for (const std::string& call : device().calls())
+            if (call.rfind("SetScissorRect(", 0) == 0)
+                found.push_back(call);
+        return found;
+    };
+    struct sCase
+    {
+        const char* change;
+        std::vector<std::array<Float, 3>> next; // the second frame's squares; the first has these two
+        std::vector<std::string> scissors;      // what the second frame limits its passes to, in order
+    };
+    const std::vector<std::array<Float, 3>> first = {{10, 10, 20}, {500, 400, 20}};
+    const std::vector<sCase> cases = {
+        // Old and new place in one box (the quads sit half a pixel up and left), a pixel more on each side.
+        {"one quad moved", {{12, 10, 20}, {500, 400, 20}}, {"SetScissorRect(8, 8, 33, 31)", "SetScissorRect(NULL)"}},
+        // Far apart: one box each, one pass each.
+        {"both moved",
+         {{12, 10, 20}, {500, 403, 20}},
+         {"SetScissorRect(8, 8, 33, 31)", "SetScissorRect(498, 398, 521, 424)", "SetScissorRect(NULL)"}},
+        {"a quad more", {{10, 10, 20}, {500, 400, 20}, {50, 50, 5}}, {}},
+        {"most of the screen", {{10, 10, 20}, {0, 0, 700}}, {}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        create();
+        ASSERT_EQ(device().parameters().SwapEffect, D3DSWAPEFFECT_COPY);
+        frame(quads(first));
+        device().backBuffer().pixels.assign(device().backBuffer().pixels.size(), 0x7F); // the frame shown
+        device().clearRecord();
+        frame(quads(c.next));
+        EXPECT_EQ(scissors(), c.scissors);
+        const std::size_t passes = c.scissors.empty() ? 1 : c.scissors.size() - 1;
+        EXPECT_EQ(device().countCalls("Clear("), passes);
+        EXPECT_EQ(device().draws().size(), passes) << "every pass draws the whole frame, inside its box";
+        // The recording device's clear paints its back buffer: only inside the boxes, or everywhere.
+        const detail::sBackBufferImage& shown = device().backBuffer();
+        const auto at = [&shown](UInt _x, UInt _y) { return shown.pixels[(_y * shown.width + _x) * 4]; };
+        EXPECT_EQ(at(20, 20), 0);
+        EXPECT_EQ(at(300, 300), c.scissors.empty() ? 0 : 0x7F);
+        frame(quads(c.next));
+        EXPECT_TRUE(m_graphics->isFrameSkipped()) << "the same frame again draws nothing";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(cGraphicsFixture, AFrameDrawnInPartIsDrawnWholeWhereTheBackBufferIsNotKept)
+{
+    useConfig({"multisample=\"2\"", ""}); // a multisampled back buffer is discarded by Present
+    create();
+    ASSERT_EQ(device().parameters().SwapEffect, D3DSWAPEFFECT_DISCARD);
+    frame([](cGraphics& _g) { _g.render(square(10, 10, 20), static_cast<cTexture*>(nullptr), 0, 0); });
+    device().clearRecord();
+    frame([](cGraphics& _g) { _g.render(square(12, 10, 20), static_cast<cTexture*>(nullptr), 0, 0); });
+    EXPECT_EQ(device().countCalls("SetScissorRect(8, 8, 33, 31) -> D3DERR_NOTAVAILABLE"), 1u);
+    EXPECT_EQ(device().countCalls("SetScissorRect(NULL)"), 0u);
+    EXPECT_EQ(device().countCalls("Clear("), 1u);
+    EXPECT_EQ(device().draws().size(), 1u);
 }
 
 TEST_F(cGraphicsFixture, AScreenshotAfterAnUndrawnFrameDrawsItFirst)

@@ -40,7 +40,7 @@ HRESULT cMemoryTexture::GetLevelDesc(UINT _level, D3DSURFACE_DESC* _desc)
     _desc->Type = D3DRTYPE_SURFACE;
     _desc->Usage = m_usage;
     _desc->Pool = getPool();
-    _desc->Size = static_cast<UINT>(level.texels.size());
+    _desc->Size = level.width * level.height * BYTES_PER_TEXEL;
     _desc->MultiSampleType = D3DMULTISAMPLE_NONE;
     _desc->Width = level.width;
     _desc->Height = level.height;
@@ -58,6 +58,7 @@ HRESULT cMemoryTexture::LockRect(UINT _level, D3DLOCKED_RECT* _locked, const REC
     RECT rect;
     if (!findLockArea(_rect, level.width, level.height, rect))
         return D3DERR_INVALIDCALL;
+    onLocking(_level);
     level.locked = true;
     level.read_only = (_flags & D3DLOCK_READONLY) != 0;
     level.locked_rect = rect;

@@ -65,6 +65,9 @@ public:
 protected:
     /// The texels of _rect of _level may have changed.
     virtual void onUnlocked(UINT /*_level*/, const RECT& /*_rect*/) {}
+    /// _level is about to be handed out: a backend that let its texels go brings them back here.
+    virtual void onLocking(UINT /*_level*/) {}
+    std::vector<sLevel>& levels() { return m_levels; }
 
 private:
     std::vector<sLevel> m_levels;

@@ -5,6 +5,8 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
+
 namespace Platform::gl
 {
 cGlTexture::cGlTexture(cGlDevice* _device, UINT _width, UINT _height, UINT _levels, DWORD _usage, D3DFORMAT _format,
@@ -62,6 +64,30 @@ void cGlTexture::onUnlocked(UINT _level, const RECT& _rect)
     GL_CHECK(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(_level), _rect.left, _rect.top, _rect.right - _rect.left,
                              _rect.bottom - _rect.top, GL_BGRA, GL_UNSIGNED_BYTE, first));
     GL_CHECK(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
+    m_device->forgetBoundTexture();
+    const auto& all = levels();
+    if (m_keeps_texels || std::any_of(all.begin(), all.end(), [](const sLevel& _l) { return _l.locked; }))
+        return;
+    for (sLevel& level : levels())
+        decltype(level.texels)().swap(level.texels);
+    m_released = true;
+}
+
+void cGlTexture::onLocking(UINT)
+{
+    if (!m_released || m_device == nullptr)
+        return;
+    m_released = false;
+    m_keeps_texels = true;
+    m_device->makeCurrent();
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, m_name));
+    GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 4));
+    for (UINT i = 0; i < levels().size(); ++i)
+    {
+        sLevel& level = levels()[i];
+        level.texels.resize(std::size_t{level.width} * level.height * BYTES_PER_TEXEL);
+        GL_CHECK(glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(i), GL_BGRA, GL_UNSIGNED_BYTE, level.texels.data()));
+    }
     m_device->forgetBoundTexture();
 }
 } // namespace Platform::gl

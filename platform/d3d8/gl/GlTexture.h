@@ -5,7 +5,8 @@ namespace Platform::gl
 {
 class cGlDevice;
 
-/// A texture kept in system memory and mirrored in an OpenGL texture: unlocking sends the changed texels.
+/// A texture mirrored in an OpenGL texture: unlocking sends the changed texels. Its system-memory copy
+/// goes after the first upload and comes back (read from OpenGL) if it is locked again.
 class cGlTexture final : public detail::cMemoryTexture
 {
 public:
@@ -28,11 +29,16 @@ public:
 
 private:
     void onUnlocked(UINT _level, const RECT& _rect) override;
+    void onLocking(UINT _level) override;
     void onOrphan() override;
     void deleteName();
 
     cGlDevice* m_device; // not owned; null once orphaned
     unsigned m_name = 0;
     sSampling m_sampling;
+    // A texture written once (a picture loaded) lets its texels go after the upload: OpenGL holds them.
+    // Locked again, it reads them back and keeps them from then on (a font page, a particle page).
+    bool m_released = false;
+    bool m_keeps_texels = false;
 };
 } // namespace Platform::gl

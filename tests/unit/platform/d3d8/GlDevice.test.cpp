@@ -627,3 +627,42 @@ TEST_F(GlDevice, AKeptBackBufferRedrawsOnlyInsideTheScissorRectangleAndKeepsTheR
             ASSERT_EQ(pixels[y * WIDTH + x], expected) << "at " << x << ", " << y;
         }
 }
+
+TEST_F(GlDevice, ATextureLockedAgainAfterItsUploadReadsBackWhatItHolds)
+{
+    IDirect3DTexture8* raw = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(4, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &raw), D3D_OK);
+    std::unique_ptr<IDirect3DTexture8> texture(raw);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4,
+                        std::array<std::uint8_t, 4>{std::uint8_t(x * 50), std::uint8_t(y * 90), 7, 0xFF}.data(), 4);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK); // the upload; the system copy may go now
+
+    // A second lock (a font page adding a glyph) sees the texels as they were, and its change is drawn.
+    const RECT texel{3, 1, 4, 2};
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const auto* bytes = static_cast<const std::uint8_t*>(locked.pBits);
+        EXPECT_EQ(bytes[4 + 0], 50);
+        EXPECT_EQ(bytes[locked.Pitch + 3 * 4 + 1], round == 0 ? 90 : 200);
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+        ASSERT_EQ(texture->LockRect(0, &locked, &texel, 0), D3D_OK);
+        static_cast<std::uint8_t*>(locked.pBits)[1] = 200;
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    }
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Size, 4u * 2u * 4u);
+
+    clear(0xFF000000u);
+    ASSERT_EQ(m_device->SetTexture(0, texture.get()), D3D_OK);
+    drawQuad(0, 0, 4, 2, 0xFFFFFFFFu);
+    const std::vector<sPixel> pixels = readBack();
+    ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+    EXPECT_EQ(pixels[0 * WIDTH + 1], (sPixel{50, 0, 7}));
+    EXPECT_EQ(pixels[1 * WIDTH + 3], (sPixel{150, 200, 7}));
+}

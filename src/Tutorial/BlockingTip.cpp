@@ -334,9 +334,18 @@ void cBlockingTip::updateTextPosition()
                 if (towards.x == 0.0f && towards.y == 0.0f)
                     towards = Vector2(1.0f, 1.0f);
                 if (std::fabs(u.y) < std::fabs(u.x))
+                {
                     towards.x = 0.0f;
+                    // On the centre line either side will do; a diagonal would carry the box off the screen.
+                    if (towards.y == 0.0f)
+                        towards.y = 1.0f;
+                }
                 else
+                {
                     towards.y = 0.0f;
+                    if (towards.x == 0.0f)
+                        towards.x = 1.0f;
+                }
                 place = middle + normalised(towards) * (0.6f * m);
             }
         }

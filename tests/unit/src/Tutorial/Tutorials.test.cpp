@@ -272,6 +272,9 @@ TEST_F(TutorialsTest, TheTextBoxGoesBesideTheTargetOrItsFrame)
         {"far from the frame: halfway", {100, 100}, {480, 380, 520, 420}, {300, 250}},
         {"near the frame: beyond it", {400, 300}, {430, 330, 470, 370}, {450 + 120 * c45, 350 + 120 * c45}},
         {"near the frame at the edge: towards the centre", {60, 60}, {80, 80, 120, 120}, {220, 100}},
+        // On the centre line "towards the centre" has no side: still straight across, never on a diagonal
+        // that takes the box (and its button) off the screen's foot.
+        {"near a frame below the centre line: across", {512, 500}, {492, 572, 532, 612}, {632, 592}},
     };
     for (const auto& row : rows)
     {

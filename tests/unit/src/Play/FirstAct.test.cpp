@@ -2,7 +2,18 @@
 #include "tests/unit/src/Play/ScriptedPlayer.h"
 
 #include "engine/UI/NewProfile.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/TextButton.h"
+#include "src/Common/HeartsButton.h"
+#include "src/Common/Player.h"
+#include "src/Common/Balance.h"
+#include "src/Shop/House.h"
+#include "src/Shop/Pyramid.h"
+#include "src/Game/FinishLevelPanel.h"
 #include "src/Game/Game.h"
+#include "src/Shop/Shop.h"
+#include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Tutorial/BlockingTip.h"
 #include "src/Game/TimeBar.h"
 #include "tests/unit/support/TempFolder.h"
 
@@ -65,6 +76,81 @@ TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
     ASSERT_NE(cGame::getInstance(), nullptr);
     EXPECT_EQ(cGame::getInstance()->getScore(), score);
     EXPECT_EQ(cGame::getInstance()->getTimeBar()->getTime(), steps);
+}
+
+// The whole first act: every level won with suns and stars, the shop after each building the won stages,
+// a house and an upgrade step bought, tips closed, and the act's pyramid complete with the new element's panel.
+TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
+{
+    cScriptedPlayer player(GetParam());
+    ASSERT_NO_FATAL_FAILURE(newPlayerToFirstLevel(player));
+    cPlayer* profile = cPlayer::getInstance();
+    ASSERT_NE(profile, nullptr);
+    int house = -1;
+    bool upgraded = false, elementPanel = false;
+    int tips = 0;
+    for (int level = 1; !profile->getActComplete(0); ++level)
+    {
+        ASSERT_LE(level, 12) << "the first act takes a few levels";
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const Engine::ULong starsBefore = profile->getStars();
+        ASSERT_TRUE(player.winLevel()) << cScriptedPlayer::describe();
+        EXPECT_GT(cGame::getInstance()->getScore(), 0);
+        cFinishLevelPanel* panel = cScriptedPlayer::shown<cFinishLevelPanel>();
+        cHeartsButton* lives = panel->getHeartsButton();
+        ASSERT_TRUE(player.stepUntil([&] { return lives->isShown() && lives->isEnabled() && !lives->isLocked(); }, 60))
+            << "the finish panel's count ends and offers the next level";
+        EXPECT_GE(panel->getSuns(), 1u) << "a won level awards suns";
+        EXPECT_GT(profile->getStars(), starsBefore) << "a won level earns stars";
+        player.click(lives);
+        ASSERT_TRUE(player.waitForModule("Modules/ShopModule.xml")) << cScriptedPlayer::describe();
+        cShop* shop = cShop::getInstance();
+        // The won stages build one by one; tips and, at the act's end, the new element's panel come on the way.
+        ASSERT_TRUE(player.stepUntil(
+            [&] {
+                tips += player.closeTips();
+                if (auto* unlock = cScriptedPlayer::shown<cUnlockUpgradePanel>())
+                {
+                    elementPanel = elementPanel || profile->getActComplete(0);
+                    player.wait(1);
+                    player.click(unlock->getNoButton());
+                }
+                return shop->getPendingStages() == 0 && shop->getMenuButton()->isEnabled() &&
+                       !cScriptedPlayer::shown<cBlockingTip>() && !cScriptedPlayer::shown<cUnlockUpgradePanel>();
+            },
+            120))
+            << cScriptedPlayer::describe();
+        if (profile->getActComplete(0))
+            break;
+        EXPECT_EQ(shop->getPyramid(0)->getCurrentStage(), profile->getCurrentStage())
+            << "every stage won is built";
+        if (house < 0 && (house = player.buyFirstHouse()) >= 0)
+        {
+            EXPECT_TRUE(profile->getHouseBuilded(static_cast<Engine::UInt>(house)));
+        }
+        // The house's colour opens its next step; it is bought once the stars pay for it.
+        if (house >= 0 && !upgraded)
+        {
+            const Engine::UInt colour = shop->getHouse(static_cast<Engine::UInt>(house))->getColour();
+            const Engine::UInt step = profile->getItemUpgrade(colour, 0) + 1;
+            if (profile->getStars() >= cBalance::getInstance()->getUpgrade(colour, 0, step).Price)
+            {
+                EXPECT_TRUE(player.buyUpgradeStep(colour)) << cScriptedPlayer::describe();
+                upgraded = profile->getItemUpgrade(colour, 0) == step;
+                EXPECT_TRUE(upgraded) << "the scroll sells a step the stars pay for";
+            }
+        }
+        tips += player.closeTips();
+        ASSERT_TRUE(player.playNextLevel()) << cScriptedPlayer::describe();
+    }
+    EXPECT_EQ(profile->getCurrentAct(), 1u);
+    const iPyramid* pyramid = cShop::getInstance()->getPyramid(0);
+    EXPECT_EQ(const_cast<iPyramid*>(pyramid)->getCurrentStage(), pyramid->getStagesCount())
+        << "the act's pyramid stands whole";
+    EXPECT_TRUE(elementPanel) << "the completed act shows the new element's panel";
+    EXPECT_GE(house, 0) << "a house is bought";
+    EXPECT_TRUE(upgraded) << "an upgrade step is bought";
+    EXPECT_GT(tips, 0) << "tips show on the way and are closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstAct, testing::Values(7u, 1234u));

@@ -9,6 +9,7 @@
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/FinishLevelPanel.h"
+#include "src/Game/GameMenu.h"
 #include "src/Tutorial/BlockingTip.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Common/HeartsButton.h"
@@ -19,8 +20,12 @@
 #include "tests/unit/src/GameData.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <typeinfo>
 
 namespace TestSupport
 {
@@ -140,7 +145,7 @@ int cScriptedPlayer::closeTips()
         if (const Engine::cControl* ok = tip->getOkButton(); ok && ok->isShown() && ok->isEnabled())
             click(ok);
         else
-            key(1); // Escape
+            click(2, 2); // a press away from every control; Escape would also reach the game's menu
         wait(0.5);
         ++closed;
     }
@@ -226,18 +231,23 @@ bool cScriptedPlayer::playNextLevel()
 bool cScriptedPlayer::playMove()
 {
     cBoard* board = cBoard::getInstance();
-    if (!board || !board->isPlaying() || !board->isEnabled() || !cBoard::sPlaying || board->getSelected())
+    if (!board || !board->isPlaying() || !board->isEnabled() || !cBoard::sPlaying)
         return false;
     cBasicItem::sPossibleMove move;
     if (!board->getPossibleMove(move))
         return false;
     auto* first = dynamic_cast<cItem*>(move.first);
     auto* second = dynamic_cast<cItem*>(move.second);
-    if (!first || !second)
+    // A player does not reach for a stone on the move.
+    if (!first || !second || !first->isIdle() || !second->isIdle())
         return false;
     const Engine::Vector2 to = second->getPosition();
-    click(first->getPosition().x, first->getPosition().y);
-    click(to.x, to.y);
+    // A stone left selected (a swap the board refused) takes the first click as its own swap, or gives
+    // way to the first stone.
+    if (board->getSelected() != first)
+        click(first->getPosition().x, first->getPosition().y);
+    if (Engine::cView::isValid(first) && board->getSelected() == first)
+        click(to.x, to.y);
     return true;
 }
 
@@ -245,13 +255,44 @@ bool cScriptedPlayer::winLevel(double _seconds)
 {
     return stepUntil(
         [this] {
-            if (shown<cFinishLevelPanel>())
+            // The player never opens the in-game menu here: a key or press meant for something else did.
+            if (shown<cFinishLevelPanel>() || shown<cGameMenu>())
                 return true;
             closeTips();
             if (!playMove())
                 wait(0.2);
             return false;
         },
-        _seconds);
+        _seconds) && !shown<cGameMenu>();
+}
+
+std::string cScriptedPlayer::describe()
+{
+    std::ostringstream out;
+    cApplication* application = cApplication::getInstance();
+    cModule* module = application ? application->getCurrentModule() : nullptr;
+    out << "module " << (module ? module->getName() : std::string("none")) << " status "
+        << (module ? static_cast<int>(module->getStatus()) : -1) << "; on screen:";
+    std::map<std::string, int> kinds;
+    for (Engine::cView* view : Engine::UI::getProcessRegistry().views)
+        if (view->isShown() && view->isEnabled())
+        {
+            int status = 0;
+            char* name = abi::__cxa_demangle(typeid(*view).name(), nullptr, nullptr, &status);
+            ++kinds[status == 0 && name ? name : typeid(*view).name()];
+            std::free(name);
+        }
+    for (const auto& [kind, count] : kinds)
+        out << ' ' << kind << (count > 1 ? "x" + std::to_string(count) : "");
+    // The hint query would draw from the game's generator: a look must not change the run.
+    if (const cBoard* board = cBoard::getInstance())
+    {
+        int busy = 0;
+        for (const cItem* item : cBoard::sItems)
+            busy += item->isIdle() ? 0 : 1;
+        out << "; board playing " << board->isPlaying() << " enabled " << board->isEnabled() << " takes moves "
+            << cBoard::sPlaying << " selected " << (board->getSelected() != nullptr) << " stones moving " << busy;
+    }
+    return out.str();
 }
 } // namespace TestSupport

@@ -63,7 +63,8 @@ public:
 
     /// Clicks the middle of a control.
     void click(const Engine::cControl* _control);
-    /// Closes every tip on screen: its OK button when it has one, else a press beside it. Returns how many.
+    /// Closes every tip on screen: its OK button when it has one, else a press in the screen's corner, away
+    /// from every control. Returns how many.
     int closeTips();
 
     /// In the shop: the build button of the first house that offers one, then yes in the house panel, then
@@ -75,12 +76,15 @@ public:
     /// The lives button (of the shop or the finish panel) starts the next level.
     bool playNextLevel();
 
-    /// Swaps the two items of a move the board's hint query offers, as two clicks; false when the board
-    /// takes no move now.
+    /// Swaps the two items of a move the board's hint query offers, as two clicks, once every stone has
+    /// settled; false when the board takes no move now.
     bool playMove();
     /// Plays moves, closing the tips that open, until the level's finish panel shows; false when it does
-    /// not within _seconds.
+    /// not within _seconds, or at once when the in-game menu opens (the player never asks for it here).
     bool winLevel(double _seconds = 600);
+
+    /// What a player sees now, for a failure's message: the module, the views on screen by type, the board.
+    static std::string describe();
 
 private:
     std::unique_ptr<cEngineHarness> m_harness;

@@ -139,15 +139,18 @@ def play_first_level():
         time.sleep(0.1)
     if not window:
         raise RuntimeError("no game window to play in")
-    time.sleep(2)
+    # On a machine loaded by other work the game takes longer to react: the pauses grow with the load, or
+    # the input would reach the menu before it is ready and the "level" would be measured on the menu.
+    slow = max(1.0, os.getloadavg()[0] / 8.0)
+    time.sleep(2 * slow)
     xdotool("type", "--delay", "50", "Bench")
     xdotool("key", "Return")
-    time.sleep(2)
+    time.sleep(2 * slow)
     for x, y, pause in ((512, 260, 4), (144, 720, 6)):  # Play, then Skip
         xdotool("mousemove", "--window", window, str(x), str(y))
         time.sleep(0.3)
         xdotool("click", "1")
-        time.sleep(pause)
+        time.sleep(pause * slow)
 
 
 def measure_steady(command, work, last, settle, seconds, drive=None):

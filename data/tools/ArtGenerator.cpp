@@ -272,7 +272,7 @@ void itemBall(sImage& _image, int _left, int _top, std::uint32_t _colour, int _l
 
 /// The board items' page "items.png" and its atlas: for each colour and level a strip of four faces with
 /// the eyes opening ("itemCL"), a strip of four rolling frames ("rollCL"); a shadow and the blockers'
-/// pictures: a cage, one and two lianas, a stone; the fire snake's mouth opening ("eat41", two by two).
+/// pictures: a cage, one and two lianas, a stone; the help cloud; the fire snake's mouth opening ("eat41", two by two).
 void writeItemArt(const std::filesystem::path& _folder)
 {
     const std::uint32_t colours[] = {0xE04848FFu, 0x48C060FFu, 0x4878E0FFu, 0xE8C840FFu, 0xA058D0FFu, 0xF08830FFu};
@@ -300,6 +300,11 @@ void writeItemArt(const std::filesystem::path& _folder)
                 box(page, x, y, 5, 1, 0, 0x2F8A3AFFu, 0x2F8A3AFFu);
             }
     disc(page, 384, 192, 48, 22.0f, 0x7A7068FFu);
+    // The help cloud: a pale bubble with a tail to the lower left and three dots.
+    disc(page, 434, 0, 44, 18.0f, 0xF4F4F8FFu);
+    disc(page, 434, 34, 12, 5.0f, 0xF4F4F8FFu);
+    for (const int x : {443, 453, 463})
+        disc(page, x, 19, 6, 2.6f, 0x404860FFu);
     // The fire snake's head eating: its ball with a mouth opening towards +x, two frames a row.
     for (int frame = 0; frame < 4; ++frame)
     {
@@ -332,6 +337,7 @@ void writeItemArt(const std::filesystem::path& _folder)
     frame("liana2", 384, 144, 48, 48);
     frame("lianas", 384, 96, 48, 96); // one liana over two: a frame per life
     frame("stone", 384, 192, 48, 48);
+    frame("cloud", 432, 0, 48, 48);
     frame("eat41", 384, 240, 96, 96);
     xml << "</atlas>\n";
     if (!xml)

@@ -2,6 +2,7 @@
 #include "src/Common/Balance.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/Items/CagedItem.h"
+#include "src/Game/Board/Items/HelpCloud.h"
 #include "src/Game/Board/Items/InformalItem.h"
 #include "src/Game/Board/Items/LockedItem.h"
 #include "src/Game/Board/Items/Prizes/CrystalPrize.h"
@@ -21,6 +22,23 @@
 
 namespace
 {
+/// Items stand 6 x colour + level apart in depth: a help cloud this far in front of its item is in front
+/// of every item on the board.
+const Engine::Float CLOUD_AHEAD = 6.0f * 5.0f + 2.0f;
+
+/// The item has a hidden help cloud in front of every item; its copy has its own.
+void expectHelpCloud(const cItem& _item, const cItem& _copy)
+{
+    const cHelpCloud* cloud = _item.getHelpCloud();
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_NE(cloud->getFirstPicture(), nullptr);
+    EXPECT_FALSE(cloud->isVisible()) << "it shows once the item is hovered";
+    EXPECT_GT(cloud->getDeep() - _item.getDeep(), CLOUD_AHEAD);
+    ASSERT_NE(_copy.getHelpCloud(), nullptr);
+    EXPECT_NE(_copy.getHelpCloud(), cloud);
+    EXPECT_EQ(_copy.getHelpCloud()->getParent(), &_copy);
+}
+
 std::string readFile(const std::filesystem::path& _path)
 {
     std::ifstream file(_path, std::ios::binary);
@@ -62,8 +80,8 @@ struct SampleItems : testing::Test
     }
 };
 
-// Every kind: its colour and level, a face of four eye frames, a shadow picture and a leap; the top
-// level carries its overlay, which a clone does not copy.
+// Every kind: its colour and level, a face of four eye frames, a shadow picture, a help cloud and a leap;
+// the top level carries its overlay, which a clone does not copy.
 TEST_F(SampleItems, EveryItemFileGivesItsKindFaceShadowAndLeap)
 {
     for (Engine::UInt colour = 0; colour < 6; ++colour)
@@ -88,6 +106,7 @@ TEST_F(SampleItems, EveryItemFileGivesItsKindFaceShadowAndLeap)
             EXPECT_NE(prototype.getShadow()->getFirstPicture(), nullptr);
             EXPECT_EQ(prototype.getOverlayEffect() != nullptr, level == 2);
             std::unique_ptr<cItem> copy(prototype.clone());
+            expectHelpCloud(prototype, *copy);
             copy->leap();
             EXPECT_TRUE(copy->isAnimated()) << "the leap runs on the copy";
             EXPECT_EQ(copy->getOverlayEffect(), nullptr);
@@ -124,6 +143,7 @@ TEST_F(SampleItems, TheBlockerAndPrizeFilesLoadIntoTheirClasses)
         EXPECT_NE(blockers[kind - 1]->getFirstPicture(), nullptr);
         std::unique_ptr<cItem> copy(blockers[kind - 1]->clone());
         EXPECT_EQ(typeid(*copy), typeid(*blockers[kind - 1]));
+        expectHelpCloud(*blockers[kind - 1], *copy);
     }
     EXPECT_TRUE(locked.isCaged());
     EXPECT_NE(locked.getFlare(), nullptr);

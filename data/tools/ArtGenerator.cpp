@@ -335,7 +335,9 @@ void writeItemArt(const std::filesystem::path& _folder)
     frame("cage", 384, 48, 48, 48);
     frame("liana1", 384, 96, 48, 48);
     frame("liana2", 384, 144, 48, 48);
-    frame("lianas", 384, 96, 48, 96); // one liana over two: a frame per life
+    // A picture per life, numbered as a state reads numbered frames: one liana, then two.
+    frame("liana#0.png", 384, 96, 48, 48);
+    frame("liana#1.png", 384, 144, 48, 48);
     frame("stone", 384, 192, 48, 48);
     frame("cloud", 432, 0, 48, 48);
     frame("eat41", 384, 240, 96, 96);

@@ -145,6 +145,14 @@ TEST_F(SampleItems, TheBlockerAndPrizeFilesLoadIntoTheirClasses)
         EXPECT_EQ(typeid(*copy), typeid(*blockers[kind - 1]));
         expectHelpCloud(*blockers[kind - 1], *copy);
     }
+    // The lianas show a picture of their own for each life, not one picture squeezed.
+    for (const cCagedItem* bound : {&boundOnce, &boundTwice})
+        for (const Engine::cControl* lianas : {static_cast<const Engine::cControl*>(bound->getFront()),
+                                               static_cast<const Engine::cControl*>(bound->getBack())})
+        {
+            ASSERT_NE(lianas->getPicture(1), nullptr);
+            EXPECT_NE(lianas->getPicture(0), lianas->getPicture(1));
+        }
     EXPECT_TRUE(locked.isCaged());
     EXPECT_NE(locked.getFlare(), nullptr);
 

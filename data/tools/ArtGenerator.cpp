@@ -328,8 +328,14 @@ void writeItemArt(const std::filesystem::path& _folder)
         for (int level = 0; level < 3; ++level)
         {
             const std::string kind = std::to_string(colour) + std::to_string(level);
-            frame("item" + kind, 0, (colour * 3 + level) * 48, 192, 48);
-            frame("roll" + kind, 192, (colour * 3 + level) * 48, 192, 48);
+            // A picture per frame, numbered as a state reads numbered frames: an atlas picture is drawn
+            // whole, so a strip in one picture would show all its frames at once.
+            for (int f = 0; f < 4; ++f)
+            {
+                const std::string number = "#" + std::to_string(f) + ".png";
+                frame("item" + kind + number, f * 48, (colour * 3 + level) * 48, 48, 48);
+                frame("roll" + kind + number, 192 + f * 48, (colour * 3 + level) * 48, 48, 48);
+            }
         }
     frame("shadow", 384, 0, 48, 48);
     frame("cage", 384, 48, 48, 48);
@@ -340,7 +346,8 @@ void writeItemArt(const std::filesystem::path& _folder)
     frame("liana#1.png", 384, 144, 48, 48);
     frame("stone", 384, 192, 48, 48);
     frame("cloud", 432, 0, 48, 48);
-    frame("eat41", 384, 240, 96, 96);
+    for (int f = 0; f < 4; ++f)
+        frame("eat41#" + std::to_string(f) + ".png", 384 + (f % 2) * 48, 240 + (f / 2) * 48, 48, 48);
     xml << "</atlas>\n";
     if (!xml)
         throw std::runtime_error((_folder / "items.atlas").string() + ": cannot be written");

@@ -101,6 +101,9 @@ TEST_F(SampleItems, EveryItemFileGivesItsKindFaceShadowAndLeap)
             EXPECT_EQ(prototype.getColor(), cBasicItem::eItemColor(colour));
             EXPECT_EQ(prototype.getLevel(), cBasicItem::eItemLevel(level));
             EXPECT_EQ(prototype.getFace().state.frames_count, 4u);
+            // A picture of its own per frame: one picture would show the whole strip at once.
+            EXPECT_NE(prototype.getFace().state.getPicture(3), prototype.getFace().state.getPicture(0));
+            EXPECT_NE(prototype.getPicture(3), prototype.getPicture(0));
             EXPECT_NE(prototype.getFace().state.getFirstPicture(), nullptr);
             EXPECT_NE(prototype.getFirstPicture(), nullptr);
             EXPECT_NE(prototype.getShadow()->getFirstPicture(), nullptr);

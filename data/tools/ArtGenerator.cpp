@@ -284,7 +284,11 @@ void writeItemArt(const std::filesystem::path& _folder)
             for (int frame = 0; frame < 4; ++frame)
             {
                 itemBall(page, frame * 48, top, colours[colour], level, -1.0f, float(frame) / 3.0f);
-                itemBall(page, 192 + frame * 48, top, colours[colour], level, 6.0f + 12.0f * float(frame), -1.0f);
+                // Frame 0 of the rolling strip is the ball's front, where it rests: the face with its eyes shut.
+                if (frame == 0)
+                    itemBall(page, 192, top, colours[colour], level, -1.0f, 0.0f);
+                else
+                    itemBall(page, 192 + frame * 48, top, colours[colour], level, 6.0f + 12.0f * float(frame), -1.0f);
             }
         }
     disc(page, 384, 0, 48, 20.0f, 0x00000070u);

@@ -159,6 +159,41 @@ without_game_screens() {
     ln -sfn "$work/quiet" "$work/bin/Data"
 }
 
+# long_comic_scenes: after without_game_screens, the comics' scenes in the copy last five minutes, so that
+# only Next and Skip move them on in the time a test's steps take, however slow the run: a scene that ended
+# by itself would let a check of those buttons pass without them and leave a later click to the level.
+long_comic_scenes() {
+    sed -i 's/<Scene\([0-9]*\) TimeShowing="[^"]*"/<Scene\1 TimeShowing="300"/' "$work/quiet/Comics/Comics.xml"
+}
+
+# logged_within TEXT SECONDS: syslog.log holds TEXT within SECONDS; unlike wait_for_line, no failure.
+logged_within() {
+    local i
+    for ((i = 0; i < $2 * 10; ++i)); do
+        grep -qF "$1" syslog.log && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
+        sleep 0.1
+    done
+    return 1
+}
+
+# comic_next N: presses the comic's Next until comic N shows its second scene; a press may only run the
+# scene on to its text, so one press is not enough.
+comic_next() {
+    local start=$SECONDS
+    until logged_within "Comic $1 scene 2" 5; do
+        ((SECONDS - start < 60)) || fail "Next did not move comic $1 on to its second scene"
+        click_at 880 720
+    done
+}
+
+# comic_skip N: Skip ends comic N, which had not ended before it.
+comic_skip() {
+    ! grep -qF "Comic $1 finished" syslog.log || fail "comic $1 ended before Skip"
+    click_at 144 720
+    wait_for_line "Comic $1 finished" 30
+}
+
 # check_screenshot [SAMPLES]: SAMPLES lists the fractions "x,y x,y ..." of the picture that must show
 # the back colour; by default points near the four corners and the middles of the top and bottom edges
 # (the logo sequence shows its pictures in the centre).
@@ -249,6 +284,17 @@ for y in range(y0 + oy, y1 + oy):
                 sys.exit(0)
 sys.exit(1)
 PY
+}
+# grab_until NAME SECONDS COMMAND...: grabs the display as NAME until COMMAND holds.
+grab_until() {
+    local name=$1 seconds=$2 start=$SECONDS
+    shift 2
+    while ((SECONDS - start < seconds)); do
+        grab "$name"
+        "$@" && return 0
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the screen showed $name"
+    done
+    fail "the screen did not show $name in $seconds seconds"
 }
 click_at() { # click_at X Y: a left click at a window position
     xdotool mousemove --window "$window" "$1" "$2"

@@ -9,26 +9,13 @@
 source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
-# The comic's scenes last five minutes in this copy: only Next and Skip can move them on in the time the steps
-# below take, however slow the run (a scene that ended by itself would leave a later click to the level).
-sed -i 's/<Scene\([0-9]*\) TimeShowing="[^"]*"/<Scene\1 TimeShowing="300"/' "$work/quiet/Comics/Comics.xml"
+long_comic_scenes
 # The board's move hint waits ten minutes, so no other tip follows the round-start tip while its closing is
 # checked on the screen.
 sed -i 's/MoveHintPeriod="[^"]*"/MoveHintPeriod="600"/' "$work/quiet/Game/Board/Board.xml"
 # The achievement popup rests fifteen seconds in this copy, so that a slow start cannot miss it.
 sed -i 's/time_display="[^"]*"/time_display="15"/' "$work/quiet/Achivments/AchievementsPopup.xml"
 
-# grab_until NAME SECONDS COMMAND...: grabs the display as NAME until COMMAND holds.
-grab_until() {
-    local name=$1 seconds=$2 start=$SECONDS
-    shift 2
-    while ((SECONDS - start < seconds)); do
-        grab "$name"
-        "$@" && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the screen showed $name"
-    done
-    fail "the screen did not show $name in $seconds seconds"
-}
 # varied NAME X0 Y0 X1 Y1: the rectangle shows a picture, not one flat colour.
 varied() {
     python3 - "$work/$1.ppm" "$2" "$3" "$4" "$5" "$window_x" "$window_y" <<'PY'
@@ -82,16 +69,6 @@ PY
 # popup_up / popup_gone NAME: the achievement popup rests at the top of the window / is gone from there.
 popup_up() { (($(coloured "$1" gold 250 0 775 60) > 200)); }
 popup_gone() { (($(coloured "$1" gold 250 0 775 60) < 20)); }
-# logged_within TEXT SECONDS: syslog.log holds TEXT within SECONDS; unlike wait_for_line, no failure.
-logged_within() {
-    local i
-    for ((i = 0; i < $2 * 10; ++i)); do
-        grep -qF "$1" syslog.log && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
-        sleep 0.1
-    done
-    return 1
-}
 
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
@@ -105,18 +82,12 @@ click_at 512 260
 wait_for_line 'Comic 1 started' 60
 grab_until comic 60 differs menu comic 0 0 1024 768
 varied comic 0 0 1024 768 || fail "the comic's first scene shows no picture"
-start=$SECONDS
-until logged_within 'Comic 1 scene 2' 5; do
-    ((SECONDS - start < 60)) || fail "Next did not move the comic on to its second scene"
-    click_at 880 720
-done
+comic_next 1
 grab_until scene2 60 differs comic scene2 0 0 1024 768
 varied scene2 0 0 1024 768 || fail "the comic's second scene shows no picture"
 
 # Skip leaves the comic for the first level.
-! grep -qF 'Comic 1 finished' syslog.log || fail "the comic ended before Skip"
-click_at 144 720
-wait_for_line 'Comic 1 finished' 30
+comic_skip 1
 wait_for_line 'Module "Modules/GameModule.xml" running' 60
 grab_until level 60 differs scene2 level 0 0 1024 768
 varied level 224 112 800 688 || fail "the level shows no board"

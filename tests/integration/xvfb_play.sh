@@ -7,6 +7,7 @@
 source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
+long_comic_scenes
 
 # The board's grid from its layout: centre, columns, rows and cell size.
 board=$data/Game/Board/Board.xml
@@ -36,14 +37,12 @@ connect_window
 new_player Tester
 grab menu
 click_at 512 260
-# The intro comic: Next moves to its next scene, Skip leaves it for the first level.
-wait_for_line 'Comic 1 started' 30
-sleep 1
-grab comic
-click_at 880 720
-wait_for_line 'Comic 1 scene 2' 10
-click_at 144 720
-wait_for_line 'Module "Modules/GameModule.xml" running' 30
+# The intro comic: Next moves it on to its second scene, Skip leaves it for the first level.
+wait_for_line 'Comic 1 started' 60
+grab_until comic 60 differs menu comic 0 0 1024 768
+comic_next 1
+comic_skip 1
+wait_for_line 'Module "Modules/GameModule.xml" running' 60
 sleep 4 # the start counter
 grab level
 differs comic level 0 0 1024 768 || fail "the level did not replace the comic"

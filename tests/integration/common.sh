@@ -194,6 +194,31 @@ comic_skip() {
     wait_for_line "Comic $1 finished" 30
 }
 
+# continue_asked MENU: the display shows the question whether to continue the level left running, its buttons
+# over those of the menu as grabbed in MENU.
+continue_asked() {
+    grab continue_asked
+    differs "$1" continue_asked 380 440 640 500
+}
+
+# answer_continue yes|no LINE: Play on the menu, then the answer to whether to continue the level left
+# running, pressed once the question shows and again until syslog.log holds LINE (a press while the question
+# still fades in is lost).
+answer_continue() {
+    local x=402 start=$SECONDS
+    [[ $1 == no ]] && x=622
+    grab menu_before_play
+    click_at 512 260
+    until grep -qF "$2" syslog.log; do
+        ((SECONDS - start < 90)) || fail "answering $1 to continuing the level did not lead to $2"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $2"
+        if continue_asked menu_before_play; then
+            click_at "$x" 470
+            logged_within "$2" 5 && return 0
+        fi
+    done
+}
+
 # check_screenshot [SAMPLES]: SAMPLES lists the fractions "x,y x,y ..." of the picture that must show
 # the back colour; by default points near the four corners and the middles of the top and bottom edges
 # (the logo sequence shows its pictures in the centre).

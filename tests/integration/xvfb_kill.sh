@@ -75,10 +75,22 @@ wait_for_line 'Module "Modules/MenuModule.xml" running' 30
 connect_window
 wait_for_line 'Player "Tester" plays' 10
 ! grep -qF 'New profile asked' syslog.log || fail "the profile was lost"
+# Play leads to the level: through the intro comic if it comes, or by continuing the level left running. Each
+# step waits for the screen it acts on, so that the save's check below follows its reading.
+saved=$(compgen -G "$profiles/*.save" || true)
+grab menu
 step 0
-sleep 1
-step 1
-sleep 3
+start=$SECONDS
+until grep -qF 'Modules/GameModule.xml" running' syslog.log; do
+    ((SECONDS - start < 90)) || fail "Play did not lead to the level"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the level"
+    if grep -qF 'Comic 1 started' syslog.log; then
+        grep -qF 'Comic 1 finished' syslog.log || click_at 144 720
+    elif [[ -n $saved ]]; then
+        continue_asked menu && click_at 402 470
+    fi
+    sleep 0.2
+done
 ! grep -qF 'Savegame corrupted' syslog.log || fail "the level save could not be read"
 close_window "$window" confirm
 wait_for_exit "$game_pid" 30

@@ -32,7 +32,7 @@ drag() {
 }
 
 start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 new_player Tester
 grab menu
@@ -43,9 +43,10 @@ grab_until comic 60 differs menu comic 0 0 1024 768
 comic_next 1
 comic_skip 1
 wait_for_line 'Module "Modules/GameModule.xml" running' 60
-sleep 4 # the start counter
-grab level
-differs comic level 0 0 1024 768 || fail "the level did not replace the comic"
+# The round-start tip comes once the start counter has run and the board takes moves; the first drag's
+# press closes it.
+wait_for_line 'Tip Tip_ROUND_START shown' 60
+grab_until level 30 differs comic level 0 0 1024 768
 drag 3 4 4 4
 drag 4 5 4 6
 drag 2 2 2 3
@@ -53,10 +54,9 @@ grab swapped
 
 # The in-game menu opens over the level; Escape closes it again.
 xdotool key Escape
-grab paused
-differs swapped paused 312 200 712 570 || fail "Escape did not open the in-game menu"
+grab_until paused 30 differs swapped paused 312 200 712 570
 xdotool key Escape
-sleep 0.5
+grab_until unpaused 30 differs paused unpaused 312 200 712 570
 
 close_window "$window" confirm
 wait_for_exit "$game_pid" 30
@@ -67,17 +67,11 @@ compgen -G "$XDG_DATA_HOME/$(constant app_directory)/profiles/*.save" >/dev/null
 # Without particles: Play offers the level left running, "Yes" continues it, and it plays on.
 : > syslog.log
 start_game -pyro_off
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
-sleep 0.5
-click_at 512 260
-sleep 1
-click_at 402 470
-wait_for_line 'Module "Modules/GameModule.xml" running' 30
-sleep 4
+answer_continue yes 'Module "Modules/GameModule.xml" running'
+grab_until resumed 60 differs menu resumed 0 0 1024 768
 ! grep -qF 'Savegame corrupted' syslog.log || fail "the level left running could not be read back"
-grab resumed
-differs menu resumed 0 0 1024 768 || fail "the level did not come back"
 drag 5 5 6 5
 drag 1 7 1 8
 close_window "$window" confirm

@@ -7,6 +7,7 @@
 source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
+long_comic_scenes
 
 profile_value() { # profile_value KEY: the value the profile file holds for KEY
     python3 - "$profiles" "$1" <<'PY'
@@ -22,13 +23,15 @@ PY
 
 profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
 
-# A new player: the name, then play starts the first level.
+# A new player: the name, then play starts the intro comic and Skip the first level.
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 30
 connect_window
 new_player Tester
 click_at 512 260
-wait_for_line 'Module "Modules/GameModule.xml" running' 30
+wait_for_line 'Comic 1 started' 60
+comic_skip 1
+wait_for_line 'Module "Modules/GameModule.xml" running' 60
 close_window "$window" confirm
 wait_for_exit "$game_pid" 30
 
@@ -51,11 +54,7 @@ compgen -G "$profiles/*.save" >/dev/null || fail "the level left running was not
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 30
 connect_window
-sleep 0.5
-click_at 512 260
-sleep 1
-click_at 622 470
-wait_for_line 'Module "Modules/ShopModule.xml" running' 30
+answer_continue no 'Module "Modules/ShopModule.xml" running'
 compgen -G "$profiles/*.save" >/dev/null && fail "the level declined was still saved"
 grab shop
 

@@ -8,6 +8,9 @@ source "$(dirname "$0")/common.sh" "$@"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 long_comic_scenes
+# The levels ask for a hundred thousand points in this copy: a few lucky drags could otherwise set off a
+# cascade that wins the first level, and a won level leaves no save to continue.
+sed -i 's/winScores="[^"]*"/winScores="100000"/' "$work/quiet/Balance.xml"
 
 # The board's grid from its layout: centre, columns, rows and cell size.
 board=$data/Game/Board/Board.xml

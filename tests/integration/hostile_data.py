@@ -23,7 +23,7 @@ only = set(sys.argv[5:])
 corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus")
 MiB = 1024 * 1024
 MEMORY_LIMIT = 512 * MiB
-START_SECONDS = 60   # a start on a sanitizer build of a busy machine
+START_SECONDS = 150  # 50,000 logos on a sanitizer build of a machine at a load of 40 passed 60
 RUN_ON_SECONDS = 3   # a game that runs on keeps running this long after it named the file
 
 

@@ -158,7 +158,7 @@ void cGlDevice::applyPresentation(const D3DPRESENT_PARAMETERS& _parameters)
     applyScissor();
     keepBackBuffer((_parameters.SwapEffect == D3DSWAPEFFECT_COPY || _parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) &&
                        _parameters.MultiSampleType < D3DMULTISAMPLE_2_SAMPLES,
-                   !vsync);
+                   !vsync && _parameters.Windowed);
     updateViewport();
 }
 
@@ -166,7 +166,8 @@ void cGlDevice::keepBackBuffer(bool _keep, bool _may_copy)
 {
     // A GLX window can show its back buffer by copying it, which keeps it as it is: cheaper than a
     // framebuffer of our own, which Present has to copy into the window's back buffer every frame.
-    // The copy does not wait for the vertical blank: a presentation that waits swaps.
+    // The copy does not wait for the vertical blank: a presentation that waits swaps; full screen keeps an
+    // offscreen back buffer, whose size does not follow the window's changes of mode.
     const bool copies = _keep && _may_copy && m_framebuffer == 0 && m_glx_copy.start();
     if (!copies)
         m_glx_copy = {};
@@ -290,7 +291,15 @@ HRESULT cGlDevice::presentBackend()
     makeCurrent();
     if (m_glx_copy.isStarted())
     {
-        m_glx_copy.copy(0, 0, m_drawable_width, m_drawable_height);
+        // A window resized since the frame was drawn has a back buffer of another size: it is swapped (and
+        // the next frame, seeing the new size, is drawn whole).
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        if (width == m_drawable_width && height == m_drawable_height)
+            m_glx_copy.copy(0, 0, width, height);
+        else
+            SDL_GL_SwapWindow(m_window);
         return D3D_OK;
     }
     if (m_framebuffer == 0)

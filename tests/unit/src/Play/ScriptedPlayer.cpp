@@ -65,6 +65,8 @@ bool cScriptedPlayer::startToMenu()
 {
     Engine::seedRandom(m_seed);
     m_harness->start();
+    // The player looks through views only; a kept record of every draw would grow with every frame.
+    m_harness->device().setRecording(false);
     Engine::seedRandom(m_seed);
     // A click skips each logo; the menu comes after the loader's fade.
     return stepUntil(

@@ -8,71 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 
 namespace Engine
 {
 namespace UI
 {
-namespace
-{
-// One axis of a frame cell of a strip packed on a page: the strip's content spans the untrimmed box
-// [margin, margin + width]; the cell keeps the part of the content inside it, trimmed by what lies outside.
-struct sCellSpan
-{
-    Float first = 0.0f; // on the page
-    Float last = 0.0f;
-    Float source = 0.0f; // the untrimmed cell
-    Float before = 0.0f; // the cell's margins
-    Float after = 0.0f;
-};
-
-sCellSpan cellSpan(Float _first, Float _last, Float _source, Float _before, UInt _cells, UInt _cell)
-{
-    const Float width = _last - _first;
-    const Float box = _source > 0.0f ? _source : width; // no untrimmed size: the content is the box
-    const Float before = _source > 0.0f ? _before : 0.0f;
-    sCellSpan span;
-    span.source = box / static_cast<Float>(_cells);
-    const Float start = static_cast<Float>(_cell) * span.source, end = start + span.source;
-    // A cell the trim took whole is empty.
-    const Float shownStart = std::clamp(before, start, end);
-    const Float shownEnd = std::clamp(before + width, shownStart, end);
-    span.first = _first + std::clamp(shownStart - before, 0.0f, std::max(width, 0.0f));
-    span.last = _first + std::clamp(shownEnd - before, 0.0f, std::max(width, 0.0f));
-    span.before = shownStart - start;
-    span.after = end - shownEnd;
-    return span;
-}
-
-// The placement of cell _frame of a _columns x _rows strip held in one picture; frames past the grid
-// wrap, so that no frame reads beyond its picture into its neighbours on the page.
-sTexturePlacement cellOf(const sTexturePlacement& _strip, UInt _columns, UInt _rows, UInt _frame)
-{
-    const std::uint64_t cells = std::uint64_t(_columns) * _rows;
-    if (cells <= 1)
-        return _strip;
-    const UInt frame = static_cast<UInt>(_frame % cells);
-    const sCellSpan x = cellSpan(_strip.left, _strip.right, _strip.source_width, _strip.margin_left, _columns,
-                                 frame % _columns);
-    const sCellSpan y = cellSpan(_strip.top, _strip.bottom, _strip.source_height, _strip.margin_top, _rows,
-                                 frame / _columns);
-    sTexturePlacement cell = _strip;
-    cell.left = x.first;
-    cell.right = x.last;
-    cell.top = y.first;
-    cell.bottom = y.last;
-    cell.source_width = x.source;
-    cell.source_height = y.source;
-    cell.margin_left = x.before;
-    cell.margin_right = x.after;
-    cell.margin_top = y.before;
-    cell.margin_bottom = y.after;
-    return cell;
-}
-} // namespace
-
 sFrameGeometry frameGeometry(const sTexturePlacement* _atlas, const Vector2& _size, UInt _columns, UInt _rows,
                              UInt _frame, const Vector2& _repeat, Bool _inverceX, Bool _inverceY,
                              const sFrameRules& _rules)
@@ -82,21 +23,18 @@ sFrameGeometry frameGeometry(const sTexturePlacement* _atlas, const Vector2& _si
     g.x1 = _size.x * 0.5f;
     g.y0 = -_size.y * 0.5f;
     g.y1 = _size.y * 0.5f;
-    const UInt columns = std::max<UInt>(_columns, 1);
-    const UInt rows = std::max<UInt>(_rows, 1);
     if (_atlas)
     {
-        const sTexturePlacement cell = cellOf(*_atlas, columns, rows, _frame);
-        const Float pageWidth = cell.page_width;
-        const Float pageHeight = cell.page_height;
-        g.u_left = cell.left / pageWidth;
-        g.v_top = cell.top / pageHeight;
-        g.u_right = cell.right / pageWidth;
-        g.v_bottom = cell.bottom / pageHeight;
-        g.du = (cell.right - cell.left) / pageWidth;
-        g.dv = (cell.bottom - cell.top) / pageHeight;
-        Float left = cell.margin_left, right = cell.margin_right;
-        Float top = cell.margin_top, bottom = cell.margin_bottom;
+        const Float pageWidth = _atlas->page_width;
+        const Float pageHeight = _atlas->page_height;
+        g.u_left = _atlas->left / pageWidth;
+        g.v_top = _atlas->top / pageHeight;
+        g.u_right = _atlas->right / pageWidth;
+        g.v_bottom = _atlas->bottom / pageHeight;
+        g.du = (_atlas->right - _atlas->left) / pageWidth;
+        g.dv = (_atlas->bottom - _atlas->top) / pageHeight;
+        Float left = _atlas->margin_left, right = _atlas->margin_right;
+        Float top = _atlas->margin_top, bottom = _atlas->margin_bottom;
         if (_inverceX)
         {
             std::swap(g.u_left, g.u_right);
@@ -110,18 +48,20 @@ sFrameGeometry frameGeometry(const sTexturePlacement* _atlas, const Vector2& _si
                 std::swap(top, bottom);
         }
         // A picture trimmed by the atlas keeps its place inside the untrimmed box.
-        if (cell.source_width > 0.0f)
+        if (_atlas->source_width > 0.0f)
         {
-            g.x0 += _size.x / cell.source_width * left;
-            g.x1 -= _size.x / cell.source_width * right;
+            g.x0 += _size.x / _atlas->source_width * left;
+            g.x1 -= _size.x / _atlas->source_width * right;
         }
-        if (cell.source_height > 0.0f)
+        if (_atlas->source_height > 0.0f)
         {
-            g.y0 += _size.y / cell.source_height * top;
-            g.y1 -= _size.y / cell.source_height * bottom;
+            g.y0 += _size.y / _atlas->source_height * top;
+            g.y1 -= _size.y / _atlas->source_height * bottom;
         }
         return g;
     }
+    const UInt columns = std::max<UInt>(_columns, 1);
+    const UInt rows = std::max<UInt>(_rows, 1);
     g.du = _repeat.x / static_cast<Float>(columns);
     g.dv = _repeat.y / static_cast<Float>(rows);
     const UInt column = _frame % columns;
@@ -465,10 +405,8 @@ UI::sFrameGeometry cControl::getFrameGeometry(UInt _frame, Bool _tiled, const UI
     Vector2 repeat(1.0f, 1.0f);
     if (_tiled && m_tile.x > 0.0f && m_tile.y > 0.0f)
         repeat = Vector2(m_size.x / m_tile.x, m_size.y / m_tile.y);
-    // Frames that are pictures of their own are drawn whole; one picture on a page holds them as a grid.
-    const Bool picturePerFrame = onAtlas && getFrames().size() > 1;
-    return UI::frameGeometry(onAtlas ? &placement : nullptr, m_size, picturePerFrame ? 1 : anim_columns,
-                             picturePerFrame ? 1 : anim_rows, _frame, repeat, m_inverceX, m_inverceY, _rules);
+    return UI::frameGeometry(onAtlas ? &placement : nullptr, m_size, anim_columns, anim_rows, _frame, repeat,
+                             m_inverceX, m_inverceY, _rules);
 }
 
 UInt cControl::getCornerColor(Float _alpha) const

@@ -34,9 +34,8 @@ struct sFrameRules
     Bool mirror_margins = true;
 };
 
-/// The geometry of frame _frame as a cell of a _columns x _rows grid: a cell of the picture's placement
-/// on its atlas page (with the trim that falls in the cell) when _atlas is given, else a cell of the
-/// texture repeated _repeat times over the quad.
+/// The geometry of frame _frame: from its atlas placement when _atlas is given, else as a cell of a
+/// _columns x _rows grid repeated _repeat times over the quad.
 sFrameGeometry frameGeometry(const sTexturePlacement* _atlas, const Vector2& _size, UInt _columns, UInt _rows,
                              UInt _frame, const Vector2& _repeat, Bool _inverceX, Bool _inverceY,
                              const sFrameRules& _rules = {});

@@ -126,57 +126,6 @@ TEST(ControlSprite, AnAtlasFrameIsCutFromItsPageAndInsetByItsTrim)
     EXPECT_FLOAT_EQ(progress.x0, -40 + 2 * 5); // the progress controls keep the trim in place
 }
 
-TEST(ControlSprite, AStripOnAnAtlasPageDrawsOneCellWithTheTrimThatFallsInIt)
-{
-    // A 2 x 2 strip of 40 x 20 cells (80 x 40 untrimmed) on a 256 x 128 page, trimmed by 4 on the left, 2 on
-    // top and 6 on the right: 70 x 38 pixels at (16, 8). Its quad is 80 x 40, two units a pixel.
-    const Engine::sTexturePlacement trimmed{true, 256, 128, 16, 8, 86, 46, 80, 40, 4, 2, 6, 0};
-    // The board items' strips: four untrimmed 48 x 48 faces in a row.
-    const Engine::sTexturePlacement items{true, 512, 864, 0, 48, 192, 96, 192, 48, 0, 0, 0, 0};
-    // Four 20-pixel cells of which the left trim of 25 takes the first whole and part of the second.
-    const Engine::sTexturePlacement leftTrimmed{true, 256, 128, 16, 8, 71, 46, 80, 40, 25, 2, 0, 0};
-    struct sCase
-    {
-        const char* name;
-        const Engine::sTexturePlacement& strip;
-        Engine::UInt columns, rows, frame;
-        bool inverceX, inverceY, mirrorMargins;
-        float uLeft, vTop, uRight, vBottom, x0, y0, x1, y1;
-    };
-    const sCase cases[] = {
-        {"first cell keeps the left and top trim", trimmed, 2, 2, 0, false, false, true, //
-         16 / 256.f, 8 / 128.f, 52 / 256.f, 26 / 128.f, -32, -16, 40, 20},
-        {"last cell keeps the right trim", trimmed, 2, 2, 3, false, false, true, //
-         52 / 256.f, 26 / 128.f, 86 / 256.f, 46 / 128.f, -40, -20, 28, 20},
-        {"mirrored, the trim follows the picture", trimmed, 2, 2, 3, true, false, true, //
-         86 / 256.f, 26 / 128.f, 52 / 256.f, 46 / 128.f, -28, -20, 40, 20},
-        {"mirrored progress keeps the trim in place", trimmed, 2, 2, 3, true, false, false, //
-         86 / 256.f, 26 / 128.f, 52 / 256.f, 46 / 128.f, -40, -20, 28, 20},
-        {"a frame past the grid wraps; flipped", trimmed, 2, 2, 5, false, true, true, //
-         52 / 256.f, 26 / 128.f, 86 / 256.f, 8 / 128.f, -40, -20, 28, 16},
-        {"untrimmed item face 2", items, 4, 1, 2, false, false, true, //
-         96 / 512.f, 48 / 864.f, 144 / 512.f, 96 / 864.f, -40, -20, 40, 20},
-        {"a cell the trim took whole is empty", leftTrimmed, 4, 1, 0, false, false, true, //
-         16 / 256.f, 8 / 128.f, 16 / 256.f, 46 / 128.f, 40, -18, 40, 20},
-        {"the next cell starts where the content does", leftTrimmed, 4, 1, 1, false, false, true, //
-         16 / 256.f, 8 / 128.f, 31 / 256.f, 46 / 128.f, -20, -18, 40, 20},
-    };
-    for (const sCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const UI::sFrameGeometry g = UI::frameGeometry(&c.strip, {80, 40}, c.columns, c.rows, c.frame, {1, 1},
-                                                       c.inverceX, c.inverceY, {c.mirrorMargins});
-        EXPECT_FLOAT_EQ(g.u_left, c.uLeft);
-        EXPECT_FLOAT_EQ(g.v_top, c.vTop);
-        EXPECT_FLOAT_EQ(g.u_right, c.uRight);
-        EXPECT_FLOAT_EQ(g.v_bottom, c.vBottom);
-        EXPECT_FLOAT_EQ(g.x0, c.x0);
-        EXPECT_FLOAT_EQ(g.y0, c.y0);
-        EXPECT_FLOAT_EQ(g.x1, c.x1);
-        EXPECT_FLOAT_EQ(g.y1, c.y1);
-    }
-}
-
 TEST(ControlAnimation, FramesComeFromThePositionAndSetFrameKeepsAFrameThatShows)
 {
     cProbe control;
@@ -278,8 +227,6 @@ protected:
             <Tiled size="256,128" tile="64,64" position="10,20" deep="3" Visible="1"/>
             <Bare/>
             <Atlas Picture="ui/menu.atlas:ok.png" size="40,20" frames_count="2" InverceY="1"/>
-            <Strip Picture="ui/menu.atlas:faces.png" size="40,20" anim_columns="4" frames_count="4" anim_position="0.6"/>
-            <Run Picture="ui/menu.atlas:ok.png" size="40,20" anim_columns="2" frames_count="2" anim_position="0.6"/>
             <Plain Picture="ui/back.png" size="40,20" anim_columns="2" frames_count="2" anim_position="0.6"/>
             <Looks Picture="ui/back.png" color="FF8000" alpha="0.5" AlphaRef="511" RenderType="0x10" anim_position="0.5"/>
         </Controls>)");
@@ -336,22 +283,6 @@ TEST_F(ControlXmlTest, AnAtlasPictureIsCutFromItsPageWhileAPlainImageIsAGrid)
     cControl plain;
     plain.loadXML(UiFakes::node("Controls.xml", "Plain"));
     expectTexture(plain.getSprite(), 0.5f, 0.0f, 1.0f, 1.0f); // frame 1 of the 2 x 1 grid
-}
-
-TEST_F(ControlXmlTest, OnAPageOnePictureHoldsItsFramesAsAGridWhileANumberedRunDrawsEachWhole)
-{
-    UiFakes::pictures()["ui/menu.atlas:faces.png"] = UiFakes::atlasFrame(0, 64, 128, 96);
-    UiFakes::pictures()["ui/menu.atlas:ok#0.png"] = UiFakes::atlasFrame(64, 32, 128, 64);
-    UiFakes::pictures()["ui/menu.atlas:ok#1.png"] = UiFakes::atlasFrame(128, 32, 192, 64);
-    cControl strip;
-    strip.loadXML(UiFakes::node("Controls.xml", "Strip"));
-    expectTexture(strip.getSprite(), 0.25f, 0.25f, 0.375f, 0.375f); // face 2 of 4, not the whole strip
-    expectCorner(strip.getSprite(), 0, {-20, -10});
-
-    cControl run;
-    run.loadXML(UiFakes::node("Controls.xml", "Run"));
-    ASSERT_EQ(run.getFrames().size(), 2u);
-    expectTexture(run.getSprite(), 0.5f, 0.125f, 0.75f, 0.25f); // picture 1 whole, though the grid is 2 x 1
 }
 
 TEST(ControlDraw, ACloneIsNotDrawnUntilItIsShown)

@@ -37,10 +37,22 @@ struct sFileCache
     std::map<String, Platform::cParticleFile*> files;
     std::uint64_t library = 0; // serial of the library the files belong to
 };
-sFileCache& fileCache()
+/// The cache, emptied first when its files belong to a library that has gone (they were freed with it).
+sFileCache& fileCache(Platform::cParticleLibrary* _library)
 {
     static sFileCache cache;
+    const std::uint64_t serial = _library ? _library->getSerial() : 0;
+    if (cache.library != serial)
+    {
+        cache.files.clear();
+        cache.library = serial;
+    }
     return cache;
+}
+Platform::cParticleLibrary* particleLibrary()
+{
+    cGraphics* graphics = cGraphics::getInstance();
+    return graphics ? graphics->getParticleLibrary() : nullptr;
 }
 } // namespace
 
@@ -172,16 +184,10 @@ void cPyroEffect::createFromFile()
 Platform::cParticleFile* cPyroEffect::loadPyroFile(const String& _path)
 {
     TRACE_BEGIN
-    cGraphics* graphics = cGraphics::getInstance();
-    Platform::cParticleLibrary* library = graphics ? graphics->getParticleLibrary() : nullptr;
+    Platform::cParticleLibrary* library = particleLibrary();
     if (!library)
         throw String("No particle library to load \"" + _path + "\"");
-    sFileCache& cache = fileCache();
-    if (cache.library != library->getSerial())
-    {
-        cache.files.clear();
-        cache.library = library->getSerial();
-    }
+    sFileCache& cache = fileCache(library);
     const auto found = cache.files.find(_path);
     if (found != cache.files.end())
         return found->second;
@@ -340,7 +346,7 @@ void cPyroEffect::setPyroScale(Float _scale)
 void cPyroEffect::makeEffectsStats(iFile*)
 {
     TRACE_BEGIN
-    for (const auto& [path, file] : fileCache().files)
+    for (const auto& [path, file] : fileCache(particleLibrary()).files)
         sysLogf("pyro file %s: system memory %zu, texture memory %zu", path.c_str(), file->getSystemMemory(),
                 file->getTextureMemory());
     for (const cPyroEffect* effect : liveEffects())
@@ -356,6 +362,6 @@ const std::vector<cPyroEffect*>& cPyroEffect::getLiveEffects()
 
 std::size_t cPyroEffect::getLoadedFileCount()
 {
-    return fileCache().files.size();
+    return fileCache(particleLibrary()).files.size();
 }
 } // namespace Engine

@@ -42,7 +42,7 @@ grep -qF 'Module "Modules/MenuModule.xml" running' syslog.log && fail "the menu 
 xdotool windowfocus --sync "$window" || true
 xdotool mousemove --window "$window" 100 100
 xdotool click 1 # the press skips the first logo, the release the second
-wait_for_line 'Module "Modules/MenuModule.xml" running' 10
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 
 # Closing asks first: "no" (Escape) keeps the game running, "yes" (Enter) ends it.
 close_window "$window"

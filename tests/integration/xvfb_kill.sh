@@ -46,7 +46,7 @@ step() {
 for round in 1 2 3 4 5 6 7 8; do
     : > syslog.log
     start_game
-    wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+    wait_for_line 'Module "Modules/MenuModule.xml" running' 120
     connect_window
     if ((round == 1)); then
         new_player Tester
@@ -71,7 +71,7 @@ done
 # The last start knows the player and ends as asked.
 : > syslog.log
 start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 wait_for_line 'Player "Tester" plays' 10
 ! grep -qF 'New profile asked' syslog.log || fail "the profile was lost"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 
 start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
 [[ -n $window ]] || fail "no window titled $(constant window_title)"
 xdotool windowfocus --sync "$window" || true

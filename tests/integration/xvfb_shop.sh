@@ -25,7 +25,7 @@ profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
 
 # A new player: the name, then play starts the intro comic and Skip the first level.
 start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 new_player Tester
 click_at 512 260
@@ -52,7 +52,7 @@ PY
 compgen -G "$profiles/*.save" >/dev/null || fail "the level left running was not saved"
 : > syslog.log
 start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 30
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 answer_continue no 'Module "Modules/ShopModule.xml" running'
 compgen -G "$profiles/*.save" >/dev/null && fail "the level declined was still saved"

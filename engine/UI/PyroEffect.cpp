@@ -37,22 +37,24 @@ struct sFileCache
     std::map<String, Platform::cParticleFile*> files;
     std::uint64_t library = 0; // serial of the library the files belong to
 };
-/// The cache, emptied first when its files belong to a library that has gone (they were freed with it).
-sFileCache& fileCache(Platform::cParticleLibrary* _library)
+Platform::cParticleLibrary* particleLibrary()
+{
+    cGraphics* graphics = cGraphics::getInstance();
+    return graphics ? graphics->getParticleLibrary() : nullptr;
+}
+/// The cache of the living library, emptied first when its files belong to one that has gone (they were
+/// freed with it).
+sFileCache& fileCache()
 {
     static sFileCache cache;
-    const std::uint64_t serial = _library ? _library->getSerial() : 0;
+    const Platform::cParticleLibrary* library = particleLibrary();
+    const std::uint64_t serial = library ? library->getSerial() : 0;
     if (cache.library != serial)
     {
         cache.files.clear();
         cache.library = serial;
     }
     return cache;
-}
-Platform::cParticleLibrary* particleLibrary()
-{
-    cGraphics* graphics = cGraphics::getInstance();
-    return graphics ? graphics->getParticleLibrary() : nullptr;
 }
 } // namespace
 
@@ -187,7 +189,7 @@ Platform::cParticleFile* cPyroEffect::loadPyroFile(const String& _path)
     Platform::cParticleLibrary* library = particleLibrary();
     if (!library)
         throw String("No particle library to load \"" + _path + "\"");
-    sFileCache& cache = fileCache(library);
+    sFileCache& cache = fileCache();
     const auto found = cache.files.find(_path);
     if (found != cache.files.end())
         return found->second;
@@ -346,7 +348,7 @@ void cPyroEffect::setPyroScale(Float _scale)
 void cPyroEffect::makeEffectsStats(iFile*)
 {
     TRACE_BEGIN
-    for (const auto& [path, file] : fileCache(particleLibrary()).files)
+    for (const auto& [path, file] : fileCache().files)
         sysLogf("pyro file %s: system memory %zu, texture memory %zu", path.c_str(), file->getSystemMemory(),
                 file->getTextureMemory());
     for (const cPyroEffect* effect : liveEffects())
@@ -362,6 +364,6 @@ const std::vector<cPyroEffect*>& cPyroEffect::getLiveEffects()
 
 std::size_t cPyroEffect::getLoadedFileCount()
 {
-    return fileCache(particleLibrary()).files.size();
+    return fileCache().files.size();
 }
 } // namespace Engine

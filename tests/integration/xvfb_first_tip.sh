@@ -28,6 +28,10 @@ colours = {bytes(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
 sys.exit(0 if len(colours) > 20 else 1)
 PY
 }
+# shows BEFORE NAME X0 Y0 X1 Y1: the grab NAME differs from BEFORE and shows a picture in that rectangle. A
+# module comes in under the loader's half-second fade from black, which a loaded machine may draw first, so
+# the screen is polled until the picture is there.
+shows() { differs "$1" "$2" 0 0 1024 768 && varied "$2" "$3" "$4" "$5" "$6"; }
 # coloured NAME COLOUR X0 Y0 X1 Y1: how many of every other pixel of that window rectangle show COLOUR: "blue",
 # the deep blue fill of the tip's panel (nothing else on the level's screen has it), or "gold", the border
 # and title of the achievement popup (the menu's top edge has none).
@@ -80,17 +84,14 @@ click_at 512 260
 # The intro comic replaces the menu. Next runs the scene on to its next stop, the first press maybe only to
 # its text, so it is pressed until the second scene comes; that scene draws a picture too.
 wait_for_line 'Comic 1 started' 60
-grab_until comic 60 differs menu comic 0 0 1024 768
-varied comic 0 0 1024 768 || fail "the comic's first scene shows no picture"
+grab_until comic 60 shows menu comic 0 0 1024 768
 comic_next 1
-grab_until scene2 60 differs comic scene2 0 0 1024 768
-varied scene2 0 0 1024 768 || fail "the comic's second scene shows no picture"
+grab_until scene2 60 shows comic scene2 0 0 1024 768
 
 # Skip leaves the comic for the first level.
 comic_skip 1
 wait_for_line 'Module "Modules/GameModule.xml" running' 60
-grab_until level 60 differs scene2 level 0 0 1024 768
-varied level 224 112 800 688 || fail "the level shows no board"
+grab_until level 60 shows scene2 level 224 112 800 688
 
 # The round-start tip's window shows its text panel over the level; a click beside the board (the HUD leaves
 # that place empty) closes it once it may close, it is learned, and its panel is gone.

@@ -29,8 +29,8 @@ sys.exit(0 if len(colours) > 20 else 1)
 PY
 }
 # shows BEFORE NAME X0 Y0 X1 Y1: the grab NAME differs from BEFORE and shows a picture in that rectangle. A
-# module comes in under the loader's half-second fade from black, which a loaded machine may draw first, so
-# the screen is polled until the picture is there.
+# scene's picture and the level's board come in by animation (the board slides down from above the screen), and
+# a loaded machine may grab the screen before they arrive, so it is polled until the picture is there.
 shows() { differs "$1" "$2" 0 0 1024 768 && varied "$2" "$3" "$4" "$5" "$6"; }
 # coloured NAME COLOUR X0 Y0 X1 Y1: how many of every other pixel of that window rectangle show COLOUR: "blue",
 # the deep blue fill of the tip's panel (nothing else on the level's screen has it), or "gold", the border

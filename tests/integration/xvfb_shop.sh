@@ -60,28 +60,22 @@ grab shop
 
 # The first house: its build button, then yes in the house panel.
 click_at 90 600
-grab panel
-differs shop panel 300 170 720 390 || fail "the house panel did not open"
+grab_until house_panel 30 differs shop house_panel 300 170 720 390
 click_at 440 330
-sleep 0.5
-grab built
-differs panel built 40 560 140 700 || fail "the house did not change when built"
+grab_until house_built 30 differs house_panel house_built 40 560 140 700
 # Its notice of the new upgrade; Escape closes it.
 xdotool key Escape
 sleep 0.5
 
 # The statue of that colour opens the scroll; the buy button buys the upgrade step.
 click_at 283 470
-sleep 1.5
-grab scroll
-differs built scroll 200 180 820 600 || fail "the upgrade scroll did not open"
+grab_until upgrade_scroll 30 differs house_built upgrade_scroll 200 180 820 600
+sleep 1.5 # the scroll unrolls
+grab upgrade_scroll
 click_at 650 560
 sleep 0.5
-grab bought
 click_at 820 560
-sleep 1.5
-grab closed
-differs scroll closed 200 180 820 600 || fail "the upgrade scroll did not close"
+grab_until scroll_closed 30 differs upgrade_scroll scroll_closed 200 180 820 600
 
 close_window "$window" confirm
 wait_for_exit "$game_pid" 30

@@ -106,16 +106,17 @@ questions_asked() {
     echo "${count:-0}"
 }
 
-# find_game_window: waits up to 90 seconds (a sanitizer build starting under load is slow) for the game's window, focuses it and puts its id in $window.
+# find_game_window: waits up to 120 seconds (a sanitizer build starting under load is slow) for the game's
+# window, focuses it and puts its id in $window.
 find_game_window() {
+    local start=$SECONDS
     window=""
-    local i
-    for ((i = 0; i < 900; ++i)); do
-        window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
-        [[ -n $window ]] && break
+    until [[ -n $window ]]; do
+        ((SECONDS - start < 120)) || fail "no window titled $(constant window_title)"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before showing its window"
         sleep 0.1
+        window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
     done
-    [[ -n $window ]] || fail "no window titled $(constant window_title)"
     xdotool windowfocus --sync "$window" || true
 }
 

@@ -10,10 +10,7 @@ without_game_screens
 
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
-window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
-[[ -n $window ]] || fail "no window titled $(constant window_title)"
-xdotool windowfocus --sync "$window" || true
-eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/window_x=/p; s/^Y=/window_y=/p')"
+connect_window
 
 # First start: the name dialog's panel covers the centre.
 wait_for_line 'New profile asked' 10

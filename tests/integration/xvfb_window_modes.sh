@@ -34,10 +34,12 @@ geometry() {
         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
-# expect_mode windowed|fullscreen: waits up to 5 s for the window to take the mode's place and size.
+# Every wait below is a poll bounded at 30 s: a sanitizer build on a loaded machine may take seconds to
+# switch modes or draw a panel, and a passing run returns as soon as the screen shows it.
+# expect_mode windowed|fullscreen: waits for the window to take the mode's place and size.
 expect_mode() {
-    local i x y w h
-    for ((i = 0; i < 50; ++i)); do
+    local x y w h start=$SECONDS
+    while ((SECONDS - start < 30)); do
         read -r x y w h < <(geometry)
         if [[ $1 == fullscreen ]]; then
             [[ "$x $y $w $h" == "0 0 1920 1080" ]] && return 0
@@ -94,7 +96,8 @@ answer_no_with_a_click() {
     close_window "$window"
     # Inside the panel's left edge, and just outside it, at the height of the panel's middle, once the panel
     # has faded in.
-    for ((i = 0; i < 10; ++i)); do
+    local start=$SECONDS
+    while ((SECONDS - start < 30)); do
         sleep 0.5
         screen_shows "250,384:not$back 215,384:$back" 2>/dev/null && break
     done
@@ -105,32 +108,22 @@ answer_no_with_a_click() {
     wait_for_answer || fail "$1: the click on \"No\" did not answer the exit question"
 }
 
-# wait_for_answer: one more "no" in syslog.log within 5 s.
+# wait_for_answer: one more "no" in syslog.log.
 answers=0
 wait_for_answer() {
+    local start=$SECONDS
     ((++answers))
-    for ((i = 0; i < 50; ++i)); do
+    while ((SECONDS - start < 30)); do
         (($(grep -c 'Exit question answered no' syslog.log) == answers)) && return 0
         sleep 0.1
     done
     return 1
 }
 
-# wait_for_window: the game's window, once it is up.
-wait_for_window() {
-    for ((i = 0; i < 300; ++i)); do
-        window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
-        [[ -n $window ]] && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before showing its window"
-        sleep 0.1
-    done
-    fail "no window titled $(constant window_title)"
-}
-
-# The emblem, the first logo, shows in the middle (within 5 s): warm and bright where the back colour is
-# dark blue.
+# The emblem, the first logo, shows in the middle: warm and bright where the back colour is dark blue.
 emblem_shows() {
-    for ((i = 0; i < 10; ++i)); do
+    local start=$SECONDS
+    while ((SECONDS - start < 30)); do
         emblem_shows_now && return 0
         sleep 0.5
     done
@@ -149,7 +142,7 @@ sys.exit(0 if r > 200 and g > 120 and b < 150 else 1)
 }
 
 start_game -data "$work/long"
-wait_for_window
+find_game_window
 expect_mode windowed
 emblem_shows || fail "windowed: the emblem does not show"
 answer_no_with_a_click windowed
@@ -175,7 +168,7 @@ iconv -f UTF-16 -t UTF-8 "$settings" | grep -q 'fullscreen="1"' || fail "full sc
 
 # The next start opens full screen, and "No" is where the letterbox draws it.
 start_game -data "$work/long"
-wait_for_window
+find_game_window
 expect_mode fullscreen
 sleep 1
 answer_no_with_a_click "full-screen start"

@@ -34,20 +34,30 @@ geometry() {
         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
-# Every wait below is a poll bounded at 30 s: a sanitizer build on a loaded machine may take seconds to
-# switch modes or draw a panel, and a passing run returns as soon as the screen shows it.
-# expect_mode windowed|fullscreen: waits for the window to take the mode's place and size.
-expect_mode() {
-    local x y w h start=$SECONDS
-    while ((SECONDS - start < 30)); do
-        read -r x y w h < <(geometry)
-        if [[ $1 == fullscreen ]]; then
-            [[ "$x $y $w $h" == "0 0 1920 1080" ]] && return 0
-        elif ((w == 1024 && h == 768 && x >= 448 - 8 && x <= 448 + 8 && y >= 156 - 48 && y <= 156 + 48)); then
-            return 0 # the design size, centred (a window manager may move it down by its title bar)
-        fi
-        sleep 0.1
+# within COMMAND...: COMMAND holds within 30 s, tried every 0.2 s. A sanitizer build on a loaded machine
+# may take seconds to switch modes or draw a panel, and a passing run goes on as soon as it holds.
+within() {
+    local start=$SECONDS
+    until "$@"; do
+        ((SECONDS - start < 30)) || return 1
+        sleep 0.2
     done
+}
+
+# in_mode windowed|fullscreen: the window has the mode's place and size.
+in_mode() {
+    local x y w h
+    read -r x y w h < <(geometry)
+    if [[ $1 == fullscreen ]]; then
+        [[ "$x $y $w $h" == "0 0 1920 1080" ]]
+    else # the design size, centred (a window manager may move it down by its title bar)
+        ((w == 1024 && h == 768 && x >= 448 - 8 && x <= 448 + 8 && y >= 156 - 48 && y <= 156 + 48))
+    fi
+}
+expect_mode() { # expect_mode windowed|fullscreen: waits for the window to take the mode's place and size.
+    local x y w h
+    within in_mode "$1" && return 0
+    read -r x y w h < <(geometry)
     fail "$1: the window is ${w}x$h at $x,$y"
 }
 
@@ -96,12 +106,9 @@ answer_no_with_a_click() {
     close_window "$window"
     # Inside the panel's left edge, and just outside it, at the height of the panel's middle, once the panel
     # has faded in.
-    local start=$SECONDS
-    while ((SECONDS - start < 30)); do
-        sleep 0.5
-        screen_shows "250,384:not$back 215,384:$back" 2>/dev/null && break
-    done
-    screen_shows "250,384:not$back 215,384:$back" || fail "$1: the exit panel is not where the design puts it"
+    sleep 0.5
+    within screen_shows "250,384:not$back 215,384:$back" 2>/dev/null ||
+        screen_shows "250,384:not$back 215,384:$back" || fail "$1: the exit panel is not where the design puts it"
     xdotool mousemove 1 1
     sleep 0.3
     xdotool mousemove $(design_to_screen 622 470) click 1
@@ -110,25 +117,13 @@ answer_no_with_a_click() {
 
 # wait_for_answer: one more "no" in syslog.log.
 answers=0
+answered() { (($(grep -c 'Exit question answered no' syslog.log) == answers)); }
 wait_for_answer() {
-    local start=$SECONDS
     ((++answers))
-    while ((SECONDS - start < 30)); do
-        (($(grep -c 'Exit question answered no' syslog.log) == answers)) && return 0
-        sleep 0.1
-    done
-    return 1
+    within answered
 }
 
 # The emblem, the first logo, shows in the middle: warm and bright where the back colour is dark blue.
-emblem_shows() {
-    local start=$SECONDS
-    while ((SECONDS - start < 30)); do
-        emblem_shows_now && return 0
-        sleep 0.5
-    done
-    return 1
-}
 emblem_shows_now() {
     screen_shows "512,415:not$back" && import -window root -depth 8 ppm:- | python3 -c '
 import sys
@@ -144,7 +139,7 @@ sys.exit(0 if r > 200 and g > 120 and b < 150 else 1)
 start_game -data "$work/long"
 find_game_window
 expect_mode windowed
-emblem_shows || fail "windowed: the emblem does not show"
+within emblem_shows_now || fail "windowed: the emblem does not show"
 answer_no_with_a_click windowed
 
 # Escape answers "No" and nothing else: the emblem stays, the title does not come.

@@ -32,6 +32,8 @@ click_at 512 260
 wait_for_line 'Comic 1 started' 60
 comic_skip 1
 wait_for_line 'Module "Modules/GameModule.xml" running' 60
+# A close saves the level only once its board plays, not while it slides in and fills.
+wait_for_line 'Board playing' 120
 close_window "$window" confirm
 wait_for_exit "$game_pid" 30
 

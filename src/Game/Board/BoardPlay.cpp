@@ -14,6 +14,7 @@
 #include "src/Game/LevelPlay.h"
 #include "src/Tutorial/Tutorials.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
@@ -54,6 +55,8 @@ void cBoard::playing()
     sPlaying = true;
     m_autoMatch = true;
     setPhaseTask(&cBoard::taskPlayingProc, &cBoard::taskStartFillingProc);
+    // From here a close of the window saves the level: runs that leave a level wait for this line.
+    logToSyslog("Board playing");
     TRACE_END("void cBoard::playing()")
 }
 

@@ -21,6 +21,13 @@ if(SUNSTONES_FUZZ)
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+# lld links our large debug executables several times faster than the default linker; it is used
+# where it is installed.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld SUNSTONES_HAVE_LLD)
+if(SUNSTONES_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
 
 function(sunstones_set_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wsuggest-override -Woverloaded-virtual)
@@ -53,8 +60,8 @@ function(sunstones_add_test name)
 endfunction()
 
 # sunstones_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer harness. With SUNSTONES_FUZZ it links
-# libFuzzer; otherwise it links a small driver that replays the seed corpus, so the harness stays
-# built and is run over tests/fuzz/corpus/<name> by CTest.
+# libFuzzer; otherwise it links a small driver that replays the seed corpus (sunstones_fuzz_replay,
+# compiled once in tests/fuzz), so the harness stays built and is run over tests/fuzz/corpus/<name> by CTest.
 function(sunstones_add_fuzzer name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -64,7 +71,7 @@ function(sunstones_add_fuzzer name)
     if(SUNSTONES_FUZZ)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     else()
-        target_sources(${name} PRIVATE ${SUNSTONES_ROOT}/tests/fuzz/ReplayMain.cpp)
+        target_link_libraries(${name} PRIVATE sunstones_fuzz_replay)
         add_test(NAME ${name}.corpus
             COMMAND ${name} ${SUNSTONES_ROOT}/tests/fuzz/corpus/${name})
     endif()

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config git zip unzip
+    build-essential cmake ninja-build ccache lld pkg-config git zip unzip
     clang libclang-rt-14-dev
     libsdl2-dev libopenal-dev libopenal1 libexpat1-dev zlib1g-dev libminizip-dev libjpeg62-turbo-dev
     libpng-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core

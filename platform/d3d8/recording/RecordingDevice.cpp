@@ -5,6 +5,7 @@
 #include "platform/d3dx8/Errors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Platform
 {
@@ -52,15 +53,11 @@ void cRecordingDevice::clearRecord()
     m_draws.clear();
 }
 
-HRESULT cRecordingDevice::note(HRESULT _result, const std::function<std::string()>& _text)
+void cRecordingDevice::list(HRESULT _result, std::string _text)
 {
-    if (!m_recording)
-        return _result;
-    std::string text = _text();
     if (FAILED(_result))
-        text += std::string(" -> ") + DXGetErrorString8(_result);
-    m_calls.push_back(std::move(text));
-    return _result;
+        _text += std::string(" -> ") + DXGetErrorString8(_result);
+    m_calls.push_back(std::move(_text));
 }
 
 std::string cRecordingDevice::nameOf(const IUnknown* _object) const
@@ -142,11 +139,34 @@ HRESULT cRecordingDevice::presentBackend()
 
 void cRecordingDevice::resizeBackBuffer()
 {
+    m_pending_clear.reset();
     m_back_buffer.width = parameters().BackBufferWidth;
     m_back_buffer.height = parameters().BackBufferHeight;
     m_back_buffer.pixels.assign(std::size_t{m_back_buffer.width} * m_back_buffer.height * 4, 0);
     for (std::size_t i = 3; i < m_back_buffer.pixels.size(); i += 4)
         m_back_buffer.pixels[i] = 0xFF;
+}
+
+void cRecordingDevice::paint(LONG _x1, LONG _y1, LONG _x2, LONG _y2, const std::array<std::uint8_t, 4>& _bgrx)
+{
+    // One row is painted, the others are copies of it.
+    const std::size_t width = m_back_buffer.width;
+    const std::size_t rowBytes = std::size_t(_x2 - _x1) * 4;
+    std::uint8_t* const first = m_back_buffer.pixels.data() + (std::size_t(_y1) * width + std::size_t(_x1)) * 4;
+    for (std::size_t offset = 0; offset < rowBytes; offset += 4)
+        std::memcpy(first + offset, _bgrx.data(), 4);
+    for (LONG y = _y1 + 1; y < _y2; ++y)
+        std::memcpy(first + std::size_t(y - _y1) * width * 4, first, rowBytes);
+}
+
+void cRecordingDevice::paintPendingClear()
+{
+    if (!m_pending_clear)
+        return;
+    const std::array<std::uint8_t, 4> bgrx = *m_pending_clear;
+    m_pending_clear.reset();
+    if (m_back_buffer.width > 0 && m_back_buffer.height > 0)
+        paint(0, 0, LONG(m_back_buffer.width), LONG(m_back_buffer.height), bgrx);
 }
 
 void cRecordingDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float, DWORD)
@@ -156,8 +176,8 @@ void cRecordingDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _
     const LONG width = static_cast<LONG>(m_back_buffer.width);
     const LONG height = static_cast<LONG>(m_back_buffer.height);
     const D3DRECT whole{0, 0, width, height};
-    const std::uint8_t bgrx[4] = {static_cast<std::uint8_t>(_color), static_cast<std::uint8_t>(_color >> 8),
-                                  static_cast<std::uint8_t>(_color >> 16), 0xFF};
+    const std::array<std::uint8_t, 4> bgrx = {static_cast<std::uint8_t>(_color), static_cast<std::uint8_t>(_color >> 8),
+                                              static_cast<std::uint8_t>(_color >> 16), 0xFF};
     for (DWORD r = 0; r < std::max<DWORD>(_count, 1); ++r)
     {
         D3DRECT rect = _count == 0 ? whole : _rects[r];
@@ -168,9 +188,17 @@ void cRecordingDevice::clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _
             rect.x2 = std::min<LONG>(rect.x2, m_scissor->right);
             rect.y2 = std::min<LONG>(rect.y2, m_scissor->bottom);
         }
-        for (LONG y = std::max(0, rect.y1); y < std::min(height, rect.y2); ++y)
-            for (LONG x = std::max(0, rect.x1); x < std::min(width, rect.x2); ++x)
-                std::copy(bgrx, bgrx + 4, m_back_buffer.pixels.begin() + (std::size_t(y) * width + x) * 4);
+        const LONG x1 = std::max<LONG>(0, rect.x1), x2 = std::min(width, rect.x2);
+        const LONG y1 = std::max<LONG>(0, rect.y1), y2 = std::min(height, rect.y2);
+        if (x1 >= x2 || y1 >= y2)
+            continue;
+        if (x1 == 0 && y1 == 0 && x2 == width && y2 == height)
+        {
+            m_pending_clear = bgrx;
+            continue;
+        }
+        paintPendingClear();
+        paint(x1, y1, x2, y2, bgrx);
     }
 }
 

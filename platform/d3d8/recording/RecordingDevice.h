@@ -84,8 +84,16 @@ public:
     void setRecording(bool _on) { m_recording = _on; }
 
     /// The back buffer: Clear paints it, tests may paint it too; GetBackBuffer's surface reads it.
-    detail::sBackBufferImage& backBuffer() { return m_back_buffer; }
-    detail::sBackBufferImage readBackBuffer() override { return m_back_buffer; }
+    detail::sBackBufferImage& backBuffer()
+    {
+        paintPendingClear();
+        return m_back_buffer;
+    }
+    detail::sBackBufferImage readBackBuffer() override
+    {
+        paintPendingClear();
+        return m_back_buffer;
+    }
 
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* _parameters) override;
@@ -144,12 +152,22 @@ private:
     void drawBackend(const detail::sDrawCall& _call) override;
     void scissorBackend(const RECT* _rect) override;
 
-    /// Lists the call that _text() describes with its result, and passes the result on.
-    HRESULT note(HRESULT _result, const std::function<std::string()>& _text);
+    /// Lists the call that _text() describes with its result, and passes the result on. The text is made
+    /// only while recording, and a call not recorded puts no closure on the heap: a long run draws a lot.
+    template <class tText> HRESULT note(HRESULT _result, const tText& _text)
+    {
+        if (m_recording)
+            list(_result, _text());
+        return _result;
+    }
+    void list(HRESULT _result, std::string _text);
     /// The name a created object goes by in the call list ("texture 3"); _object may be null.
     std::string nameOf(const IUnknown* _object) const;
     void nameCreated(const IUnknown* _object, const char* _kind);
     void resizeBackBuffer();
+    /// Paints the colour over the pixels from (_x1, _y1) up to (_x2, _y2), a rectangle inside the buffer.
+    void paint(LONG _x1, LONG _y1, LONG _x2, LONG _y2, const std::array<std::uint8_t, 4>& _bgrx);
+    void paintPendingClear();
 
     std::shared_ptr<recording::sShared> m_shared;
     eLoss m_loss = eLoss::None;
@@ -163,5 +181,8 @@ private:
     std::unordered_map<const detail::cDeviceResource*, std::string> m_names; // of live objects
     detail::sBackBufferImage m_back_buffer;
     std::optional<RECT> m_scissor; // Clear paints only inside it
+    // A clear of the whole buffer, painted only once someone reads or paints the buffer: every frame of a
+    // long run clears the screen, and almost none is read.
+    std::optional<std::array<std::uint8_t, 4>> m_pending_clear;
 };
 } // namespace Platform

@@ -503,6 +503,13 @@ TEST_F(RecordingDevice, ClearPaintsTheBackBufferThatTheSurfaceReadsBack)
     ASSERT_EQ(surface->LockRect(&locked, &part, D3DLOCK_READONLY), D3D_OK);
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{0x60, 0x50, 0x40, 0xFF}));
     EXPECT_EQ(surface->UnlockRect(), D3D_OK);
+
+    // A later clear of the whole buffer covers the corner too; a lock reads the buffer as it is now.
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF708090u, 0.0f, 0), D3D_OK);
+    ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{0x90, 0x80, 0x70, 0xFF}));
+    EXPECT_EQ(pixel(7, 3), (std::vector<int>{0x90, 0x80, 0x70, 0xFF}));
+    EXPECT_EQ(surface->UnlockRect(), D3D_OK);
 }
 
 TEST(Direct3DCreate8, AsksTheInstalledFactoryOrRefusesAnotherVersion)

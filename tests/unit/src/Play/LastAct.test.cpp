@@ -24,12 +24,17 @@ using namespace Engine;
 class LastAct : public testing::TestWithParam<unsigned>
 {
 protected:
+    // The last act's board fills with blockers and is often left without a move: most of its level is spent
+    // waiting for the board's rescue, which comes after ten quiet seconds. The players step the longest frames
+    // the game counts whole.
+    static constexpr UInt FRAME_MS = cScriptedPlayer::CLAMP_FRAME_MS;
+
     /// A player saved as the game leaves one who has built every monument but the calendar's last stage,
     /// and earned all but one of the stars that stage needs: the name typed on a first start, the
     /// progress of the acts before put in through the profile, and the game closed through its question.
     static void saveVeteran(const std::filesystem::path& _home, unsigned _seed)
     {
-        cScriptedPlayer player(_seed, _home);
+        cScriptedPlayer player(_seed, _home, FRAME_MS);
         ASSERT_TRUE(player.startToMenu());
         ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cNewProfile>() != nullptr; }, 5));
         player.type(L"Veteran");
@@ -66,9 +71,11 @@ TEST_P(LastAct, TheCalendarCompletesTheEndingComicPlaysAndTheMenuReturns)
     TestSupport::cTempFolder home;
     ASSERT_NO_FATAL_FAILURE(saveVeteran(home.path(), GetParam()));
 
-    cScriptedPlayer player(GetParam() + 1, home.path());
+    cScriptedPlayer player(GetParam() + 1, home.path(), FRAME_MS);
     ASSERT_TRUE(player.startToMenu());
-    player.wait(1);
+    // The game seeds each level from the clock, and both seeds reach the menu in the same frames: each waits
+    // a moment of its own there, so that the two play different levels.
+    player.wait(1 + 0.1 * (GetParam() % 10));
     EXPECT_EQ(cScriptedPlayer::shown<cNewProfile>(), nullptr) << "the saved player is known";
     cPlayer* profile = cPlayer::getInstance();
     ASSERT_NE(profile, nullptr);
@@ -85,7 +92,8 @@ TEST_P(LastAct, TheCalendarCompletesTheEndingComicPlaysAndTheMenuReturns)
     EXPECT_EQ(calendar->getCurrentStage() + 1, calendar->getStagesCount()) << "one stage left to build";
 
     ASSERT_TRUE(player.playNextLevel());
-    ASSERT_TRUE(player.winLevel()) << "the level is won by playing the hinted moves";
+    // Up to an hour of game time: a hundred rescues and more are common on this board.
+    ASSERT_TRUE(player.winLevel(3600)) << "the level is won by playing the hinted moves";
     cFinishLevelPanel* panel = cScriptedPlayer::shown<cFinishLevelPanel>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(player.stepUntil(

@@ -1,12 +1,14 @@
 #include "tests/unit/src/Play/ScriptedPlayer.h"
 
 #include "engine/base/Random.h"
+#include "engine/base/Timer.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
 #include "platform/win/Types.h"
 #include "src/Common/Application.h"
 #include "src/Common/Module.h"
 #include "src/Game/Board/Board.h"
+#include "src/Game/Board/BasicCell.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/FinishLevelPanel.h"
 #include "src/Game/GameMenu.h"
@@ -20,20 +22,22 @@
 #include "tests/unit/src/GameData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace TestSupport
 {
 namespace
 {
-cEngineHarness::sOptions playerOptions(const std::filesystem::path& _userHome)
+cEngineHarness::sOptions playerOptions(const std::filesystem::path& _userHome, Engine::UInt _frameMs)
 {
-    cEngineHarness::sOptions options = gameOptions(cScriptedPlayer::FRAME_MS);
+    cEngineHarness::sOptions options = gameOptions(_frameMs);
     options.user_home = _userHome;
     return options;
 }
@@ -51,10 +55,48 @@ void copyWholeSampleData(const cEngineHarness& _harness)
             _harness.data(entry.path().lexically_relative(data).generic_string(), bytes.str());
         }
 }
+
+/// A digest of what a player sees of the board: every stone's place, colour, block and prize. _still tells
+/// whether every stone stands still.
+std::size_t lookAtBoard(bool& _still)
+{
+    std::size_t digest = cBoard::sItems.size();
+    const auto mix = [&digest](std::size_t _value) { digest = (digest ^ _value) * 1099511628211u; };
+    _still = true;
+    for (const cItem* item : cBoard::sItems)
+    {
+        const cBasicCell* cell = item->getCell();
+        mix(reinterpret_cast<std::uintptr_t>(item));
+        mix(cell ? cell->getCol() : ~0u);
+        mix(cell ? cell->getRow() : ~0u);
+        mix(item->getColor());
+        mix(item->getBlock());
+        mix(item->getPrize());
+        _still = _still && item->isIdle();
+    }
+    return digest;
+}
+
+/// A crystal that can move into a line itself: its own hint, the crystal first.
+bool crystalMove(cBasicItem::sPossibleMove& _move)
+{
+    for (cItem* item : cBoard::sItems)
+        if (item->getPrize() == cBasicItem::Crystal)
+        {
+            cBasicItem::sPossibleMove own;
+            if (item->findPossibleMatch(own) && own.first == item && own.second)
+            {
+                _move = own;
+                return true;
+            }
+        }
+    return false;
+}
 } // namespace
 
-cScriptedPlayer::cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome)
-    : m_harness(std::make_unique<cEngineHarness>(playerOptions(_userHome))), m_seed(_seed)
+cScriptedPlayer::cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome, Engine::UInt _frameMs)
+    : m_harness(std::make_unique<cEngineHarness>(playerOptions(_userHome, _frameMs))), m_seed(_seed),
+      m_frameMs(_frameMs)
 {
     copyWholeSampleData(*m_harness);
 }
@@ -65,6 +107,8 @@ bool cScriptedPlayer::startToMenu()
 {
     Engine::seedRandom(m_seed);
     m_harness->start();
+    if (static_cast<double>(m_frameMs) > Engine::cTimer::getInstance()->getMaxFrameTime() * 1000.0 + 0.01)
+        throw std::logic_error("frames of " + std::to_string(m_frameMs) + " ms are longer than the game's clamp");
     // The player looks through views only; a kept record of every draw would grow with every frame.
     m_harness->device().setRecording(false);
     Engine::seedRandom(m_seed);
@@ -80,8 +124,9 @@ bool cScriptedPlayer::startToMenu()
 
 bool cScriptedPlayer::stepUntil(const std::function<bool()>& _done, double _seconds)
 {
-    const auto frames = static_cast<Engine::UInt>(std::ceil(_seconds * 1000.0 / FRAME_MS));
-    for (Engine::UInt i = 0; i < frames; ++i)
+    Platform::cManualClock& clock = m_harness->clock();
+    const std::uint64_t end = clock.milliseconds() + static_cast<std::uint64_t>(std::ceil(_seconds * 1000.0));
+    while (clock.milliseconds() < end)
     {
         if (_done())
             return true;
@@ -235,9 +280,23 @@ bool cScriptedPlayer::playMove()
     cBoard* board = cBoard::getInstance();
     if (!board || !board->isPlaying() || !board->isEnabled() || !cBoard::sPlaying)
         return false;
-    cBasicItem::sPossibleMove move;
-    if (!board->getPossibleMove(move))
+    // A still board that offered no move offers none until a stone changes: the player looks again once one
+    // does, and after two seconds in any case. The hint query is the dearest part of a frame it runs in, and
+    // the last act's board waits without a move most of its level.
+    bool still = true;
+    const std::size_t look = lookAtBoard(still);
+    const Engine::UInt now = m_harness->clock().milliseconds();
+    if (m_stuck && look == m_stuckLook && now - m_stuckAt < 2000)
         return false;
+    cBasicItem::sPossibleMove move;
+    if (!crystalMove(move) && !board->getPossibleMove(move))
+    {
+        m_stuck = still;
+        m_stuckLook = look;
+        m_stuckAt = now;
+        return false;
+    }
+    m_stuck = false;
     auto* first = dynamic_cast<cItem*>(move.first);
     auto* second = dynamic_cast<cItem*>(move.second);
     // A player does not reach for a stone on the move.

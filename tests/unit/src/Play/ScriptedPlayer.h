@@ -8,6 +8,7 @@
 #include "engine/UI/View.h"
 #include "tests/unit/support/EngineHarness.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,17 +23,24 @@ class cScriptedPlayer
 public:
     /// Frames of this length: longer than the game's own cap, shorter than its clamp.
     static constexpr Engine::UInt FRAME_MS = 40;
+    /// The longest frame the game counts whole, its clamp ("MinFps" 10 of the constants): for a scenario
+    /// whose level spends most of its time waiting for the board.
+    static constexpr Engine::UInt CLAMP_FRAME_MS = 100;
 
-    /// A harness on a copy of the sample data; with _userHome, a per-user folder the test owns, which a
-    /// later player given the same folder finds as this one left it.
-    explicit cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome = {});
+    /// A harness on a copy of the sample data, stepping frames of _frameMs; with _userHome, a per-user folder
+    /// the test owns, which a later player given the same folder finds as this one left it.
+    explicit cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome = {},
+                             Engine::UInt _frameMs = FRAME_MS);
     ~cScriptedPlayer();
 
     cEngineHarness& harness() { return *m_harness; }
 
     /// Starts the game with the generator seeded; true once the menu runs (the logos skipped by a click).
+    /// Throws when the frame length is longer than the game's clamp: the game would count less time than
+    /// the clock, and every wait would be longer than it says.
     bool startToMenu();
-    /// Steps frames until _done holds or _seconds of game time have passed.
+    /// Steps frames until _done holds or _seconds of game time have passed, as the clock counts them: the
+    /// frames _done steps itself (a click, a wait) count too.
     bool stepUntil(const std::function<bool()>& _done, double _seconds);
     void wait(double _seconds);
 
@@ -76,8 +84,9 @@ public:
     /// The lives button (of the shop or the finish panel) starts the next level.
     bool playNextLevel();
 
-    /// Swaps the two items of a move the board's hint query offers, as two clicks, once every stone has
-    /// settled; false when the board takes no move now.
+    /// Swaps the two items of a move, as two clicks, once every stone has settled: a crystal's own move
+    /// into a line when it has one (the level's bar stops short of each crystal until it is taken, and a
+    /// player goes for it), else the one the board's hint query offers. False when the board takes no move now.
     bool playMove();
     /// Plays moves, closing the tips that open, until the level's finish panel shows; false when it does
     /// not within _seconds, or at once when the in-game menu opens (the player never asks for it here).
@@ -89,5 +98,11 @@ public:
 private:
     std::unique_ptr<cEngineHarness> m_harness;
     unsigned m_seed;
+    Engine::UInt m_frameMs;
+    // The board as the last look found it, without a move and every stone still: what it showed (a digest
+    // of every stone's place, colour, block and prize) and when.
+    bool m_stuck = false;
+    std::size_t m_stuckLook = 0;
+    Engine::UInt m_stuckAt = 0;
 };
 } // namespace TestSupport

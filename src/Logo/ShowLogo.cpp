@@ -1,5 +1,6 @@
 #include "src/Logo/ShowLogo.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
@@ -114,6 +115,7 @@ void cShowLogo::startLogo(Int _index)
     cLogoInfo* logo = m_logos[static_cast<std::size_t>(_index)];
     logo->show();
     setAlphaRecursive(logo, 0.0f);
+    logToSyslog("Logo " + std::to_string(_index + 1) + " shown");
     TRACE_END("void cShowLogo::startLogo(Int _index)")
 }
 

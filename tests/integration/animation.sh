@@ -10,8 +10,8 @@ export SUNSTONES_TEST_ANIMATION=art/dial.png
 folder=$XDG_DATA_HOME/$(constant app_directory)
 
 start_game
-wait_for_file "$folder/animation2.jpg" 60
-sleep 0.5 # the line follows the file
+wait_for_shot animation1.jpg 60
+wait_for_shot animation2.jpg 60
 fps=$(sed -n 's/.*Screenshot "animation1.jpg" taken at \([0-9]*\) frames per second.*/\1/p' syslog.log | tail -1)
 [[ -n $fps ]] || fail "syslog.log does not name the first screenshot"
 min=$(constant MinFps)
@@ -58,5 +58,5 @@ if bad:
     sys.exit("\n".join(bad))
 PY
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -10,9 +10,8 @@ export SUNSTONES_TEST_BOARD=1
 dir=$XDG_DATA_HOME/$(constant app_directory)
 
 start_game
-wait_for_file "$dir/board2.jpg" 90
-sleep 0.5 # the line follows the file
-grep -q 'Screenshot "board1.jpg" taken' syslog.log || fail "syslog.log does not name the first screenshot"
+wait_for_shot board1.jpg 120
+wait_for_shot board2.jpg 120
 swap=$(sed -n 's/.*Board swap \(.*\)$/\1/p' syslog.log | tail -1)
 [[ -n $swap ]] || fail "the host made no swap"
 python3 - "$dir/board1.jpg" "$dir/board2.jpg" "$swap" "$(constant back_color)" <<'PY' || fail "the screenshots do not show the swap refilled"
@@ -45,5 +44,5 @@ if bad:
     sys.exit("\n".join(bad))
 PY
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -47,59 +47,75 @@ start_game() {
     pids+=("$game_pid")
 }
 
-# wait_for_file PATH SECONDS
-wait_for_file() {
-    local i
-    for ((i = 0; i < $2 * 10; ++i)); do
-        [[ -s $1 ]] && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before writing $1"
+# Every wait below is bounded by wall time, never by a count of tries: a sanitizer build on a loaded machine
+# runs several times slower, and a passing run goes on the moment the state shows, so the bounds are generous.
+# poll SECONDS COMMAND...: tries COMMAND every tenth of a second until it holds (status 0) or SECONDS have
+# passed (status 1).
+poll() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < end)) || return 1
         sleep 0.1
     done
-    fail "no $1 after $2 seconds"
 }
+
+# game_runs WHAT: fails the run if the game has ended, saying that it ended before WHAT.
+game_runs() {
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $1"
+}
+
+# wait_for_file PATH SECONDS
+wait_for_file() {
+    poll "$2" written "$1" || fail "no $1 after $2 seconds"
+}
+written() { [[ -s $1 ]] || { game_runs "writing $1"; [[ -s $1 ]]; }; }
 
 # wait_for_exit PID SECONDS [CODE]: fails unless the process ends in time with CODE (default 0).
 wait_for_exit() {
-    local i expected=${3:-0}
-    for ((i = 0; i < $2 * 10; ++i)); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            local code=0
-            wait "$1" || code=$?
-            [[ $code == "$expected" ]] || fail "exit code $code, expected $expected"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "still running after $2 seconds"
+    local expected=${3:-0} code=0
+    poll "$2" ended "$1" || fail "still running after $2 seconds"
+    wait "$1" || code=$?
+    [[ $code == "$expected" ]] || fail "exit code $code, expected $expected"
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# logged TEXT: syslog.log holds TEXT; fails the run if the game ended without logging it.
+logged() {
+    grep -qF "$1" syslog.log 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || grep -qF "$1" syslog.log 2>/dev/null || fail "the game ended before logging $1"
+    return 1
 }
 
-# wait_for_line TEXT [SECONDS]: until syslog.log holds TEXT (10 seconds by default).
+# wait_for_line TEXT [SECONDS]: until syslog.log holds TEXT (60 seconds by default).
 wait_for_line() {
-    local i
-    for ((i = 0; i < ${2:-10} * 10; ++i)); do
-        grep -qF "$1" syslog.log 2>/dev/null && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
-        sleep 0.1
-    done
-    fail "no '$1' in syslog.log after ${2:-10} seconds"
+    poll "${2:-60}" logged "$1" || fail "no '$1' in syslog.log after ${2:-60} seconds"
+}
+
+# logged_within TEXT SECONDS: syslog.log holds TEXT within SECONDS; unlike wait_for_line, no failure.
+logged_within() {
+    poll "$2" logged "$1"
+}
+
+# wait_for_shot NAME [SECONDS]: the test host logs that it took the screenshot NAME of the per-user folder
+# (60 seconds by default); the line follows the whole file.
+wait_for_shot() {
+    wait_for_line "Screenshot \"$1\" taken" "${2:-60}"
+    [[ -s $XDG_DATA_HOME/$(constant app_directory)/$1 ]] || fail "syslog.log names the screenshot $1, but it is not there"
 }
 
 # close_window WINDOW [confirm]: asks the window to close as a window manager's close button does and
 # waits for the exit question; with "confirm", answers it "yes" with Enter. A SIGTERM quits without asking.
 close_window() {
-    local asked i
+    local asked
     asked=$(questions_asked)
     python3 "$integration/close_window.py" "$1"
-    for ((i = 0; i < 100; ++i)); do
-        (($(questions_asked) > asked)) && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended without asking"
-        sleep 0.1
-    done
-    (($(questions_asked) > asked)) || fail "closing the window asked nothing"
+    poll 60 asked_since "$asked" || fail "closing the window asked nothing"
     if [[ ${2:-} == confirm ]]; then
         xdotool key Return
     fi
 }
+asked_since() { (($(questions_asked) > $1)) || { game_runs "asking whether to quit"; return 1; }; }
 questions_asked() {
     local count
     count=$(grep -cF 'Exit question asked' syslog.log 2>/dev/null) || true
@@ -107,17 +123,15 @@ questions_asked() {
 }
 
 # find_game_window: waits up to 120 seconds (a sanitizer build starting under load is slow) for the game's
-# window, focuses it and puts its id in $window.
+# window to show on the screen, focuses it and puts its id in $window.
 find_game_window() {
-    local start=$SECONDS
     window=""
-    until [[ -n $window ]]; do
-        ((SECONDS - start < 120)) || fail "no window titled $(constant window_title)"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before showing its window"
-        sleep 0.1
-        window=$(xdotool search --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
-    done
+    poll 120 window_shown || fail "no window titled $(constant window_title) shows"
     xdotool windowfocus --sync "$window" || true
+}
+window_shown() { # window_shown: a window of the game's title is mapped; its id in $window
+    window=$(xdotool search --onlyvisible --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
+    [[ -n $window ]] || { game_runs "showing its window"; return 1; }
 }
 
 # connect_window: find_game_window, and the window's place on the screen in $window_x, $window_y.
@@ -128,10 +142,10 @@ connect_window() {
 
 # new_player NAME: answers the first start's name question with NAME and Enter.
 new_player() {
-    wait_for_line 'New profile asked' 10
+    wait_for_line 'New profile asked'
     xdotool type --delay 50 "$1"
     xdotool key Return
-    wait_for_line "Player \"$1\" plays" 10
+    wait_for_line "Player \"$1\" plays"
 }
 
 constant() { # constant NAME: a value of sys/constants.xml
@@ -167,57 +181,62 @@ long_comic_scenes() {
     sed -i 's/<Scene\([0-9]*\) TimeShowing="[^"]*"/<Scene\1 TimeShowing="300"/' "$work/quiet/Comics/Comics.xml"
 }
 
-# logged_within TEXT SECONDS: syslog.log holds TEXT within SECONDS; unlike wait_for_line, no failure.
-logged_within() {
-    local i
-    for ((i = 0; i < $2 * 10; ++i)); do
-        grep -qF "$1" syslog.log && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before logging $1"
-        sleep 0.1
-    done
-    return 1
-}
-
 # comic_next N: presses the comic's Next until comic N shows its second scene; a press may only run the
 # scene on to its text, so one press is not enough.
 comic_next() {
-    local start=$SECONDS
-    until logged_within "Comic $1 scene 2" 5; do
-        ((SECONDS - start < 60)) || fail "Next did not move comic $1 on to its second scene"
-        click_at 880 720
-    done
+    poll 90 next_pressed "$1" || fail "Next did not move comic $1 on to its second scene"
+}
+next_pressed() { # next_pressed N: comic N shows its second scene, or a press of Next leads there
+    logged "Comic $1 scene 2" && return 0
+    click_at 880 720
+    logged_within "Comic $1 scene 2" 10
 }
 
 # comic_skip N: Skip ends comic N, which had not ended before it.
 comic_skip() {
     ! grep -qF "Comic $1 finished" syslog.log || fail "comic $1 ended before Skip"
     click_at 144 720
-    wait_for_line "Comic $1 finished" 30
+    wait_for_line "Comic $1 finished" 60
 }
 
-# continue_asked MENU: the display shows the question whether to continue the level left running, its buttons
-# over those of the menu as grabbed in MENU.
+# continue_asked: the display shows the question whether to continue the level left running, faded in whole:
+# its panel's deep blue on either side and below the text, and its two buttons blue (in any frame but the
+# disabled one) where the menu behind shows only its sky. Nothing else on the menu is drawn there.
 continue_asked() {
     grab continue_asked
-    differs "$1" continue_asked 380 440 640 500
+    python3 - "$work/continue_asked.ppm" "$window_x" "$window_y" <<'PY'
+import sys
+magic, size, depth, pixels = open(sys.argv[1], "rb").read().split(b"\n", 3)
+width = int(size.split()[0])
+ox, oy = int(sys.argv[2]), int(sys.argv[3])
+at = lambda x, y: tuple(pixels[((y + oy) * width + x + ox) * 3:((y + oy) * width + x + ox) * 3 + 3])
+panel = all(max(abs(a - b) for a, b in zip(at(x, y), (36, 42, 89))) <= 12 for x, y in ((260, 300), (760, 300), (260, 420)))
+buttons = all(b > 150 and b - r > 100 for r, g, b in (at(330, 480), at(700, 480)))
+sys.exit(0 if panel and buttons else 1)
+PY
 }
 
-# answer_continue yes|no LINE: Play on the menu, then the answer to whether to continue the level left
-# running, pressed once the question shows and again until syslog.log holds LINE (a press while the question
-# still fades in is lost).
+# answer_continue yes|no LINE: Play on the menu once its player plays, then the answer to whether to continue
+# the level left running, pressed once the question has faded in whole and, should syslog.log not hold LINE
+# for a while, again while the question still shows.
 answer_continue() {
-    local x=402 start=$SECONDS
+    local x=402
     [[ $1 == no ]] && x=622
-    grab menu_before_play
+    wait_for_line 'Player "' 60
     click_at 512 260
-    until grep -qF "$2" syslog.log; do
-        ((SECONDS - start < 90)) || fail "answering $1 to continuing the level did not lead to $2"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $2"
-        if continue_asked menu_before_play; then
-            click_at "$x" 470
-            logged_within "$2" 5 && return 0
-        fi
-    done
+    poll 120 continued "$x" "$2" || fail "answering $1 to continuing the level did not lead to $2"
+}
+continued() { # continued X LINE: LINE is logged, or the question shows and a click at X, 470 leads to it
+    logged "$2" && return 0
+    continue_asked || return 1
+    click_at "$1" 470
+    logged_within "$2" 10
+}
+
+# menu_at_rest NAME: the grab NAME shows the title screen with nothing over it where its dialogs and questions
+# stand: its sky bare on either side of the column of buttons.
+menu_at_rest() {
+    holds "bare $1 MainMenu/Art/background.png 240 250 380 520" "bare $1 MainMenu/Art/background.png 644 250 784 460"
 }
 
 # check_screenshot [SAMPLES]: SAMPLES lists the fractions "x,y x,y ..." of the picture that must show
@@ -225,9 +244,7 @@ answer_continue() {
 # (the logo sequence shows its pictures in the centre).
 check_screenshot() {
     local samples=${1:-"0.1,0.1 0.5,0.1 0.9,0.1 0.1,0.9 0.5,0.9 0.9,0.9"}
-    wait_for_file "$shot" 60
-    sleep 0.5 # the line follows the file
-    grep -q 'Screenshot "shot.jpg" taken' syslog.log || fail "syslog.log does not name the screenshot"
+    wait_for_shot "$(basename "$shot")" 60
     local fps min max
     fps=$(sed -n 's/.*taken at \([0-9]*\) frames per second.*/\1/p' syslog.log | tail -1)
     min=$(constant MinFps)
@@ -269,63 +286,37 @@ for sample in sys.argv[1].split():
 # $window_x, $window_y).
 # grab NAME: the X display as a PPM picture.
 grab() {
-    sleep 0.5 # a few frames for fades to end
     import -window root -depth 8 "$work/$1.ppm" || fail "cannot grab the display for $1"
     [[ -n ${SUNSTONES_KEEP_GRABS:-} ]] && cp "$work/$1.ppm" "$SUNSTONES_KEEP_GRABS/" || true
 }
-# pixel NAME X Y: the colour at design (= window) pixel X, Y of a grab, as "R G B".
-pixel() {
-    python3 - "$work/$1.ppm" "$2" "$3" "$window_x" "$window_y" <<'PY'
-import sys
-data = open(sys.argv[1], "rb").read()
-magic, size, depth, pixels = data.split(b"\n", 3)
-width, height = map(int, size.split())
-x, y = int(sys.argv[2]) + int(sys.argv[4]), int(sys.argv[3]) + int(sys.argv[5])
-i = (y * width + x) * 3
-print(*pixels[i:i + 3])
-PY
-}
+# The checks of grabs, in window coordinates (grabs.py); "holds" takes several at once, in one start of Python.
 # differs A B X0 Y0 X1 Y1: the two grabs differ somewhere in that window rectangle.
-differs() {
-    python3 - "$work/$1.ppm" "$work/$2.ppm" "$3" "$4" "$5" "$6" "$window_x" "$window_y" <<'PY'
-import sys
-def load(path):
-    magic, size, depth, pixels = open(path, "rb").read().split(b"\n", 3)
-    return int(size.split()[0]), pixels
-width, a = load(sys.argv[1])
-_, b = load(sys.argv[2])
-x0, y0, x1, y1, ox, oy = map(int, sys.argv[3:9])
-# Pixels are compared only on rows that differ at all, and only until enough have changed: a test polls
-# this while a slow game moves on, so it must take well under a second.
-changed = 0
-for y in range(y0 + oy, y1 + oy):
-    row = slice((y * width + x0 + ox) * 3, (y * width + x1 + ox) * 3)
-    ra, rb = a[row], b[row]
-    if ra == rb:
-        continue
-    for i in range(0, len(ra), 3):
-        if max(abs(ra[i] - rb[i]), abs(ra[i + 1] - rb[i + 1]), abs(ra[i + 2] - rb[i + 2])) > 30:
-            changed += 1
-            if changed > 50:
-                sys.exit(0)
-sys.exit(1)
-PY
-}
-# grab_until NAME SECONDS COMMAND...: grabs the display as NAME until COMMAND holds.
+differs() { holds "differs $*"; }
+# looks NAME "X,Y:RRGGBB[~TOLERANCE] ...": each window point of the grab NAME shows that colour, give or take
+# TOLERANCE (12 unless given) in every channel. A panel or button that fades in shows its own colour only
+# once it is all there.
+looks() { holds "looks $1 $2"; }
+# bare NAME PICTURE X0 Y0 X1 Y1: in that window rectangle the grab NAME shows the screen's background picture
+# PICTURE (of the data folder, drawn over the whole window) and nothing over it, not even fading.
+bare() { holds "bare $*"; }
+# holds CHECK...: every check holds, each one of the above as one argument ("differs A B X0 Y0 X1 Y1").
+holds() { python3 "$integration/grabs.py" "$work" "$window_x" "$window_y" "$data" "$@"; }
+# grab_until NAME SECONDS COMMAND...: grabs the display as NAME until COMMAND holds, for up to SECONDS.
 grab_until() {
-    local name=$1 seconds=$2 start=$SECONDS
+    local name=$1 seconds=$2
     shift 2
-    while ((SECONDS - start < seconds)); do
-        grab "$name"
-        "$@" && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the screen showed $name"
-    done
-    fail "the screen did not show $name in $seconds seconds"
+    poll "$seconds" grabbed_shows "$name" "$@" || fail "the screen did not show $name in $seconds seconds"
 }
-click_at() { # click_at X Y: a left click at a window position
+grabbed_shows() { # grabbed_shows NAME COMMAND...: one grab as NAME, and whether COMMAND holds for it
+    local name=$1
+    shift
+    grab "$name"
+    "$@" && return 0
+    game_runs "the screen showed $name"
+    return 1
+}
+click_at() { # click_at X Y: a left click at a window position, a moment after the pointer has moved there
     xdotool mousemove --window "$window" "$1" "$2"
     sleep 0.2
     xdotool click 1
-    sleep 0.3
 }
-

@@ -10,9 +10,7 @@ export SUNSTONES_TEST_EFFECTS=1
 shot=$XDG_DATA_HOME/$(constant app_directory)/effects.jpg
 
 start_game
-wait_for_file "$shot" 60
-sleep 0.5 # the line follows the file
-grep -q 'Screenshot "effects.jpg" taken' syslog.log || fail "syslog.log does not name the screenshot"
+wait_for_shot effects.jpg 60
 djpeg -pnm "$shot" | python3 -c '
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -54,5 +52,5 @@ if bad:
     sys.exit("\n".join(bad))
 ' "$(constant back_color)" "$integration" || fail "the screenshot does not show the effects where they were placed"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

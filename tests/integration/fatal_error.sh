@@ -23,7 +23,7 @@ relative=$(python3 -c 'import os, sys; print(os.path.relpath(sys.argv[1], os.pat
 for folder in "$relative" "$work/broken"; do
     rm -f error.log
     start_game -data "$folder" 2>stderr.txt
-    wait_for_exit "$game_pid" 60 1
+    wait_for_exit "$game_pid" 120 1
     [[ -f error.log ]] || fail "no error.log for -data $folder"
     grep -q 'socialnetwork.xml' error.log || fail "error.log does not name the missing file (-data $folder)"
     ends_with_label
@@ -34,7 +34,7 @@ rm -f nostart/Application.xml
 rm -f error.log
 export XDG_DATA_HOME=$work/xdg-nostart # the failed engine starts above saved their settings on the way out
 start_game -data "$work/nostart" 2>stderr.txt
-wait_for_exit "$game_pid" 60 1
+wait_for_exit "$game_pid" 120 1
 for text in 'application.xml' 'initializeAll' 'engine->process()'; do
     grep -qF "$text" error.log || fail "error.log does not name $text"
 done

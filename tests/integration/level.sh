@@ -13,10 +13,10 @@ saves=$dir/$(constant profiles)
 # The level, then the finish panel.
 export SUNSTONES_TEST_LEVEL=finish
 start_game
-wait_for_file "$dir/finish.jpg" 120
-sleep 0.5 # the line follows the file
+wait_for_shot level.jpg 120
+wait_for_shot finish.jpg 120
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 python3 - "$dir/level.jpg" "$dir/finish.jpg" <<'PY' || fail "the screenshots do not show the level and its finish panel"
 import subprocess, sys
 def load(path):
@@ -64,9 +64,8 @@ rm -f syslog.log
 export SUNSTONES_TEST_LEVEL=play
 start_game
 wait_for_line "Level plays" 120
-sleep 1
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 [[ -n $(ls "$saves"/*.save 2>/dev/null) ]] || fail "no level save after SIGTERM"
 check_save
 
@@ -89,6 +88,6 @@ start_game
 wait_for_line "Level plays" 120
 grep -q "Savegame corrupted" syslog.log && fail "a save left by a kill was refused"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 check_save
 echo "PASS"

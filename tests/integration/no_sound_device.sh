@@ -11,7 +11,7 @@ start_game
 check_screenshot
 grep -q 'Sound "Sounds/Click.wav" played' syslog.log || fail "the sound hook did not run"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 count=$(grep -c 'No audio device' syslog.log || true)
 [[ $count == 1 ]] || fail "syslog.log says $count times that there is no audio device"
 echo "PASS"

@@ -9,7 +9,7 @@ take_screenshot
 start_game
 check_screenshot
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 grep -qF "Exit question asked" syslog.log && fail "a SIGTERM asked before quitting"
 [[ -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "the settings were not saved at the end"
 echo "PASS"

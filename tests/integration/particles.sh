@@ -31,7 +31,7 @@ grep -q 'crashed' syslog.log && fail "the effect's bitmaps did not load"
 bright=$(bright_pixels)
 ((bright >= 20)) || fail "the screenshot shows no particles at the centre (only $bright bright pixels)"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 
 rm -f "$shot" syslog.log
 start_game -pyro_off
@@ -39,5 +39,5 @@ check_screenshot
 bright=$(bright_pixels)
 ((bright == 0)) || fail "with -pyro_off the screenshot shows $bright bright pixels"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

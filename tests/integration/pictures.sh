@@ -7,7 +7,7 @@ export SUNSTONES_TEST_PICTURES="art/shapes.atlas:square@100,100 art/shapes.atlas
 
 take_screenshot
 start_game
-wait_for_file "$shot" 60
+wait_for_shot shot.jpg 60
 djpeg -pnm "$shot" | python3 -c '
 import sys
 sys.path.insert(0, sys.argv[2])
@@ -35,5 +35,5 @@ if bad:
     sys.exit("\n".join(bad))
 ' "$(constant back_color)" "$integration" || fail "the screenshot does not show the pictures where they were drawn"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -11,9 +11,8 @@ export SUNSTONES_TEST_PRIZES=1
 dir=$XDG_DATA_HOME/$(constant app_directory)
 
 start_game
-wait_for_file "$dir/prizes2.jpg" 90
-sleep 0.5 # the line follows the file
-grep -q 'Screenshot "prizes1.jpg" taken' syslog.log || fail "syslog.log does not name the first screenshot"
+wait_for_shot prizes1.jpg 120
+wait_for_shot prizes2.jpg 120
 grep -q 'Prizes crystal taken' syslog.log || fail "the crystal never reached the bar"
 cells=$(sed -n 's/.*Prizes lock \(.*\) crystal \(.*\)$/\1 \2/p' syslog.log | tail -1)
 [[ -n $cells ]] || fail "the host logged no layout"
@@ -42,5 +41,5 @@ if bad:
     sys.exit("\n".join(bad))
 PY
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

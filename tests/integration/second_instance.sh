@@ -14,9 +14,9 @@ check_screenshot "$offscreen_samples" # the first window is up
 
 unset SUNSTONES_TEST_SCREENSHOT
 start_game
-wait_for_exit "$game_pid" 20
+wait_for_exit "$game_pid" 60
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 
 kill -TERM "$first"
-wait_for_exit "$first" 30
+wait_for_exit "$first" 60
 echo "PASS"

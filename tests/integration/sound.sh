@@ -14,16 +14,36 @@ export ALSOFT_CONF=$work/alsoft.conf
 unset ALSOFT_DRIVERS
 export SUNSTONES_TEST_SOUND=Sounds/MatchComboX3.wav
 
+# heard: the samples the device has written to out.wav so far reach the peak the check below asks for (read
+# here past the header, whose sizes the device fills in only when it closes the file).
+heard() {
+    python3 - out.wav <<'PY' || { game_runs "the sound reached out.wav"; return 1; }
+import array, struct, sys
+data = open(sys.argv[1], "rb").read()
+fmt, at = data.find(b"fmt "), data.find(b"data")
+if fmt < 0 or at < 0:
+    sys.exit(1)
+tag, channels, rate, byte_rate, align, bits = struct.unpack_from("<HHIIHH", data, fmt + 8)
+if tag == 0xFFFE:  # extensible: the sample format is the first field of the sub-format
+    tag = struct.unpack_from("<H", data, fmt + 8 + 24)[0]
+body = data[at + 8:]
+kinds = {(3, 32): ("f", 1.0), (1, 16): ("h", 32768.0), (1, 32): ("i", 2147483648.0)}
+if (tag, bits) not in kinds:
+    sys.exit("out.wav holds %d-bit samples of format %d" % (bits, tag))
+code, scale = kinds[(tag, bits)]
+samples = array.array(code, body[:len(body) // (bits // 8) * (bits // 8)])
+peak = max(map(abs, samples), default=0) / scale
+sys.exit(0 if peak > 0.05 else 1)
+PY
+}
+
 start_game
 wait_for_file out.wav 60
-for ((i = 0; i < 600; ++i)); do
-    grep -q 'Sound "Sounds/MatchComboX3.wav" played' syslog.log 2>/dev/null && break
-    sleep 0.1
-done
-grep -q 'Sound "Sounds/MatchComboX3.wav" played' syslog.log || fail "the sound was never played"
-sleep 1.5 # the sound lasts about 0.6 s
+wait_for_line 'Sound "Sounds/MatchComboX3.wav" played' 60
+# The device writes what it mixes as it goes: the run waits for the sound to reach the file.
+poll 60 heard || fail "the sound never reached out.wav"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 grep -q 'No audio device' syslog.log && fail "the wave device did not open"
 
 peak=$(sox out.wav -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')

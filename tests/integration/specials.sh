@@ -73,5 +73,5 @@ expect("snake: bright pixels changed in the row above",
 sys.exit("\n".join(bad) if bad else 0)
 PY
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -4,6 +4,22 @@
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
 
+# waiting_on_barrier: how many processes wait for the barrier's lock.
+waiting_on_barrier() { grep -c -- "-> FLOCK .*:$(stat -c %i "$work/barrier") " /proc/locks || true; }
+both_wait() { (($(waiting_on_barrier) == 2)); }
+# running_starts: the pids of the two starts still running.
+running_starts() {
+    local pid
+    for pid in "$first" "$second"; do
+        kill -0 "$pid" 2>/dev/null && echo "$pid"
+    done
+    return 0
+}
+one_gave_way() { (($(running_starts | wc -l) < 2)); }
+# logo_runs N: the logo module has started N times in all: the one that went on is past its start-up, its
+# claim of the single-instance name among it.
+logo_runs() { (($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log 2>/dev/null) >= $1)); }
+
 for attempt in 1 2 3 4 5; do
     exec {barrier}>"$work/barrier"
     flock -x "$barrier"
@@ -13,36 +29,19 @@ for attempt in 1 2 3 4 5; do
     (flock -s 9 && exec 9<&- && exec "$game") 9<"$work/barrier" &
     second=$!
     pids+=("$first" "$second")
-    sleep 0.5 # both wait on the lock
+    poll 60 both_wait || fail "attempt $attempt: the two starts did not both come to wait on the lock"
     flock -u "$barrier"
     exec {barrier}>&-
 
-    # The one that gives way ends soon (within about a second on an idle machine, longer on a loaded
-    # one); the other is still running some seconds after that.
-    for ((i = 0; i < 300; ++i)); do
-        running=()
-        for pid in "$first" "$second"; do
-            kill -0 "$pid" 2>/dev/null && running+=("$pid")
-        done
-        ((${#running[@]} < 2)) && break
-        sleep 0.1
-    done
-    sleep 3
-    running=()
-    for pid in "$first" "$second"; do
-        kill -0 "$pid" 2>/dev/null && running+=("$pid")
-    done
+    # The one that gives way ends at once; the other goes on to its first module and is still running then.
+    poll 120 one_gave_way || fail "attempt $attempt: both starts still run"
+    poll 120 logo_runs "$attempt" || fail "attempt $attempt: no start went on to its first module"
+    running=($(running_starts))
     ((${#running[@]} == 1)) || fail "attempt $attempt: ${#running[@]} instances running"
     for pid in "$first" "$second"; do
         [[ $pid == "${running[0]}" ]] || wait_for_exit "$pid" 1
     done
-    # A quit signal is for a running game: on a loaded machine start-up alone can outlast the grace
-    # time that the signal gives a frame.
-    for ((i = 0; i < 600; ++i)); do
-        (($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log 2>/dev/null) >= attempt)) && break
-        sleep 0.1
-    done
     kill -TERM "${running[0]}"
-    wait_for_exit "${running[0]}" 30
+    wait_for_exit "${running[0]}" 60
 done
 echo "PASS"

@@ -14,7 +14,7 @@ grep -q 'ShowTime="600"' long/Logo/ShowLogo.xml || fail "the sample logo sequenc
 take_screenshot
 start_game -data "$work/long"
 first=$game_pid
-wait_for_line 'Module "Modules/LogoModule.xml" running' 30
+wait_for_line 'Module "Modules/LogoModule.xml" running' 120
 check_screenshot
 # The first logo, the sun emblem, shows whole in the centre: its disc is warm and bright above and below
 # the middle, where the back colour is dark blue.
@@ -29,17 +29,15 @@ for fy in (0.46, 0.54):
     if not (r > 200 and g > 120 and b < 150):
         sys.exit("the centre at %.2f is %s" % (fy, (r, g, b)))
 ' || fail "the screenshot does not show the whole logo in the centre"
-window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
-[[ -n $window ]] || fail "no window titled $(constant window_title)"
+find_game_window
 
 unset SUNSTONES_TEST_SCREENSHOT
 start_game -data "$work/long"
-wait_for_exit "$game_pid" 20
+wait_for_exit "$game_pid" 60
 game_pid=$first
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 
 grep -qF 'Module "Modules/MenuModule.xml" running' syslog.log && fail "the menu ran before the logos were skipped"
-xdotool windowfocus --sync "$window" || true
 xdotool mousemove --window "$window" 100 100
 xdotool click 1 # the press skips the first logo, the release the second
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
@@ -50,6 +48,6 @@ xdotool key Escape
 wait_for_line 'Exit question answered no'
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on \"no\""
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 [[ -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "the settings were not saved at the end"
 echo "PASS"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The X server goes away under a running game: within 5 s the game is gone with a non-zero code, its
-# settings saved and a line in syslog.log. A start after it runs (nothing is left holding the single
-# instance). Starts an Xvfb of its own; needs no DISPLAY.
+# The X server goes away under a running game: the game is soon gone (the bound is 30 s, for a loaded
+# machine) with a non-zero code, its settings saved and a line in syslog.log. A start after it runs (nothing
+# is left holding the single instance). Starts an Xvfb of its own; needs no DISPLAY.
 source "$(dirname "$0")/common.sh" "$@"
 
 # start_xvfb: a fresh X server on a free display; its pid in $xvfb_pid, DISPLAY set.
@@ -10,27 +10,19 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>/dev/null &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
-    for ((i = 0; i < 100; ++i)); do
-        [[ -s display.txt ]] && break
-        sleep 0.1
-    done
-    [[ -s display.txt ]] || fail "Xvfb did not start"
+    poll 60 test -s display.txt || fail "Xvfb did not start"
     export DISPLAY=:$(head -1 display.txt)
 }
 
 start_xvfb
 start_game
-wait_for_line 'Module "Modules/LogoModule.xml" running' 30
+wait_for_line 'Module "Modules/LogoModule.xml" running' 120
 settings=$XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml
 [[ ! -f $settings ]] || fail "the settings were saved before the end"
 kill -TERM "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 code=0
-for ((i = 0; i < 50; ++i)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 5 s after its display went away"
+poll 30 ended "$game_pid" || fail "the game still runs 30 s after its display went away"
 wait "$game_pid" || code=$?
 ((code != 0)) || fail "the game ended with code 0 when its display went away"
 [[ -f $settings ]] || fail "the settings were not saved when the display went away"
@@ -39,12 +31,10 @@ grep -q 'The connection to the display is lost' syslog.log || fail "syslog.log d
 # Nothing stands in for a running instance: the next start runs.
 start_xvfb
 start_game
-for ((i = 0; i < 300; ++i)); do
-    (($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log) == 2)) && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the start after the loss ended at once"
-    sleep 0.1
-done
-(($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log) == 2)) || fail "the start after the loss did not run"
+second_runs() {
+    (($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log) == 2)) || { game_runs "the start after the loss ran"; return 1; }
+}
+poll 120 second_runs || fail "the start after the loss did not run"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -78,7 +78,7 @@ start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 new_player Tester
-grab menu
+grab_until menu 60 menu_at_rest menu
 click_at 512 260
 
 # The intro comic replaces the menu. Next runs the scene on to its next stop, the first press maybe only to
@@ -96,16 +96,12 @@ grab_until level 60 shows scene2 level 224 112 800 688
 # The round-start tip's window shows its text panel over the level; a click beside the board (the HUD leaves
 # that place empty) closes it once it may close, it is learned, and its panel is gone.
 wait_for_line 'Tip Tip_ROUND_START shown' 180
-grab_until tip 30 tip_up tip
+grab_until tip 60 tip_up tip
 (($(tip_text tip) > 400)) || fail "the tip's panel shows no text"
-start=$SECONDS
-until grep -qF 'Tip Tip_ROUND_START learned' syslog.log; do
-    ((SECONDS - start < 60)) || fail "clicks beside the board did not close the round-start tip"
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the tip closed"
-    click_at 930 620
-done
+tip_clicked() { logged 'Tip Tip_ROUND_START learned' || { click_at 930 620; logged_within 'Tip Tip_ROUND_START learned' 1; }; }
+poll 60 tip_clicked || fail "clicks beside the board did not close the round-start tip"
 tips_shown=$(grep -c 'Tip .* shown' syslog.log)
-grab_until closed 20 tip_gone closed
+grab_until closed 60 tip_gone closed
 (($(grep -c 'Tip .* shown' syslog.log) == tips_shown)) || fail "another tip came up before the closed screen was grabbed"
 close_window "$window" confirm
 wait_for_exit "$game_pid" 60
@@ -131,8 +127,8 @@ rm -f syslog.log
 start_game
 wait_for_line 'Achievement ACHIEVE_MATCH_X_ELEMENTS opened' 120
 connect_window
-grab_until popup 15 popup_up popup
-grab_until popup_closed 60 popup_gone popup_closed
+grab_until popup 30 popup_up popup
+grab_until popup_closed 120 popup_gone popup_closed
 close_window "$window" confirm
 wait_for_exit "$game_pid" 60
 [[ ! -e error.log ]] || fail "the second run left an error.log"

@@ -9,19 +9,14 @@ export SUNSTONES_TEST_INPUT=1
 take_screenshot
 start_game
 check_screenshot # the window is up and drawing
-window=$(xdotool search --name "^$(constant window_title)\$" | head -1)
-[[ -n $window ]] || fail "no window titled $(constant window_title)"
-xdotool windowfocus --sync "$window" || true
+find_game_window
 xdotool mousemove --window "$window" 50 50
 xdotool key Escape space
 xdotool click 1
+handled() { grep -q "Control $1\$" syslog.log || { game_runs "handling control $1"; return 1; }; }
 for code in 1 313 520; do
-    for ((i = 0; i < 50; ++i)); do
-        grep -q "Control $code\$" syslog.log && break
-        sleep 0.1
-    done
-    grep -q "Control $code\$" syslog.log || fail "control $code never reached its handler"
+    poll 60 handled "$code" || fail "control $code never reached its handler"
 done
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

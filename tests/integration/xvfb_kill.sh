@@ -51,7 +51,7 @@ for round in 1 2 3 4 5 6 7 8; do
     if ((round == 1)); then
         new_player Tester
     else
-        wait_for_line 'Player "Tester" plays' 10
+        wait_for_line 'Player "Tester" plays'
         ! grep -qF 'New profile asked' syslog.log || fail "round $round: the profile was lost"
     fi
     last=$((RANDOM % 8))
@@ -68,31 +68,34 @@ for round in 1 2 3 4 5 6 7 8; do
     fi
 done
 
+# in_level: the level runs, or the next step towards it is taken: Skip while the intro comic plays, or "Yes"
+# once the question whether to continue the level left running shows.
+in_level() {
+    logged 'Modules/GameModule.xml" running' && return 0
+    if grep -qF 'Comic 1 started' syslog.log; then
+        grep -qF 'Comic 1 finished' syslog.log || click_at 144 720
+    elif [[ -n $saved ]]; then
+        continue_asked && click_at 402 470
+    fi
+    return 1
+}
+
 # The last start knows the player and ends as asked.
 : > syslog.log
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
-wait_for_line 'Player "Tester" plays' 10
+wait_for_line 'Player "Tester" plays'
 ! grep -qF 'New profile asked' syslog.log || fail "the profile was lost"
 # Play leads to the level: through the intro comic if it comes, or by continuing the level left running. Each
-# step waits for the screen it acts on, so that the save's check below follows its reading.
+# step waits for the screen it acts on, and the save's check below waits for the board to play, which comes
+# after the save is read.
 saved=$(compgen -G "$profiles/*.save" || true)
-grab menu
 step 0
-start=$SECONDS
-until grep -qF 'Modules/GameModule.xml" running' syslog.log; do
-    ((SECONDS - start < 90)) || fail "Play did not lead to the level"
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the level"
-    if grep -qF 'Comic 1 started' syslog.log; then
-        grep -qF 'Comic 1 finished' syslog.log || click_at 144 720
-    elif [[ -n $saved ]]; then
-        continue_asked menu && click_at 402 470
-    fi
-    sleep 0.2
-done
+poll 120 in_level || fail "Play did not lead to the level"
+wait_for_line 'Board playing' 120
 ! grep -qF 'Savegame corrupted' syslog.log || fail "the level save could not be read"
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 [[ ! -e error.log ]] || fail "the last start left an error.log"
 echo "PASS"

@@ -12,19 +12,27 @@ start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 
-# First start: the name dialog's panel covers the centre.
-wait_for_line 'New profile asked' 10
-centre_blue() { local r g b; read -r r g b < <(pixel "$1" 512 384); ((b > r)); }
-grab_until first 30 centre_blue first
+# First start: the name dialog's panel covers the centre, whole.
+wait_for_line 'New profile asked'
+grab_until first 60 looks first "250,300:242A59 775,300:242A59 250,510:212249 775,510:27284C"
 xdotool type --delay 50 "Tester"
 xdotool key Return
-wait_for_line 'Player "Tester" plays' 10
-grab_until menu 30 differs first menu 300 300 700 460
+wait_for_line 'Player "Tester" plays'
+# The dialog has gone: the menu's sky shows bare where it stood.
+menu_shows() {
+    holds "differs first $1 300 300 700 460" "bare $1 MainMenu/Art/background.png 240 250 380 520" \
+        "bare $1 MainMenu/Art/background.png 644 250 784 460"
+}
+grab_until menu 60 menu_shows menu
 [[ -n $(ls "$XDG_DATA_HOME/$(constant app_directory)/profiles/") ]] || fail "no profile was written"
 
-# Options: drag the sound knob from the right end to a quarter, then Escape stores it.
+# Options, once their panel shows whole: drag the sound knob from the right end to a quarter, then Escape
+# stores it.
 click_at 512 330
-grab_until options 30 differs menu options 240 200 780 560
+options_shown() {
+    holds "differs menu $1 240 200 780 560" "looks $1 250,200:262D5F 775,200:262D5F 250,560:242650 512,520:4077DD"
+}
+grab_until options 60 options_shown options
 xdotool mousemove --window "$window" 708 300
 sleep 0.3 # the hover pass first: a press reaches only a hovered button
 xdotool mousedown 1
@@ -37,28 +45,41 @@ xdotool mouseup 1
 sleep 0.2
 xdotool key Escape
 settings=$XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml
-wait_for_file "$settings" 10
-sound=$(iconv -f UTF-16LE -t UTF-8 "$settings" 2>/dev/null | tr -d '\0' | sed -n 's/.*<Sound[^>]* Sound="\([^"]*\)".*/\1/p')
-[[ -n $sound ]] || sound=$(tr -d '\0' < "$settings" | sed -n 's/.*<Sound[^>]* Sound="\([^"]*\)".*/\1/p')
-python3 -c "import sys; v = float(sys.argv[1]); sys.exit(0 if 0.15 < v < 0.35 else 1)" "${sound:-9}" ||
-    fail "the settings hold the sound volume ${sound:-none}, not the quarter the slider was set to"
+sound_volume() {
+    local sound
+    sound=$(iconv -f UTF-16LE -t UTF-8 "$settings" 2>/dev/null | tr -d '\0' | sed -n 's/.*<Sound[^>]* Sound="\([^"]*\)".*/\1/p')
+    [[ -n $sound ]] || sound=$(tr -d '\0' < "$settings" 2>/dev/null | sed -n 's/.*<Sound[^>]* Sound="\([^"]*\)".*/\1/p')
+    echo "${sound:-none}"
+}
+# sound_stored: the settings file holds the volume the slider was set to, a quarter (it is written on Escape).
+sound_stored() {
+    python3 -c "import sys; v = float(sys.argv[1]); sys.exit(0 if 0.15 < v < 0.35 else 1)" "$(sound_volume | sed 's/^none$/9/')" ||
+        { game_runs "storing the sound volume"; return 1; }
+}
+poll 60 sound_stored || fail "the settings hold the sound volume $(sound_volume), not the quarter the slider was set to"
 
-# Credits, then back with Escape.
-sleep 0.3
+# Credits once the options have gone, then back with Escape once the credits show whole (their own picture
+# bare beside the text).
+credits_art=MainMenu/Art/credits.png
+credits_shown() { holds "bare $1 $credits_art 40 180 200 520" "bare $1 $credits_art 830 180 990 520"; }
+grab_until options_closed 60 menu_at_rest options_closed
 click_at 512 540
-grab_until credits 30 differs menu credits 0 0 1024 768
+grab_until credits 60 credits_shown credits
 xdotool key Escape
-sleep 0.3
 
-# Achievements: the wheel over the list scrolls it.
+# Achievements once the menu is back: the wheel over the list, once it shows whole (its frame's deep blue
+# and the back button), scrolls it.
+grab_until credits_closed 60 menu_at_rest credits_closed
 click_at 512 400
-grab_until achievements 30 differs menu achievements 0 0 1024 768
+achievements_shown() {
+    holds "differs menu $1 0 0 1024 768" "looks $1 212,400:232855 212,150:282F63 812,650:252849 512,700:396CD2"
+}
+grab_until achievements 60 achievements_shown achievements
 xdotool mousemove --window "$window" 512 400
 for _ in 1 2 3; do xdotool click 5; sleep 0.1; done
-grab_until scrolled 30 differs achievements scrolled 240 180 780 620
+grab_until scrolled 60 differs achievements scrolled 240 180 780 620
 xdotool key Escape
-sleep 0.3
 
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -38,7 +38,7 @@ start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 new_player Tester
-grab menu
+grab_until menu 60 menu_at_rest menu
 click_at 512 260
 # The intro comic: Next moves it on to its second scene, Skip leaves it for the first level.
 wait_for_line 'Comic 1 started' 60
@@ -48,21 +48,21 @@ comic_skip 1
 wait_for_line 'Module "Modules/GameModule.xml" running' 60
 # The round-start tip comes once the start counter has run and the board takes moves; the first drag's
 # press closes it.
-wait_for_line 'Tip Tip_ROUND_START shown' 60
-grab_until level 30 differs comic level 0 0 1024 768
+wait_for_line 'Board playing' 120
+wait_for_line 'Tip Tip_ROUND_START shown' 120
+grab_until level 60 differs comic level 0 0 1024 768
 drag 3 4 4 4
 drag 4 5 4 6
 drag 2 2 2 3
-grab swapped
 
-# The in-game menu opens over the level; Escape closes it again.
+# The in-game menu opens over the level, whole: its panel's deep blue and its buttons. Escape closes it again.
 xdotool key Escape
-grab_until paused 30 differs swapped paused 312 200 712 570
+grab_until paused 60 looks paused "330,220:212C58 690,220:212C58 690,520:1D2850 600,410:396CD2 600,480:396CD2"
 xdotool key Escape
-grab_until unpaused 30 differs paused unpaused 312 200 712 570
+grab_until unpaused 60 differs paused unpaused 312 200 712 570
 
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 [[ ! -e error.log ]] || fail "the first start left an error.log"
 compgen -G "$XDG_DATA_HOME/$(constant app_directory)/profiles/*.save" >/dev/null ||
     fail "the level left running was not saved"
@@ -74,10 +74,12 @@ wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 answer_continue yes 'Module "Modules/GameModule.xml" running'
 grab_until resumed 60 differs menu resumed 0 0 1024 768
+# The save is read before the board comes in to play.
+wait_for_line 'Board playing' 120
 ! grep -qF 'Savegame corrupted' syslog.log || fail "the level left running could not be read back"
 drag 5 5 6 5
 drag 1 7 1 8
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 [[ ! -e error.log ]] || fail "the start with -pyro_off left an error.log"
 echo "PASS"

@@ -12,7 +12,6 @@ folder=$XDG_DATA_HOME/$(constant app_directory)
 start_game
 find_game_window
 
-# wait_for_line TEXT: syslog.log gets a line with the text within 10 seconds.
 xdotool mousemove --window "$window" 512 300
 wait_for_line 'Screenshot "hover.jpg" taken'
 shot=$folder/hover.jpg
@@ -25,15 +24,13 @@ check_pixels "0.5,0.39:1E6B2A" || fail "the pressed screenshot does not show the
 xdotool mouseup 1
 wait_for_line 'Button "Play" clicked'
 
-# The press is handled before the frame's hover pass: give the cursor a few frames on the switch first.
-xdotool mousemove --window "$window" 400 400
-sleep 0.3
-xdotool click 1
+# The press is handled before the frame's hover pass: the cursor has a moment on the switch first.
+click_at 400 400
 wait_for_line 'Switch "Sound" off'
 wait_for_line 'Screenshot "switch.jpg" taken'
 shot=$folder/switch.jpg
 check_pixels "0.39,0.547:D8D8D8" || fail "the switch still shows its tick"
 
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -10,11 +10,11 @@ folder=$XDG_DATA_HOME/$(constant app_directory)
 
 start_game
 find_game_window
-wait_for_line 'Module "Modules/MenuModule.xml" running'
-sleep 1 # the screen fades in
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 
+# The screen takes keys from the moment it opens, while it still fades in; the name's characters reach the
+# game ahead of Enter.
 xdotool type --window "$window" --delay 80 "Mira"
-sleep 0.3
 xdotool key --window "$window" Return
 wait_for_line 'Profile chosen'
 wait_for_line 'Screenshot "profiles.jpg" taken'
@@ -26,7 +26,7 @@ shot=$folder/profiles.jpg
 check_pixels "0.36,0.326:396AD0" || fail "the screenshot shows no entry in the list"
 
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 # The player is saved at shut-down.
 [[ -f $folder/$(constant profiles)/00000001.xml ]] || fail "no property file for the new profile"
 echo "PASS"

@@ -35,7 +35,7 @@ wait_for_line 'Module "Modules/GameModule.xml" running' 60
 # A close saves the level only once its board plays, not while it slides in and fills.
 wait_for_line 'Board playing' 120
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 
 # Stars for the purchases, as levels would have paid them.
 python3 - "$profiles" <<'PY'
@@ -58,29 +58,41 @@ wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 answer_continue no 'Module "Modules/ShopModule.xml" running'
 compgen -G "$profiles/*.save" >/dev/null && fail "the level declined was still saved"
-grab shop
+# The shop's sky, bare where the house panel will stand: the question has gone from over it.
+sky=Shop/Art/background.png
+grab_until shop 60 bare shop "$sky" 302 170 722 390
 
-# The first house: its build button, then yes in the house panel.
+# The first house: its build button, then yes in the house panel once the panel shows whole (its deep blue
+# and both buttons).
+house_panel_up() {
+    holds "differs shop $1 302 170 722 390" "looks $1 320,190:283365 700,375:1F2752 380,330:396CD2 600,330:396CD2"
+}
 click_at 90 600
-grab_until house_panel 30 differs shop house_panel 300 170 720 390
+grab_until house_panel 60 house_panel_up house_panel
 click_at 440 330
-grab_until house_built 30 differs house_panel house_built 40 560 140 700
-# Its notice of the new upgrade; Escape closes it.
+grab_until house_built 60 differs house_panel house_built 40 560 140 700
+# Its notice of the new upgrade (the panel, its two buttons and the statue of that colour); Escape closes it,
+# and the sky shows bare where it stood.
+grab_until notice 60 looks notice "270,250:263163 750,520:20264D 400,500:3260C6 640,500:3260C6 512,330:4ACE67"
 xdotool key Escape
-sleep 0.5
+grab_until notice_closed 60 bare notice_closed "$sky" 252 224 772 420
 
-# The statue of that colour opens the scroll; the buy button buys the upgrade step.
+# The statue of that colour opens the scroll; once it has unrolled (both rollers home, the parchment between
+# them), its buy button buys the upgrade step and the caption moves on to the next step. Back closes the
+# scroll: the sky shows bare where it was.
+scroll_open() {
+    holds "differs notice_closed $1 200 180 820 600" "looks $1 170,384:CC9E61 854,384:CC9E61 230,250:F4E5BB 230,520:F7E8BD"
+}
+scroll_closed() { holds "differs upgrade_scroll $1 200 180 820 600" "bare $1 $sky 200 180 820 420"; }
 click_at 283 470
-grab_until upgrade_scroll 30 differs house_built upgrade_scroll 200 180 820 600
-sleep 1.5 # the scroll unrolls
-grab upgrade_scroll
+grab_until upgrade_scroll 60 scroll_open upgrade_scroll
 click_at 650 560
-sleep 0.5
+grab_until bought 60 differs upgrade_scroll bought 380 175 650 205
 click_at 820 560
-grab_until scroll_closed 30 differs upgrade_scroll scroll_closed 200 180 820 600
+grab_until scroll_closed 60 scroll_closed scroll_closed
 
 close_window "$window" confirm
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 [[ $(profile_value gp_HouseBuilded_0) == 1 ]] || fail "the profile does not hold the built house"
 [[ $(profile_value iu_ItemUpgrade_1_0) == 1 ]] || fail "the profile does not hold the bought step ($(profile_value iu_ItemUpgrade_1_0))"
 [[ $(profile_value pi_Stars) == 400 ]] || fail "the profile holds $(profile_value pi_Stars) stars, not 500 - 20 - 80"

@@ -8,7 +8,7 @@ export SUNSTONES_TEST_YESNO=UI/YesNo.xml
 
 take_screenshot
 start_game
-wait_for_file "$shot" 60
+wait_for_shot shot.jpg 60
 # Regions of the 1024 x 768 window (left, top, right, bottom) and whether glyphs (light pixels) must show
 # there: the question centred at (512, 340), "Yes" at (402, 470) and "No" at (622, 470), and the empty
 # panel and button faces beside them.
@@ -43,5 +43,5 @@ for name, region, glyphs in checks:
 # The panel and both button faces in their colours.
 check_pixels "0.5,0.5208:1E2654 0.3301,0.6107:396DD3 0.6836,0.6107:396DD3" || fail "the panel or a button is missing"
 kill -TERM "$game_pid"
-wait_for_exit "$game_pid" 30
+wait_for_exit "$game_pid" 60
 echo "PASS"

@@ -167,6 +167,10 @@ bool cInstanceClient::ask(eInstanceRequest _request)
     while (::recv(m_socket, stale, sizeof(stale), MSG_DONTWAIT) > 0)
     {
     }
+    // Once the patience is spent no answer can count, and a frozen first instance that wakes later should not
+    // act on a question nobody waits for.
+    if (std::chrono::steady_clock::now() >= m_deadline)
+        return false;
     const char request = static_cast<char>(_request);
     if (::send(m_socket, &request, 1, MSG_NOSIGNAL) != 1)
         return false;

@@ -145,7 +145,8 @@ TEST_F(SingleInstance, OnlyOneProcessListensPerClassNameAndTheNameIsFreedWithThe
     ASSERT_NE(client, nullptr);
     // Nobody serves the socket yet: the question times out rather than hanging the second instance.
     EXPECT_FALSE(client->ask(eInstanceRequest::IsIconic));
-    first->poll(); // answers the stale question; the client must not take it for the next one's answer
+    first->poll(); // answers the stale question; the client must not take it for the next one's answer,
+                   // which, past the patience, gets none
     EXPECT_FALSE(client->ask(eInstanceRequest::Restore));
 
     first.reset();
@@ -217,17 +218,26 @@ TEST_F(SingleInstance, AClaimedNameIsAnsweredByTheClassRegisteredLater)
     EXPECT_TRUE(state.active);
 }
 
-TEST_F(SingleInstance, AFrozenFirstInstanceHoldsASecondStartUpForAboutASecond)
+TEST_F(SingleInstance, AFrozenFirstInstanceIsAskedOnlyUntilThePatienceIsSpent)
 {
     const std::wstring name = uniqueClassName(L"tarsino_frozen.exe");
-    // Listening, but never serving: the process hangs.
-    const auto answer = [](eInstanceRequest, void*) { return true; };
-    auto frozen = cInstanceServer::listen(name, answer, nullptr);
+    // Listening, but not serving until the second start has given up: the process hangs.
+    int requests = 0;
+    const auto answer = [](eInstanceRequest, void* _requests)
+    {
+        ++*static_cast<int*>(_requests);
+        return true;
+    };
+    auto frozen = cInstanceServer::listen(name, answer, &requests);
     ASSERT_NE(frozen, nullptr);
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(runSecondInstance(name), 12); // not iconic, then no answer to the foreground request
-    // Each of the two questions used to wait 3 s on its own.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    // The first question used the whole patience; each used to wait 3 s on its own.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // Woken, the first instance finds only the question asked within the patience, not the foreground
+    // request of a start that no longer waits.
+    frozen->poll();
+    EXPECT_EQ(requests, 1);
 }
 
 TEST_F(SingleInstance, APeerOfAnotherUserGetsNoAnswer)

@@ -282,7 +282,7 @@ for sample in sys.argv[1].split():
 ' "$1"
 }
 
-# Under X (xvfb-run): grabs of the display and clicks, in the game window's coordinates ($window,
+# Under X: grabs of the display and clicks, in the game window's coordinates ($window,
 # $window_x, $window_y).
 # grab NAME: the X display as a PPM picture.
 grab() {
@@ -320,3 +320,19 @@ click_at() { # click_at X Y: a left click at a window position, a moment after t
     sleep 0.2
     xdotool click 1
 }
+
+# start_xvfb [SIZE]: a fresh X server of this run's own (SIZE as WIDTHxHEIGHT, 1280x1024 by default); -displayfd
+# lets the server take a display no other server holds, so runs side by side never race for one. Its pid is in
+# $xvfb_pid, and DISPLAY is set.
+start_xvfb() {
+    rm -f display.txt
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>display.txt 2>/dev/null &
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    poll 60 test -s display.txt || fail "Xvfb did not start"
+    export DISPLAY=:$(head -1 display.txt)
+}
+# The runs on a real X display say the size of its screen in SUNSTONES_XVFB_SCREEN.
+if [[ -n ${SUNSTONES_XVFB_SCREEN:-} ]]; then
+    start_xvfb "$SUNSTONES_XVFB_SCREEN"
+fi

@@ -18,7 +18,11 @@ running_starts() {
 one_gave_way() { (($(running_starts | wc -l) < 2)); }
 # logo_runs N: the logo module has started N times in all: the one that went on is past its start-up, its
 # claim of the single-instance name among it.
-logo_runs() { (($(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log 2>/dev/null) >= $1)); }
+logo_runs() {
+    local count
+    count=$(grep -c 'Module "Modules/LogoModule.xml" running' syslog.log 2>/dev/null) || true
+    ((${count:-0} >= $1))
+}
 
 for attempt in 1 2 3 4 5; do
     exec {barrier}>"$work/barrier"

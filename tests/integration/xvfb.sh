@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The game in a real X window (run under xvfb-run), on the sample data with logos that would stay for
+# The game in a real X window, on the sample data with logos that would stay for
 # ten minutes: the logo module runs (logged) and the window draws the back colour, a second start ends
 # at once with code 0, a click sent with xdotool skips the logos so that the menu module runs, and closing
 # the window as a window manager does asks first: "no" keeps the game running, "yes" ends it with code 0
 # and the settings saved.
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 
 cp -r "$data" long
 sed -i 's/ShowTime="[^"]*"/ShowTime="600"/g' long/Logo/ShowLogo.xml

@@ -4,16 +4,6 @@
 # is left holding the single instance). Starts an Xvfb of its own; needs no DISPLAY.
 source "$(dirname "$0")/common.sh" "$@"
 
-# start_xvfb: a fresh X server on a free display; its pid in $xvfb_pid, DISPLAY set.
-start_xvfb() {
-    rm -f display.txt
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>/dev/null &
-    xvfb_pid=$!
-    pids+=("$xvfb_pid")
-    poll 60 test -s display.txt || fail "Xvfb did not start"
-    export DISPLAY=:$(head -1 display.txt)
-}
-
 start_xvfb
 start_game
 wait_for_line 'Module "Modules/LogoModule.xml" running' 120

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A new player's way into the game in a real X window (run under xvfb-run): Play on a new profile starts
+# A new player's way into the game in a real X window: Play on a new profile starts
 # the intro comic, Next moves it on to its second scene, Skip leaves it for the first level, and there the
 # round-start tip comes up until a click beside the board closes it and learns it; the next start shows an
 # achievement popup over the menu. Screenshots of the X display are checked at the comic's scenes, at the
@@ -7,7 +7,6 @@
 # both starts end with 0 and leave no error.log. A sanitizer build under load is slow and its speed varies,
 # so every step waits on the log or polls the screen with a generous bound.
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 long_comic_scenes
 # The board's move hint waits ten minutes, so no other tip follows the round-start tip while its closing is

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Input through the real devices (run under xvfb-run): keys and a click sent to the game's X window reach
+# Input through the real devices: keys and a click sent to the game's X window reach
 # the handlers bound to their control codes, with the scan codes the game binds (Escape released 1, Space
 # pressed 313, left button pressed 520).
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 export SUNSTONES_TEST_INPUT=1
 
 take_screenshot

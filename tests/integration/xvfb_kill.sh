@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# The game killed with SIGKILL at random moments of a first session (run under xvfb-run): the name typed,
+# The game killed with SIGKILL at random moments of a first session: the name typed,
 # Play, the intro comic, swaps on the board, the in-game menu, the exit question. After every kill the
 # game starts again, knows the player without asking for a name, reads its level save without calling it
 # corrupted, and leaves no error.log. A last start plays on and ends with 0. SUNSTONES_KILL_SEED repeats a run.
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 
 seed=${SUNSTONES_KILL_SEED:-$$}

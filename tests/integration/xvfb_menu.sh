@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The front end as a new player meets it, in a real X window (run under xvfb-run): the first start asks
+# The front end as a new player meets it, in a real X window: the first start asks
 # for a name; typing one and pressing Enter reaches the main menu showing it; the options' sound slider,
 # dragged with the mouse, is what the settings file holds after Escape; the credits and the achievements
 # open and close; the wheel scrolls the achievements list. Screenshots of the X display show each screen;
 # each is polled for a while, as a loaded machine may draw it a few seconds late.
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 
 start_game

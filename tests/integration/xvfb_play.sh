@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# A first session as a player has it, in a real X window (run under xvfb-run): a new profile, the menu,
+# A first session as a player has it, in a real X window: a new profile, the menu,
 # play through the intro comic into the first level, a few swaps dragged on the board at cells taken from
 # the level's layout, the in-game menu, and closing the game with "yes". A second start with "-pyro_off"
 # continues the saved level and plays on. Screenshots of the X display show each step; both starts end
 # with 0 and leave no error.log.
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 long_comic_scenes
 # The levels ask for a hundred thousand points in this copy: a few lucky drags could otherwise set off a

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The sample screen in a real X window (run under xvfb-run), driven through the real devices: the cursor
+# The sample screen in a real X window, driven through the real devices: the cursor
 # moved over the play button hovers it, a press and release with the left button clicks it, and a click
 # on the sound switch hides its tick. Screenshots taken after each step show the play button's hover and
 # pressed frames (the second and third cells of data/art/button.png) and the switch without its tick.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens hold
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 export SUNSTONES_TEST_SCREEN=UI/Sample.xml
 folder=$XDG_DATA_HOME/$(constant app_directory)
 

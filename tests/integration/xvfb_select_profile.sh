@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# A new player on the profile selection screen in a real X window (run under xvfb-run): a name typed on
+# A new player on the profile selection screen in a real X window: a name typed on
 # the keyboard and Enter make the profile. The screen then opens again, and its screenshot shows the new
 # name's entry in the list; the profile list names it, and after the game ends its property file exists.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 export SUNSTONES_TEST_SELECT_PROFILE=1
 folder=$XDG_DATA_HOME/$(constant app_directory)
 

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The shop as a new player meets it, in a real X window (run under xvfb-run): after the first level is
+# The shop as a new player meets it, in a real X window: after the first level is
 # started once, play opens the shop; with stars in the profile the player builds the first house (its
 # build button, then yes), closes the notice of the upgrade it opens, opens the scroll from the statue
 # of that colour and buys the upgrade step. Screenshots of the X display show each step; the profile
 # written at exit holds the house and the step.
 source "$(dirname "$0")/common.sh" "$@"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run -a"
 without_game_screens
 long_comic_scenes
 

@@ -5,9 +5,8 @@
 # (scale 1.40625, 240 pixels at either side) and back, and the setting follows. In each mode the exit
 # panel is drawn where the mode puts it and a click on its "No", sent as one move-and-press, answers it;
 # Escape answers it without skipping the logo behind it. A start with "fullscreen" = 1 opens full screen.
-# Usage: xvfb_window_modes.sh EXECUTABLE DATA_FOLDER openbox|bare (under xvfb-run -s "-screen 0 1920x1080x24")
+# Usage: xvfb_window_modes.sh EXECUTABLE DATA_FOLDER openbox|bare
 source "$(dirname "$0")/common.sh" "$1" "$2"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under xvfb-run"
 read -r screen_width screen_height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 [[ $screen_width == 1920 && $screen_height == 1080 ]] || fail "the screen is ${screen_width}x$screen_height, not 1920x1080"
 if [[ $3 == openbox ]]; then

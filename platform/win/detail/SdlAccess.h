@@ -18,6 +18,9 @@ bool initSdlVideo();
 /// not end would hold that event for ever: after this, the handler that was there still runs, and a
 /// program still running _grace_seconds after the signal ends with code 1 and a line on stderr.
 void watchQuitSignals(unsigned _grace_seconds);
+/// The loop has read the quit event: the frame the grace time waited for has ended, and the program ends on its
+/// own path, however long a loaded machine takes to save and shut down.
+void quitReached();
 
 /// Sees every SDL event the message queue takes from SDL (keyboard, mouse, joystick ...), before it is
 /// turned into messages. The input devices read their events this way; SDL's queue is polled in one

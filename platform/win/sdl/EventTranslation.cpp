@@ -1,5 +1,6 @@
 #include "platform/win/sdl/EventTranslation.h"
 
+#include "platform/win/detail/SdlAccess.h"
 #include "platform/win/detail/UserActions.h"
 #include "platform/win/detail/Utf8.h"
 #include "platform/win/detail/WindowSystem.h"
@@ -189,6 +190,7 @@ void translateSdlEvent(const SDL_Event& _event)
     case SDL_QUIT:
         // A signal (SIGTERM, SIGINT, the session logging out) is the system ending the program, not the
         // player closing the window: no question is asked, the program quits as the game's own quit does.
+        quitReached();
         PostQuitMessage(0);
         break;
     case SDL_KEYDOWN:

@@ -134,6 +134,11 @@ void onQuitSignal(int _signal, siginfo_t* _info, void* _context)
 }
 } // namespace
 
+void quitReached()
+{
+    alarm(0);
+}
+
 void watchQuitSignals(unsigned _grace_seconds)
 {
     s_graceSeconds = _grace_seconds;

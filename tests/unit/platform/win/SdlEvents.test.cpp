@@ -8,6 +8,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 // Mesa, which SDL loads for the windows' OpenGL, leaks on its own and is unloaded before the leak check,
@@ -286,5 +287,30 @@ TEST(QuitSignals, AFrameThatNeverEndsStillLetsTheSignalEndTheProgram)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1); // ended by the grace time, after SDL's handler ran
+}
+
+TEST(QuitSignals, OnceTheLoopReadsTheQuitTheProgramEndsInItsOwnTime)
+{
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        signal(SIGTERM, [](int) { s_quitSeen = 1; });
+        detail::watchQuitSignals(1);
+        raise(SIGTERM);
+        if (!s_quitSeen)
+            _exit(3);
+        detail::quitReached();
+        // A shut-down slower than the grace time: the alarm, had it stayed set, ends it after one second.
+        timespec slow{2, 0};
+        while (nanosleep(&slow, &slow) != 0)
+        {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "src/Game/Board/Items/Specials/BombItem.h"
 #include "src/Game/Board/Items/Specials/LightningItem.h"
 #include "src/Game/Board/Matcher.h"
+#include "src/Game/LevelPlay.h"
 
 #include "engine/base/Parse.h"
 #include "engine/base/Random.h"
@@ -177,8 +178,9 @@ void cTypicalMatch::sendDust()
     params.control = control;
     params.trail = dust;
     params.trail_wait = 0.0f;
-    // Waits for cProgressBar: the dust lands on the bar's progress point; until then on the main item.
-    params.target = main->getPosition();
+    // The dust lands on the bar's progress point; with no level running (a sample board) it stays put.
+    const iLevelPlay* level = iLevelPlay::getInstance();
+    params.target = level ? level->getPositionOfProgress() : main->getPosition();
     const Vector2 d = params.target - main->getPosition();
     params.depth = 0.0f;
     params.speed = std::max(2.0f * std::sqrt(d.x * d.x + d.y * d.y), 1.0f);

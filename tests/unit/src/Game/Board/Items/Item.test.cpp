@@ -2,9 +2,11 @@
 // destruction, eyes, shake and hit test.
 #include "src/Game/Board/Items/Item.h"
 
+#include "src/Effects/ArcMoveEffect.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Game/Board/Items/Specials/BombItem.h"
 #include "src/Game/Board/Matches/TypicalMatch.h"
+#include "tests/unit/src/Game/Board/BoardScene.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
 
 #include "engine/UI/PyroEffect.h"
@@ -460,6 +462,32 @@ TEST(TypicalMatch, TheWaveSpreadsFromTheMainItemOneLayerPerStep)
             EXPECT_EQ(item->getSearchBits(), 0u);
         }
     }
+}
+
+// The match's dust flies from the main item to the bar's progress point in half a second and stays
+// there with its trail.
+TEST(TypicalMatch, TheDustFliesFromTheMainItemToTheProgressPoint)
+{
+    cScene scene(3, 1, "<Effects><MatchDust1 Visible='0' Enable='1' pyro_file='Particles/test.pyro' LiveTime='2'/>"
+                       "</Effects>");
+    BoardScene::cFakeLevel level;
+    cTypicalMatch* match = lineOfThree(scene, 1);
+    match->analyze(); // the match's colour names the dust
+    const Vector2 start = dynamic_cast<cItem*>(match->getMainItem())->getPosition();
+    match->match();
+    cArcMoveEffect* dust = nullptr;
+    for (Engine::cView* child : scene.board->getChildren())
+        if (auto* flight = dynamic_cast<cArcMoveEffect*>(child))
+            dust = flight;
+    ASSERT_NE(dust, nullptr);
+    EXPECT_NE(dust->getTrail(), nullptr);
+    EXPECT_EQ(dust->getPosition(), start);
+    scene.step(3);
+    EXPECT_FALSE(dust->hasArrived());
+    scene.step(2);
+    ASSERT_TRUE(Engine::cView::isValid(dust));
+    EXPECT_TRUE(dust->hasArrived());
+    EXPECT_EQ(dust->getPosition(), level.getPositionOfProgress());
 }
 
 // Cores run from an item along the straight run ahead of it: half an item for a run of one, one and a

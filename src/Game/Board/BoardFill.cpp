@@ -184,7 +184,8 @@ void cBoard::fillRandom(const Bool& _blockers)
                 item->setColor(randomColor());
                 ++recolourings;
             }
-            if (recolourings == RECOLOURINGS && item->checkMatch(nullptr))
+            // Twenty recolourings spend the attempt, whatever the last one gave.
+            if (recolourings == RECOLOURINGS)
                 placed = false;
         }
         if (!placed)

@@ -77,6 +77,51 @@ TEST(BoardFill, GenerationHasNoReadyMatchAndAMove)
     }
 }
 
+/// A seed whose draws of two colours go: the first empty cell's colour, twenty draws of colour 0 and
+/// one of colour 1 for the second cell, then for the next attempt a first colour other than the first.
+Engine::UInt seedForTwentyRecolourings()
+{
+    for (Engine::UInt seed = 1;; ++seed)
+    {
+        Engine::seedRandom(seed);
+        const Engine::UInt first = Engine::randomIndex(2);
+        Engine::UInt zeros = 0;
+        while (zeros < 20 && Engine::randomIndex(2) == 0)
+            ++zeros;
+        if (zeros == 20 && Engine::randomIndex(2) == 1 && Engine::randomIndex(2) != first &&
+            Engine::randomIndex(2) == 1)
+            return seed;
+    }
+}
+
+// Two cells to fill, the second of which matches in colour 0: when its twenty recolourings are all
+// used, the attempt fails even though the last one found the free colour 1, and the next attempt's
+// colours are the ones queued.
+TEST(BoardFill, AnAttemptThatUsesAllTwentyRecolouringsFails)
+{
+    std::string layout = BoardScene::sampleFile("Game/Board/Board.xml");
+    layout.replace(layout.find("cols=\"9\" rows=\"9\""), 17, "cols=\"5\" rows=\"3\"");
+    sScene scene(layout, 2);
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    // Row 0 holds the two gaps: column 0 is free in both colours, column 3 matches its column in 0.
+    const char* rows[] = {". 0 1 . 0", "0 1 0 0 1", "1 0 1 0 1"};
+    for (Engine::UInt r = 0; r < 3; ++r)
+        for (Engine::UInt c = 0; c < 5; ++c)
+            if (rows[r][c * 2] != '.')
+                board.fillCell(static_cast<cCell*>(board.getCell(c, r)), cBasicItem::eItemColor(rows[r][c * 2] - '0'),
+                               cBasicItem::eItemLevel(0), cBasicItem::NoPrize, cBasicItem::Free);
+    const Engine::UInt seed = seedForTwentyRecolourings();
+    Engine::seedRandom(seed);
+    const Engine::UInt firstAttempt = Engine::randomIndex(2);
+    Engine::seedRandom(seed);
+    board.fillRandom(false);
+    ASSERT_EQ(board.getPool(0).size(), 1u);
+    ASSERT_EQ(board.getPool(3).size(), 1u);
+    EXPECT_NE(board.getPool(0).front()->getColor(), firstAttempt) << "the first attempt was dropped";
+    EXPECT_EQ(board.getPool(3).front()->getColor(), 1u);
+}
+
 /// A board whose generation queues nothing: the pools stay empty however often it runs.
 class cBarrenBoard : public cBoard
 {

@@ -24,7 +24,7 @@ using namespace Engine;
 class LastAct : public testing::TestWithParam<unsigned>
 {
 protected:
-    // The last act's board fills with blockers and is often left without a move: most of its level is spent
+    // The last act's board keeps about a fifth of its cells blocked and is now and then left without a move,
     // waiting for the board's rescue, which comes after ten quiet seconds. The players step the longest frames
     // the game counts whole.
     static constexpr UInt FRAME_MS = cScriptedPlayer::CLAMP_FRAME_MS;
@@ -92,7 +92,7 @@ TEST_P(LastAct, TheCalendarCompletesTheEndingComicPlaysAndTheMenuReturns)
     EXPECT_EQ(calendar->getCurrentStage() + 1, calendar->getStagesCount()) << "one stage left to build";
 
     ASSERT_TRUE(player.playNextLevel());
-    // Up to an hour of game time: a hundred rescues and more are common on this board.
+    // Up to an hour of game time, a wide bound: the level takes one to three minutes, rescues included.
     ASSERT_TRUE(player.winLevel(3600)) << "the level is won by playing the hinted moves";
     cFinishLevelPanel* panel = cScriptedPlayer::shown<cFinishLevelPanel>();
     ASSERT_NE(panel, nullptr);

@@ -282,7 +282,7 @@ bool cScriptedPlayer::playMove()
         return false;
     // A still board that offered no move offers none until a stone changes: the player looks again once one
     // does, and after two seconds in any case. The hint query is the dearest part of a frame it runs in, and
-    // the last act's board waits without a move most of its level.
+    // the last act's board, with its blockers, waits without a move for part of its level.
     bool still = true;
     const std::size_t look = lookAtBoard(still);
     const Engine::UInt now = m_harness->clock().milliseconds();

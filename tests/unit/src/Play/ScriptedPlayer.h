@@ -24,7 +24,7 @@ public:
     /// Frames of this length: longer than the game's own cap, shorter than its clamp.
     static constexpr Engine::UInt FRAME_MS = 40;
     /// The longest frame the game counts whole, its clamp ("MinFps" 10 of the constants): for a scenario
-    /// whose level spends most of its time waiting for the board.
+    /// whose level spends much of its time waiting for the board.
     static constexpr Engine::UInt CLAMP_FRAME_MS = 100;
 
     /// A harness on a copy of the sample data, stepping frames of _frameMs; with _userHome, a per-user folder

@@ -2,6 +2,9 @@
 // phases and the finish, selection, the move hint and the rescue of a board without moves.
 #include "src/Game/Board/Board.h"
 
+#include "src/Common/Balance.h"
+#include "src/Common/Player.h"
+
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/CellTable.h"
 #include "src/Game/Board/Cursor.h"
@@ -120,6 +123,37 @@ TEST(BoardFill, AnAttemptThatUsesAllTwentyRecolouringsFails)
     ASSERT_EQ(board.getPool(3).size(), 1u);
     EXPECT_NE(board.getPool(0).front()->getColor(), firstAttempt) << "the first attempt was dropped";
     EXPECT_EQ(board.getPool(3).front()->getColor(), 1u);
+}
+
+// Every act's blocker density, at each difficulty of its range, is a share of the board: the fill of
+// an empty sample board places no more blockers than the share asks for, and most cells stay free.
+TEST(BoardFill, EveryActsBlockerShareLeavesMostOfTheBoardFree)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    const Engine::Float cells = Engine::Float(board.getCols() * board.getRows());
+    for (Engine::UInt act = 0; act < scene.balance->getActsCount(); ++act)
+    {
+        const sAct& settings = scene.balance->getAct(act);
+        for (Engine::ULong d = settings.minDifficulty; d <= settings.minDifficulty + settings.rangeDifficulty; ++d)
+        {
+            SCOPED_TRACE(testing::Message() << "act " << act << " difficulty " << d);
+            scene.player->setCurrentAct(act);
+            scene.player->setDifficulty(d);
+            const Engine::Float share = scene.balance->getCurrentBlockers();
+            EXPECT_GE(share, 0.0f);
+            EXPECT_LT(share, 1.0f / 3.0f);
+            Engine::seedRandom(Engine::UInt(d) + 1);
+            board.fillRandom(true);
+            cCellTable table;
+            pour(board, table);
+            Engine::UInt blocked = 0;
+            for (const cBasicCell* cell : table.getCells())
+                blocked += cell->getItem()->getBlock() != cBasicItem::Free;
+            EXPECT_LE(blocked, Engine::UInt(cells * share));
+        }
+    }
 }
 
 /// A board whose generation queues nothing: the pools stay empty however often it runs.

@@ -243,6 +243,11 @@ void cItem::setAnimFrame(UInt _frame)
         m_attachedControl->setAnimFrame(_frame);
 }
 
+void cItem::setAnimPosition(Float _position)
+{
+    cButtonPrototype::setAnimPosition(_position);
+}
+
 void cItem::setRenderType(ULong _renderType)
 {
     cButtonPrototype::setRenderType(_renderType);

@@ -51,6 +51,9 @@ public:
     /// Shown by the prize too. The control's own setter is not virtual: set an item's frame through
     /// the item.
     void setAnimFrame(Engine::UInt _frame);
+    /// The eyes and the ball move the frame through this, so that an item that carries a prize can keep
+    /// it on the same frame (the control's own setter is not virtual).
+    virtual void setAnimPosition(Engine::Float _position);
     /// Passed on to the shadow, as setAnimFrame.
     void setRenderType(Engine::ULong _renderType);
     void clicked() override;

@@ -117,7 +117,7 @@ void cRollingItem::loadXML(iXML* _xml)
 
 void cRollingItem::setAnimPosition(Float _position)
 {
-    cControl::setAnimPosition(_position);
+    cItem::setAnimPosition(_position);
     if (cPrize* prize = getAttachedControl())
         prize->setAnimFrame(getAnimFrame());
 }

@@ -61,8 +61,8 @@ public:
     void afterEyes(const Engine::Bool& _opened) override;
     cItem* clone() const override { return new cRollingItem(*this); }
 
-    /// Sets the ball's turn; the prize riding on it shows the same frame.
-    void setAnimPosition(Engine::Float _position);
+    /// Sets the ball's turn or the eyes' frame; the prize riding on it shows the same frame.
+    void setAnimPosition(Engine::Float _position) override;
 
     virtual const Engine::Bool& isRollOnMove() const { return m_rollOnMove; }
     virtual void setRollOnMove(const Engine::Bool& _roll) { m_rollOnMove = _roll; }

@@ -2,6 +2,7 @@
 // front on the headless engine (125 ms frames).
 #include "src/Game/Board/Items/RollingItem.h"
 
+#include "src/Game/Board/Items/Prizes/Prize.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,58 @@ TEST(RollingItem, ABallAtItsFrontRestoresAtOnceAndACopyKeepsTheRollingFields)
     EXPECT_NEAR(rolling->getHorizontalState().state.anim_length, 10.0f, 1e-4f);
     EXPECT_FLOAT_EQ(rolling->getDiameter(), ball->getDiameter());
 }
+/// A ball with a face of 8 frames whose eyes open and close in four frames of 125 ms.
+class cEyedBall : public cRollingItem
+{
+public:
+    explicit cEyedBall(Engine::cView* _parent) : cRollingItem(_parent) { m_eyesAnimationTime = 0.5f; }
+};
+
+// The prize riding on a ball shows the ball's frame whichever way the frame moves: the eyes opening (a
+// shake opens them too), the eyes closing back to the first frame, and the roll.
+TEST(RollingItem, ThePrizeFollowsTheBallsFrameThroughTheEyesTheShakeAndTheRoll)
+{
+    cScene scene(2, 2);
+    auto xml = BoardText::parseXML("<Item diameter='3.1830989'><Face frames_count='8' anim_columns='8' size='60,60'/>"
+                                   "<Horizontal frames_count='8' anim_columns='8' size='60,60'/>"
+                                   "<Vertical frames_count='8' anim_rows='8' size='60,60'/></Item>");
+    auto* ball = new cEyedBall(scene.board);
+    ball->loadXML(xml.get());
+    scene.place(ball, 0, 1);
+    auto* prize = new cPrize(ball);
+    auto prizeXml = BoardText::parseXML("<Prize size='20,20' frames_count='8' anim_columns='8'><Group0><F/></Group0>"
+                                        "<Face size='20,20' frames_count='8' anim_columns='8'/>"
+                                        "<Horizontal size='20,20' frames_count='8' anim_columns='8'/></Prize>");
+    prize->loadXML(prizeXml.get());
+    ball->setAttachedControl(prize);
+
+    // Steps until the eyes are still, checking the prize's frame after every frame; the frames the ball showed.
+    auto follow = [&](const char* _what)
+    {
+        std::set<Engine::UInt> frames;
+        for (int i = 0; i < 8 && (i == 0 || ball->isEyesOpening() != ball->isEyesOpened()); ++i)
+        {
+            scene.step();
+            frames.insert(ball->getAnimFrame());
+            EXPECT_EQ(prize->getAnimFrame(), ball->getAnimFrame()) << _what << ", frame " << i;
+        }
+        return frames;
+    };
+    ball->openEyes();
+    EXPECT_GT(follow("opening").size(), 2u) << "the eyes run through the frames";
+    ball->closeEyes();
+    follow("closing");
+    EXPECT_EQ(ball->getAnimFrame(), 0u);
+    EXPECT_EQ(prize->getAnimFrame(), 0u) << "the prize closes its eyes with the ball";
+
+    ball->shake(Vector2(4.0f, 0.0f), 0.25f, 0.0f);
+    follow("shaking");
+    EXPECT_EQ(prize->getAnimFrame(), ball->getAnimFrame());
+    scene.step(4); // the shake ends
+
+    ball->setPosition(ball->getPosition() + Vector2(3.0f, 0.0f));
+    EXPECT_NE(ball->getAnimFrame(), 0u);
+    EXPECT_EQ(prize->getAnimFrame(), ball->getAnimFrame()) << "rolling";
+}
+
 } // namespace

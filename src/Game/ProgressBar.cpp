@@ -43,6 +43,10 @@ void playOnce(const char* _id, const Vector2& _at, cView* _parent)
 // is the one that flares.
 Float s_flareCountdown = 0.0f;
 Bool s_flareStarted = false;
+// Likewise one wave clock for every bar: it starts with the first bar's first frame and runs on from
+// one level's bar to the next, so a new level joins the wave where it is.
+Float s_waveTimer = 0.0f;
+Bool s_waveStarted = false;
 } // namespace
 
 cProgressBar::cBarCrystal::cBarCrystal(cView* _parent) : cButtonPrototype(_parent)
@@ -379,25 +383,25 @@ void cProgressBar::process()
     TRACE_BEGIN
     cBack::process();
     const Float dt = cTimer::getInstance()->getFrameTime();
-    if (!m_waveStarted)
+    if (!s_waveStarted)
     {
-        m_waveStarted = true;
-        m_waveTimer = m_wavePeriod;
+        s_waveStarted = true;
+        s_waveTimer = m_wavePeriod;
     }
     if (!m_sockets.empty())
     {
-        m_waveTimer -= dt;
-        if (m_waveTimer < 0.0f)
+        s_waveTimer -= dt;
+        if (s_waveTimer < 0.0f)
         {
             if (m_waveIndex < m_sockets.size())
             {
-                m_waveTimer = m_waveStep;
+                s_waveTimer = m_waveStep;
                 m_sockets[m_waveIndex]->getCrystal()->play();
                 ++m_waveIndex;
             }
             else
             {
-                m_waveTimer = m_wavePeriod;
+                s_waveTimer = m_wavePeriod;
                 m_waveIndex = 0;
             }
         }

@@ -121,6 +121,4 @@ private:
     Engine::UInt m_openedCrystals = 0;
     Engine::UInt m_crystalsLeft = 0;
     Engine::UInt m_blockedCount = 0;
-    Engine::Float m_waveTimer = 0.0f;
-    Engine::Bool m_waveStarted = false;
 };

@@ -24,13 +24,30 @@ protected:
     {
         harness.data("Game/Bar.xml", R"(<ProgressBar Visible="1" Enable="1" WaveAnimPeriod="1" WaveMoveSpeed="0.2">
             <Progress position="60,400" size="40,400" Visible="1"/>
-            <SocketProto position="60,400" size="30,30"><Crystal size="20,20" frames_count="4" anim_length="0.4" anim_loop="0" Visible="1" Enable="1"/></SocketProto>
+            <SocketProto position="60,400" size="30,30" Enable="1"><Crystal size="20,20" frames_count="4" anim_length="0.4" anim_loop="0" Visible="1" Enable="1"/></SocketProto>
             <AimText position="60,190" Visible="1"/><ProgressText position="100,600" Visible="1"/></ProgressBar>)");
         harness.start();
-        bar = new cProgressBar(nullptr);
-        bar->loadXML(cResourceManager::getInstance()->getXML("Game/Bar.xml"));
-        bar->show();
-        bar->enable();
+        bar = makeBar();
+    }
+    static cProgressBar* makeBar()
+    {
+        auto* made = new cProgressBar(nullptr);
+        made->loadXML(cResourceManager::getInstance()->getXML("Game/Bar.xml"));
+        made->show();
+        made->enable();
+        return made;
+    }
+    bool playing(std::size_t _crystal) const { return bar->getSockets()[_crystal]->getCrystal()->PlayAnimation; }
+    /// Frames of 16 ms stepped until the crystal plays (or stops, with _playing false), at most _most.
+    int framesUntilPlaying(std::size_t _crystal, bool _playing = true, int _most = 400)
+    {
+        int frames = 0;
+        while (playing(_crystal) != _playing && frames < _most)
+        {
+            harness.stepFrames(1);
+            ++frames;
+        }
+        return frames;
     }
     void TearDown() override { delete bar; }
     /// Aim 1000 with crystals at the given values.
@@ -104,15 +121,36 @@ TEST_F(ProgressBar, TheCrystalsLeftCountDownToZeroAndPullingEmptiesTheBar)
     EXPECT_EQ(bar->getNextAim(), 1000.0f);
 }
 
+// The wave clock is one for every bar and runs on from level to level, so a test joins a wave where it
+// finds it: from the first crystal's turn on, the wave is exact.
 TEST_F(ProgressBar, EveryWavePeriodTheCrystalsPlayOneAfterTheOther)
 {
     level({300.0f, 600.0f});
-    auto playing = [&](std::size_t _i) { return bar->getSockets()[_i]->getCrystal()->PlayAnimation; };
-    harness.stepFrames(64); // the wave period, 1 s, in frames of 16 ms
-    EXPECT_TRUE(playing(0));
+    bar->openCrystall(); // shown, the crystals run their frames and stop at the end
+    bar->openCrystall();
+    ASSERT_LT(framesUntilPlaying(0), 400);
     EXPECT_FALSE(playing(1));
-    harness.stepFrames(13); // the wave step, 0.2 s
+    harness.stepFrames(13); // the wave step, 0.2 s, in frames of 16 ms
     EXPECT_TRUE(playing(1));
+    // The first crystal's play (0.4 s) is long over when the next wave comes: two steps and the period
+    // later, each of the three waits ending within the frame that crosses it.
+    const int stopped = framesUntilPlaying(0, false);
+    const double next = (13 + stopped + framesUntilPlaying(0)) * 0.016;
+    EXPECT_GE(next, 0.2 + 0.2 + 1.0);
+    EXPECT_LE(next, 0.2 + 0.2 + 1.0 + 3 * 0.016);
+}
+
+// A new level's bar joins the running wave instead of starting a period of its own.
+TEST_F(ProgressBar, TheWaveClockRunsOnFromOneLevelsBarToTheNext)
+{
+    level({300.0f, 600.0f});
+    ASSERT_LT(framesUntilPlaying(0), 400);
+    harness.stepFrames(38); // 0.6 s: the second crystal's turn, the wave's end, and 0.2 s of the period
+    delete bar;
+    bar = makeBar();
+    level({300.0f, 600.0f});
+    harness.stepFrames(56); // 0.9 s: past the 0.8 s left of the period, short of a whole one
+    EXPECT_TRUE(playing(0));
 }
 
 TEST_F(ProgressBar, TheRecordReplaysTheOpenedCrystalsAndRefusesWhatTheBarCannotHold)

@@ -3,15 +3,18 @@
 #include "src/Game/ProgressBar.h"
 
 #include "engine/base/Trace.h"
+#include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/TextLine.h"
 #include "src/Game/SaveRecord.h"
+#include "tests/unit/src/GameData.h"
 #include "tests/unit/support/EngineHarness.h"
 #include "tests/unit/support/MemoryFile.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 using namespace Engine;
 
@@ -209,4 +212,31 @@ TEST_F(ProgressBar, TheRecordReplaysTheOpenedCrystalsAndRefusesWhatTheBarCannotH
     TestSupport::cMemoryFile cut(saved.bytes().substr(0, 10));
     EXPECT_THROW(bar->load(&cut), cString);
 }
+// On the game's own layout a socket's crystal runs its frames to the end when its turn comes, and
+// comes back to its first frame: the socket is enabled, so the crystal under it is processed.
+TEST(ProgressBarLayout, TheShippedSocketsCrystalRunsItsFramesAndStops)
+{
+    TestSupport::cEngineHarness harness;
+    TestSupport::copySampleData(harness, {"Game", "fonts"});
+    harness.start();
+    iXML* node = nullptr;
+    ASSERT_TRUE(cResourceManager::getInstance()->getXML("Game/Game.xml")->get("ProgressBar", node));
+    auto bar = std::make_unique<cProgressBar>(nullptr);
+    bar->loadXML(node);
+    bar->show();
+    bar->enable();
+    bar->setMaxProgress(1000.0f);
+    bar->putCrystal(500.0f);
+    bar->openCrystall();
+    cProgressBar::cBarCrystal* crystal = bar->getSockets()[0]->getCrystal();
+    EXPECT_TRUE(crystal->isShown());
+    crystal->play();
+    int frames = 0;
+    for (; crystal->PlayAnimation && frames < 100; ++frames)
+        harness.stepFrames(1);
+    EXPECT_LT(frames, 100) << "the crystal's play ends";
+    EXPECT_GT(frames, 10) << "its 0.4 s of frames run";
+    EXPECT_EQ(crystal->getAnimFrame(), 0u);
+}
+
 } // namespace

@@ -9,7 +9,10 @@
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundMixer.h"
+#include "engine/UI/Border.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/ButtonPrototype.h"
+#include "engine/UI/TextLine.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
@@ -36,6 +39,11 @@
 #include "tests/host/SpecialsShow.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cxxabi.h>
+#include <fstream>
+#include <map>
+#include <typeinfo>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -356,10 +364,107 @@ void startLevel(void*)
     s_levelWatcher = new cLevelWatcher();
 }
 
+/// Writes the controls drawn in this frame, in draw order, to a file every tenth frame, whatever the game
+/// has paused or disabled. Each line: index, parent index (-1 for none drawn), kind (panel, button, text or
+/// control), class, the classes of the views above it (innermost first, joined by /), the rectangle x0 y0 x1 y1 in design units, alpha on screen, and a text line's text.
+/// The first line counts the dumps, so a reader can wait for one written after the state it looks at.
+class cViewDumper : public Engine::cView
+{
+public:
+    explicit cViewDumper(std::string _path) : m_path(std::move(_path))
+    {
+        show();
+        absoluteEnable();
+    }
+    void absoluteProcess() override
+    {
+        if (++m_frames % 10 == 0)
+            dump();
+    }
+
+private:
+    static std::string className(const Engine::cView& _view)
+    {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(_view).name(), nullptr, nullptr, &status);
+        std::string result = status == 0 && name ? name : typeid(_view).name();
+        std::free(name);
+        for (char& c : result)
+            if (c == ' ')
+                c = '_';
+        return result;
+    }
+    void dump()
+    {
+        const Engine::UI::CONTROL_LIST& drawn = Engine::UI::getDrawList();
+        std::map<const Engine::cView*, std::size_t> index;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            index[drawn[i]] = i;
+        const std::string temporary = m_path + ".new";
+        {
+            std::ofstream out(temporary, std::ios::trunc);
+            out << "dump " << ++m_dumps << '\n';
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+            {
+                Engine::cControl* control = drawn[i];
+                if (!Engine::cView::isValid(control) || !control->isShown())
+                    continue;
+                long parent = -1;
+                for (const Engine::cView* up = control->getParent(); up; up = up->getParent())
+                    if (const auto found = index.find(up); found != index.end())
+                    {
+                        parent = static_cast<long>(found->second);
+                        break;
+                    }
+                const char* kind = "control";
+                Engine::Vector2 size = control->getSize();
+                Engine::Float x = control->getPosition().x;
+                std::string text;
+                if (dynamic_cast<Engine::cBorder*>(control))
+                    kind = "panel";
+                else if (dynamic_cast<Engine::cButtonPrototype*>(control))
+                    kind = "button";
+                else if (auto* line = dynamic_cast<Engine::cTextLine*>(control))
+                {
+                    kind = "text";
+                    text = Engine::toNarrow(line->getText());
+                    for (char& c : text)
+                        if (c == '\n' || c == '\r')
+                            c = ' ';
+                    size = {line->getWidth(), line->getHeight()};
+                    // The position is the line's centre, left end or right end, as it is aligned.
+                    if (line->getAlign() == 1)
+                        x += size.x / 2.0f;
+                    else if (line->getAlign() == 2)
+                        x -= size.x / 2.0f;
+                }
+                std::string owners;
+                for (const Engine::cView* up = control->getParent(); up; up = up->getParent())
+                    owners += (owners.empty() ? "" : "/") + className(*up);
+                const Engine::Float y = control->getPosition().y;
+                out << i << ' ' << parent << ' ' << kind << ' ' << className(*control) << ' ' << (owners.empty() ? "-" : owners) << ' '
+                    << static_cast<int>(std::lround(x - size.x / 2.0f)) << ' '
+                    << static_cast<int>(std::lround(y - size.y / 2.0f)) << ' '
+                    << static_cast<int>(std::lround(x + size.x / 2.0f)) << ' '
+                    << static_cast<int>(std::lround(y + size.y / 2.0f)) << ' '
+                    << control->getAlpha() * control->getRootAlpha() << ' ' << text << '\n';
+            }
+        }
+        std::rename(temporary.c_str(), m_path.c_str());
+    }
+
+    std::string m_path;
+    unsigned long m_frames = 0;
+    unsigned long m_dumps = 0;
+};
+cViewDumper* s_viewDumper = nullptr;
+
 } // namespace
 
 void installTestHooks()
 {
+    if (const char* views = std::getenv("SUNSTONES_TEST_VIEWS"); views && *views)
+        s_viewDumper = new cViewDumper(views);
     if (const char* name = std::getenv("SUNSTONES_TEST_SCREENSHOT"); name && *name)
     {
         s_screenshotName = name;
@@ -429,6 +534,9 @@ void installTestHooks()
 
 void removeTestHooks()
 {
+    if (Engine::cView::isValid(s_viewDumper))
+        delete s_viewDumper;
+    s_viewDumper = nullptr;
     removePrizesBoard();
     stopSpecialsShow();
     if (Engine::cView::isValid(s_board))

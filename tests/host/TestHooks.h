@@ -33,6 +33,9 @@
 /// SUNSTONES_TEST_YESNO=<layout> opens a yes/no panel of that layout; either answer closes it.
 /// SUNSTONES_TEST_SELECT_PROFILE=1 opens the profile selection screen; once a profile is chosen it opens
 /// again and "profiles.jpg" is taken half a second later (logged as above).
+/// SUNSTONES_TEST_VIEWS=<file> writes the controls drawn, in draw order, to that file (relative to the working
+/// folder) every tenth frame, even while the game is paused: their kind (panel, button, text or control), class, the classes above it,
+/// rectangle in design units, alpha and text (tests/integration/tour.py reads it).
 void installTestHooks();
 /// Takes down what installTestHooks made; call before the engine goes.
 void removeTestHooks();

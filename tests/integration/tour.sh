@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# The screen tour: the real game (the test host with only its view list on) in a real X window on a
+# 1920 x 1080 Xvfb screen under openbox, driven by clicks and keys, visits the screens, dialogs and panels a
+# new player meets (front, then play: see each part) and grabs each one. tour.py checks every grab against the views the host lists: panels,
+# buttons and texts inside the design area, a label or icon on every button, no text over another, no text
+# of the screen below showing through a panel, nothing on the letterbox bars. Faults being mended are listed in
+# KNOWN_FAULTS of tour.py and only warn. The grabs (PNG) and a labelled contact sheet go to OUT/MODE/.
+# Usage: tour.sh EXECUTABLE DATA_FOLDER OUT window|fullscreen front|play
+#        (SUNSTONES_XVFB_SCREEN=1920x1080: common.sh starts the X server)
+source "$(dirname "$0")/common.sh" "$1" "$2"
+out=$3/$4
+mode=$4
+part=$5
+mkdir -p "$out"
+rm -f "$out/$part"-*.png
+export SUNSTONES_TEST_VIEWS=$work/views.txt
+tour_failed=0
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+poll 60 wm_running || fail "openbox did not start"
+
+# geometry: "x y width height" of the game window's client area on the screen.
+geometry() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+in_mode() { # in_mode: the window has the mode's size, the design size or the whole screen
+    local x y w h
+    read -r x y w h < <(geometry)
+    if [[ $mode == fullscreen ]]; then [[ "$w $h" == "1920 1080" ]]; else [[ "$w $h" == "1024 768" ]]; fi
+}
+
+# open_window: finds the window and, for the full-screen tour, switches with Alt+Enter.
+open_window() {
+    connect_window
+    if [[ $mode == fullscreen ]] && ! in_mode; then
+        xdotool key alt+Return
+    fi
+    poll 60 in_mode || fail "the window did not take the $mode size: $(geometry)"
+}
+
+# settled CONDITION...: waits until the views hold every condition and have stopped moving (tour.py wait).
+settled() {
+    python3 "$integration/tour.py" wait "$SUNSTONES_TEST_VIEWS" "$game_pid" 120 "$@" || fail "waiting for $*"
+}
+
+# shot NAME CONDITION...: once the screen has settled on the conditions, grabs it as OUT/MODE/PART-NAME.png and
+# checks it; the views of the moment are kept beside it.
+shots=0
+shot() {
+    local name x y w h
+    ((++shots))
+    name=$(printf '%02d' "$shots")-$1
+    shift
+    settled "$@"
+    import -window root -depth 8 "$work/$name.ppm" || fail "cannot grab the display for $name"
+    cp "$SUNSTONES_TEST_VIEWS" "$work/$name.views"
+    cp "$SUNSTONES_TEST_VIEWS" "$out/$part-$name.views"
+    read -r x y w h < <(geometry)
+    if [[ $mode == fullscreen ]]; then
+        convert "$work/$name.ppm" "$out/$part-$name.png"
+    else
+        convert "$work/$name.ppm" -crop "${w}x$h+$x+$y" +repage "$out/$part-$name.png"
+    fi
+    python3 "$integration/tour.py" check "$name" "$work/$name.ppm" "$work/$name.views" "$x" "$y" "$w" "$h" || tour_failed=1
+}
+
+# design X Y: the screen pixel of a design point; click X Y clicks it as a player's hand does.
+design() {
+    local x y w h
+    read -r x y w h < <(geometry)
+    python3 -c "import sys; x, y, w, h, dx, dy = map(float, sys.argv[1:]); s = min(w / 1024, h / 768)
+print(round(x + (w - 1024 * s) / 2 + dx * s), round(y + (h - 768 * s) / 2 + dy * s))" "$x" "$y" "$w" "$h" "$1" "$2"
+}
+click() {
+    local sx sy
+    read -r sx sy < <(design "$1" "$2")
+    xdotool mousemove --sync "$sx" "$sy"
+    settled any # the hover pass has run: a press reaches only a hovered button
+    xdotool click 1
+}
+key() { xdotool key "$@"; }
+
+# exit_question NAME: the window's close button asks whether to quit; the grab shows the question over the
+# screen, and Escape answers "No".
+exit_question() {
+    close_window "$window"
+    shot "$1" shown:cYesNo
+    key Escape
+    settled gone:cYesNo
+}
+
+skipped_to_menu() { # skipped_to_menu: the menu runs, or a click on the logo moves it on
+    grep -qF 'Module "Modules/MenuModule.xml" running' syslog.log && return 0
+    game_runs
+    click 512 384
+    return 1
+}
+game_runs() { kill -0 "$game_pid" 2>/dev/null || fail "the game ended"; }
+
+finish_tour() {
+    close_window "$window" confirm
+    wait_for_exit "$game_pid" 60
+    [[ ! -e error.log ]] || fail "the run left an error.log"
+}
+
+# button_at PATTERN: the design centre "X Y" of the drawn button whose class, owners or label holds PATTERN.
+button_at() { python3 "$integration/tour.py" where "$SUNSTONES_TEST_VIEWS" "$1"; }
+click_button() {
+    local x y
+    read -r x y < <(button_at "$1") || true
+    [[ -n ${x:-} ]] || fail "no button \"$1\" is drawn"
+    click "$x" "$y"
+}
+
+# data_copy NAME: a copy of the data for this start, which the game runs on; its logos stay until skipped and
+# its comics' scenes until Next or Skip, so no step races the game's own clock.
+data_copy() {
+    rm -rf "$work/$1"
+    cp -rL "$data" "$work/$1"
+    sed -i 's/ShowTime="[^"]*"/ShowTime="600"/g' "$work/$1/Logo/ShowLogo.xml"
+    sed -i 's/<Scene\([0-9]*\) TimeShowing="[^"]*"/<Scene\1 TimeShowing="300"/' "$work/$1/Comics/Comics.xml"
+    ln -sfn "$work/$1" "$work/bin/Data"
+    copy=$work/$1
+}
+
+# to_menu: clicks through the logos until the menu runs.
+to_menu() {
+    poll 120 skipped_to_menu || fail "clicks did not skip the logos"
+}
+
+# to_level: Play on the menu of a new player's first start, then Skip on the intro comic.
+to_level() {
+    click 512 260
+    wait_for_line 'Comic 1 started' 60
+    settled any
+    click 144 720
+    wait_for_line 'Module "Modules/GameModule.xml" running' 60
+}
+
+# close_tip NAME: clicks beside the board until the tip NAME is learned.
+close_tip() {
+    poll 60 tip_closed "$1" || fail "clicks did not close the tip $1"
+}
+tip_closed() {
+    grep -qF "Tip $1 learned" syslog.log && return 0
+    game_runs
+    click 930 620
+    return 1
+}
+
+front() {
+    # The logos, the question on a first start, the menu and all it opens, the intro comic and a level's
+    # first seconds, its first tip, play, the buy-steps offer and the pause menu.
+    data_copy tour
+    start_game
+    open_window
+    shot logo any
+    exit_question exit_over_logo
+    to_menu
+    wait_for_line 'New profile asked' 60
+    shot name_question any
+    xdotool type --delay 50 "Tester"
+    key Return
+    wait_for_line 'Player "Tester" plays' 30
+    shot menu gone:cNewProfile
+    click 512 330
+    shot options shown:cOptions
+    key Escape
+    settled gone:cOptions
+    click 512 400
+    shot achievements shown:cAchiv
+    key Escape
+    settled gone:cAchiv
+    click 512 470
+    shot more_games shown:cMoreGames
+    key Escape
+    settled gone:cMoreGames
+    click 512 540
+    shot credits shown:cCredits
+    key Escape
+    settled gone:cCredits
+    click 880 40
+    shot players shown:cScrollableSelectProfile
+    key Escape
+    settled gone:cScrollableSelectProfile
+    exit_question exit_over_menu
+
+    click 512 260
+    wait_for_line 'Comic 1 started' 60
+    shot comic_1 any
+    exit_question exit_over_comic
+    click 144 720
+    wait_for_line 'Module "Modules/GameModule.xml" running' 60
+    shot level_start any
+    wait_for_line 'Tip Tip_ROUND_START shown' 120
+    shot tip_round_start shown:cBlockingTip
+    exit_question exit_over_level
+    close_tip Tip_ROUND_START
+    # Under load the possible-move tip (a marker on a stone, its panel empty) may already be up.
+    shot level_playing any
+    click 930 290
+    shot buy_steps shown:cBuyStepsPanel
+    key Escape
+    settled gone:cBuyStepsPanel
+    key Escape
+    shot pause shown:cGameMenu
+    key Escape
+    settled gone:cGameMenu
+    # Left alone, the board shows a possible move.
+    wait_for_line 'Tip Tip_POSSIBLE_MOVE shown' 120
+    shot tip_possible_move any
+    finish_tour
+}
+
+won() {
+    # A new player on data whose levels are won by one line and pay plenty of stars: the finish panel won, the
+    # shop with its first tip and the panels of the elements the act brings.
+    rm -rf "$XDG_DATA_HOME"
+    : > syslog.log
+    data_copy won
+    sed -i 's/winScores="[^"]*"/winScores="1"/g' "$copy/Balance.xml"
+    sed -i -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
+    start_game
+    open_window
+    to_menu
+    wait_for_line 'New profile asked' 60
+    xdotool type --delay 50 "Tester"
+    key Return
+    wait_for_line 'Player "Tester" plays' 30
+    to_level
+    wait_for_line 'Tip Tip_ROUND_START shown' 120
+    close_tip Tip_ROUND_START
+    # One line of three wins: the player looks for it on the board and swaps its two stones.
+    poll 120 level_won || fail "no swap won the level"
+    shot finish_won shown:cFinishLevelPanel
+    click_button cHeartsButton
+    wait_for_line 'Module "Modules/ShopModule.xml" running' 60
+    # The shop's first tip and the panel of the element the act brings come up together.
+    wait_for_line 'Tip Tip_SHOP' 60
+    shot shop shown:cBlockingTip
+    click_button OK
+    settled gone:cBlockingTip
+    # Each element the act brings has its panel, one after the other.
+    local panels=0
+    settled shown:cUnlockUpgradePanel
+    while grep -q 'cUnlockUpgradePanel' "$SUNSTONES_TEST_VIEWS" && ((++panels <= 6)); do
+        shot "unlock_element_$panels" shown:cUnlockUpgradePanel
+        click_button Fine
+        settled any
+    done
+    shot shop_bare gone:cBlockingTip
+    exit_question exit_over_shop
+    finish_tour
+}
+
+level_won() { # level_won: the finish panel shows, or a swap seen on the board is made
+    local x y w h x0 y0 x1 y1
+    python3 "$integration/tour.py" wait "$SUNSTONES_TEST_VIEWS" "$game_pid" 60 any || fail "the level did not settle"
+    grep -q ' cFinishLevelPanel ' "$SUNSTONES_TEST_VIEWS" && return 0
+    import -window root -depth 8 "$work/board.ppm"
+    read -r x y w h < <(geometry)
+    read -r x0 y0 x1 y1 < <(python3 "$integration/tour.py" move "$work/board.ppm" "$SUNSTONES_TEST_VIEWS" "$x" "$y" "$w" "$h") ||
+        return 1
+    click "$x0" "$y0"
+    click "$x1" "$y1"
+    return 1
+}
+
+case $part in
+front) front ;;
+play) won ;;
+*) fail "no part $part" ;;
+esac
+
+# The contact sheet of the mode: every grab of this mode so far, labelled.
+montage -label '%t' -pointsize 14 "$out"/*.png -tile 4x -geometry 480x360+6+6 -background '#202020' \
+    -fill white "$3/tour-$mode.png" || fail "montage failed"
+((tour_failed == 0)) || fail "the tour found faults (above)"
+echo "PASS"

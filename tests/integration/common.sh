@@ -88,8 +88,11 @@ logged() {
 }
 
 # wait_for_line TEXT [SECONDS]: until syslog.log holds TEXT (60 seconds by default).
+# Each wait says on stdout when its state came, so the output of a run that failed or ran out of time shows
+# how far it got and how slowly.
 wait_for_line() {
     poll "${2:-60}" logged "$1" || fail "no '$1' in syslog.log after ${2:-60} seconds"
+    echo "${SECONDS} s: $1"
 }
 
 # logged_within TEXT SECONDS: syslog.log holds TEXT within SECONDS; unlike wait_for_line, no failure.
@@ -127,7 +130,8 @@ questions_asked() {
 find_game_window() {
     window=""
     poll 120 window_shown || fail "no window titled $(constant window_title) shows"
-    xdotool windowfocus --sync "$window" || true
+    timeout 30 xdotool windowfocus --sync "$window" || true # --sync alone waits for ever for a focus refused
+    echo "${SECONDS} s: window $window shows"
 }
 window_shown() { # window_shown: a window of the game's title is mapped; its id in $window
     window=$(xdotool search --onlyvisible --name "^$(constant window_title)\$" 2>/dev/null | head -1) || true
@@ -306,6 +310,7 @@ grab_until() {
     local name=$1 seconds=$2
     shift 2
     poll "$seconds" grabbed_shows "$name" "$@" || fail "the screen did not show $name in $seconds seconds"
+    echo "${SECONDS} s: the screen shows $name"
 }
 grabbed_shows() { # grabbed_shows NAME COMMAND...: one grab as NAME, and whether COMMAND holds for it
     local name=$1

@@ -154,9 +154,11 @@ public:
     Int getType() const override;
     Bool release() override; // documents stay until destroyed: the count never changes
 
-    /// Fills _document from the whole of _file; false with _error set when it does not parse.
+    /// Fills _document from the whole of _file; false with _error set when it does not parse. A file
+    /// above MAX_DOCUMENT_SIZE is refused by its size, before a byte of it is read or inflated.
     static Bool readFromFile(String& _error, iFile* _file, cXML* _document);
-    /// Parses text XML; false with _error set to Expat's message, line and column.
+    /// Parses text XML; false with _error set to Expat's message, line and column, or to the size
+    /// when the text is above MAX_DOCUMENT_SIZE.
     static Bool readFromMemory(String& _error, cXML* _document, const Byte* _data, ULong _size);
     /// Reads one binary node record of _size bytes at most; returns the bytes consumed (the ">"
     /// of the root included). Throws a text naming the offset when the record does not fit.
@@ -170,11 +172,19 @@ public:
     /// Elements nested deeper than this below the root are refused, in text and binary documents and
     /// in the trees that copies make.
     static constexpr UInt MAX_DEPTH = 256;
+    /// The most bytes a document may hold, text or binary, loose or inflated from a pack. The tree of a
+    /// text document takes several times its size (wide values, a node per element), so a document of
+    /// hundreds of megabytes, a few hundred kilobytes when packed, would cost gigabytes. The game's own
+    /// documents stay below 1 MiB.
+    static constexpr ULong MAX_DOCUMENT_SIZE = 16 * 1024 * 1024;
 
 private:
     friend class cBinaryXML;
 
     struct sParse; // the state of a running text parse
+
+    /// False with _error naming the size and the bound when a document of _size bytes is above it.
+    static Bool fitsDocumentSize(String& _error, ULong _size);
 
     TAG_MAP::iterator insertChild(const String& _tag, iXML* _child);
     void deleteChildren();

@@ -132,6 +132,9 @@ Bool cXML::readFromFile(String& _error, iFile* _file, cXML* _document)
         _error = "the file is empty";
         return false;
     }
+    // Refused by the size the file or pack member declares: a packed member is never inflated.
+    if (!fitsDocumentSize(_error, size))
+        return false;
 
     std::vector<Byte> own;
     std::vector<Byte>* buffer = &own;

@@ -128,16 +128,23 @@ Bool cXML::sParse::takeValues(ULong _bytes)
     return false;
 }
 
+Bool cXML::fitsDocumentSize(String& _error, ULong _size)
+{
+    if (_size <= MAX_DOCUMENT_SIZE)
+        return true;
+    _error = "the document holds " + std::to_string(_size) + " bytes, more than the " +
+             std::to_string(MAX_DOCUMENT_SIZE / (1024 * 1024)) + " MiB a document may hold";
+    return false;
+}
+
 Bool cXML::readFromMemory(String& _error, cXML* _document, const Byte* _data, ULong _size)
 {
     TRACE_BEGIN
     if (_size == 0)
         return true;
-    if (_size > static_cast<ULong>(INT_MAX))
-    {
-        _error = "file too large";
+    static_assert(MAX_DOCUMENT_SIZE <= static_cast<ULong>(INT_MAX), "Expat takes the length as an int");
+    if (!fitsDocumentSize(_error, _size))
         return false;
-    }
     sParse parse;
     parse.valueBudget = VALUE_ALLOWANCE + VALUE_GROWTH * _size;
     parse.parser = XML_ParserCreate(nullptr);

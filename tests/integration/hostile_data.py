@@ -3,7 +3,9 @@
 Each kind is one start of the game on a copy of the sample data with that file put in. The game must end
 within seconds with code 1 and an error naming the file, or run on with a log line naming it, and never end
 by a signal or hold more than 512 MiB at its peak (the sanitizer build of the whole game on the plain sample
-data peaks near 250 MiB; the faults these files showed cost gigabytes).
+data peaks near 250 MiB; the faults these files showed cost gigabytes). Documents above the size a document
+may hold are refused before they are read: those starts may not peak above the idle game's peak (a start on
+the plain copy, run on in the title screen) by more than 64 MiB.
 
 Usage: hostile_data.py GAME DATA WORK loose|pack [KIND...]
 GAME is the executable (with "Data" beside it, which this script points at each copy), DATA the sample data,
@@ -23,6 +25,7 @@ only = set(sys.argv[5:])
 corpus = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus")
 MiB = 1024 * 1024
 MEMORY_LIMIT = 512 * MiB
+IDLE_MARGIN = 64 * MiB
 START_SECONDS = 150  # 50,000 logos on a sanitizer build of a machine at a load of 40 passed 60
 RUN_ON_SECONDS = 3   # a game that runs on keeps running this long after it named the file
 
@@ -57,6 +60,19 @@ def pyro_with_bitmap(tga):
     """A particle file whose one emitter draws the embedded bitmap."""
     return (b"pyro 1\nbitmap spark %d\n" % len(tga) + tga +
             b"\nemitter glints\n  rate 20\n  life 0.5\n  size 0 8\n  bitmap spark\n  max 50\nend\n")
+
+
+def logos_with(after, size, filler, opening=b"", closing=b""):
+    """The sample logo sequence with size bytes of filler, between opening and closing, put in after the text
+    after: 255 MiB of spaces deflate to 250 KB. It comes in chunks of 1 MiB, so that this script never holds it:
+    the game's peak as the system counts it takes in the memory of the process that started it."""
+    def chunks(text):
+        at = text.index(after) + len(after)
+        yield text[:at] + opening
+        for _ in range(size // MiB):
+            yield filler * MiB
+        yield filler * (size % MiB) + closing + text[at:]
+    return chunks
 
 
 def rle_tga(width, height, packets):
@@ -97,6 +113,17 @@ KINDS = {
                                      "runs", "Particles/sparkle.pyro"),
 }
 
+# Documents that hold far more than a document may: refused by their size, before a byte is read or inflated,
+# with this reason beside the file's name.
+SIZE_REASON = "more than the 16 MiB a document may hold"
+SIZE_REFUSED = {
+    "spaces-255-mib": ({"Logo/ShowLogo.xml": logos_with(b"<List>", 255 * MiB, b" ")},
+                       "error", "Logo/ShowLogo.xml"),
+    "attribute-128-mib": ({"Logo/ShowLogo.xml": logos_with(b"<ShowLogo", 128 * MiB, b"x", b' Note="', b'"')},
+                          "error", "Logo/ShowLogo.xml"),
+}
+KINDS.update(SIZE_REFUSED)
+
 # Files of the player's own folder, which the game finds beside the data: profiles listed with one ID and with
 # the largest ID (the harness's seeds, after the byte that picks its reader). The game runs on and gives the
 # repeated ID a fresh one.
@@ -129,13 +156,20 @@ def make_folder(base, name, files):
         if callable(content):
             content = content(open(os.path.join(base, path), "rb").read())
         contents[path] = content
+    for path, content in contents.items():
+        if isinstance(content, bytes):
+            contents[path] = [content]
     if placement == "pack":
         with zipfile.ZipFile(os.path.join(folder, "hostile.pack"), "w", zipfile.ZIP_DEFLATED) as pack:
-            for path, content in contents.items():
-                pack.writestr(path, content)
+            for path, chunks in contents.items():
+                with pack.open(path, "w") as member:
+                    for chunk in chunks:
+                        member.write(chunk)
     else:
-        for path, content in contents.items():
-            open(os.path.join(folder, path), "wb").write(content)
+        for path, chunks in contents.items():
+            with open(os.path.join(folder, path), "wb") as file:
+                for chunk in chunks:
+                    file.write(chunk)
     return folder
 
 
@@ -149,8 +183,9 @@ def peak_of(pid):
     return 0
 
 
-def run(name, folder, outcome, text):
-    """One start of the game on folder; returns a list of what went wrong."""
+def run(name, folder, outcome, text, limit=MEMORY_LIMIT, reason=""):
+    """One start of the game on folder; returns a list of what went wrong and the peak memory. An error must
+    name the file and give the reason."""
     place = os.path.join(work, name)
     link = os.path.join(os.path.dirname(game), "Data")
     if os.path.lexists(link):
@@ -208,24 +243,37 @@ def run(name, folder, outcome, text):
             if os.path.exists(path):
                 report += open(path, errors="replace").read()
         # The error names the file by its index key, which is lower case.
-        if text.lower() not in report.lower():
-            problems.append("the error does not name %s:\n%s" % (text, report[-2000:]))
-    if peak > MEMORY_LIMIT:
-        problems.append("peak memory %d MiB" % (peak // MiB))
+        if text.lower() not in report.lower() or reason not in report:
+            problems.append("the error does not name %s %s:\n%s" % (text, reason, report[-2000:]))
+    if peak > limit:
+        problems.append("peak memory %d MiB, above %d MiB" % (peak // MiB, limit // MiB))
     print("%-30s %-5s %-5s peak %4d MiB%s" % (name, placement, outcome, peak // MiB,
                                               "" if not problems else ": " + "; ".join(problems)), flush=True)
-    return problems
+    return problems, peak
+
+
+def start(name, files, outcome, text, **checks):
+    os.makedirs(os.path.join(work, name))
+    result = run(name, make_folder(base, name, files), outcome, text, **checks)
+    shutil.rmtree(os.path.join(work, name, "Data"))
+    return result
 
 
 base = prepare_base()
 failed = []
+idle_peak = None
 for name, (files, outcome, text) in KINDS.items():
     if only and name not in only:
         continue
-    os.makedirs(os.path.join(work, name))
-    if run(name, make_folder(base, name, files), outcome, text):
+    checks = {}
+    if name in SIZE_REFUSED:
+        if idle_peak is None:
+            problems, idle_peak = start("idle", {}, "runs", 'Module "Modules/MenuModule.xml" running')
+            if problems:
+                failed.append("idle")
+        checks = dict(limit=idle_peak + IDLE_MARGIN, reason=SIZE_REASON)
+    if start(name, files, outcome, text, **checks)[0]:
         failed.append(name)
-    shutil.rmtree(os.path.join(work, name, "Data"))
 if failed:
     sys.exit("FAIL: " + ", ".join(failed))
 print("PASS")

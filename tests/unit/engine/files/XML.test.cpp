@@ -614,6 +614,32 @@ TEST_F(XMLFiles, APackMemberDeclaringGigabytesIsDamagedAndCostsNoMemory)
     EXPECT_LT(meter.peak(), 16 * MiB);
 }
 
+TEST_F(XMLFiles, DocumentsAboveTheSizeBoundAreRefusedBeforeTheyAreRead)
+{
+    // Spaces in a comment: one empty element at any size. Packed, a few kilobytes inflate to the bound.
+    constexpr std::size_t BOUND = cXML::MAX_DOCUMENT_SIZE;
+    const auto document = [](std::size_t _size) { return "<r><!--" + std::string(_size - 14, ' ') + "--></r>"; };
+    data("logo/at.xml", document(BOUND));
+    data("logo/over.xml", document(BOUND + 1));
+    TestSupport::writePack(m_folder.path() / "data/logo.pack",
+                           {{"logo/packed.xml", document(BOUND + 1)}, {"logo/packedat.xml", document(BOUND)}});
+    start();
+    const String refusal = "the document holds 16777217 bytes, more than the 16 MiB a document may hold filename: ";
+    {
+        TestSupport::cAllocationMeter meter(BOUND);
+        EXPECT_EQ(loadError("logo/over.xml"), refusal + "logo/over.xml");
+        EXPECT_EQ(loadError("logo/packed.xml"), refusal + "logo/packed.xml");
+        EXPECT_LT(meter.peak(), BOUND / 16); // refused by the size alone: nothing was read or inflated
+    }
+    for (const char* name : {"logo/at.xml", "logo/packedat.xml"})
+    {
+        SCOPED_TRACE(name);
+        const cXML loaded(name);
+        EXPECT_EQ(loaded.getChildCount(), 0u);
+    }
+    EXPECT_EQ(parseError(document(BOUND + 1)).rfind("the document holds 16777217 bytes, more than the 16 MiB", 0), 0u);
+}
+
 TEST_F(XMLFiles, TheReadBufferShrinksBackAfterAnOutsizedFile)
 {
     constexpr std::size_t MiB = 1024 * 1024;

@@ -241,7 +241,7 @@ private:
             Part,  // only `rects`
             Whole, // everything, or nothing could be compared
         };
-        static constexpr UInt MOST_RECTS = 4;
+        static constexpr UInt MOST_RECTS = 16;
         eKind kind = eKind::Whole;
         std::array<Platform::RECT, MOST_RECTS> rects{}; // back-buffer pixels; they may overlap
         UInt rect_count = 0;
@@ -319,6 +319,16 @@ private:
     std::unique_ptr<Platform::cParticleLibrary> m_pyro_library;
     std::unique_ptr<Platform::cParticleGraphics> m_pyro_graphics;
 
+    /// One thing a frame draws, as two frames are compared: a quad of a chunk of quads, or a whole chunk
+    /// of another kind (vertex lists, a subdivided sprite, particles), with the indices it reads.
+    struct sDrawItem
+    {
+        UInt chunk;
+        UInt first_vertex;
+        UInt vertex_count;
+        UInt first_index;
+        UInt index_count;
+    };
     /// What the last drawn frame showed, to tell an unchanged frame.
     struct sShownFrame
     {
@@ -333,12 +343,14 @@ private:
         std::vector<sFrameVertex> vertices;
         std::vector<UInt16> indices;
         std::vector<std::array<Float, 4>> pyro_boxes; // per chunk: its particles' box, empty when none
+        std::vector<sDrawItem> items;
     };
     /// An unchanged frame is still drawn this long after the last drawn one, so that a window uncovered
     /// by another shows its picture again soon.
     static constexpr UInt UNCHANGED_REDRAW_MS = 500;
     sShownFrame m_shown_frame;
     std::vector<std::array<Float, 4>> m_pyro_boxes; // this frame's, while it is compared
+    std::vector<sDrawItem> m_frame_items;           // this frame's, while it is compared
     Bool m_skip_unchanged_frames = true;
     Bool m_frame_skipped = false;
     Bool m_sys_font_wanted = false; // a frame has shown text: the font is made again after a reset

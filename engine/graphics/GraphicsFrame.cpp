@@ -40,16 +40,28 @@ tBox join(const tBox& _a, const tBox& _b)
     return {std::min(_a[0], _b[0]), std::min(_a[1], _b[1]), std::max(_a[2], _b[2]), std::max(_a[3], _b[3])};
 }
 
-/// The few boxes a frame's changes are gathered in: nearby changes share one, and the rest are joined
-/// where that adds the least area, so that distant changes (a bar at one side, an item at the other) do
-/// not make one box over everything between them.
+/// The boxes a frame's changes are gathered in, each one pass of the scene under a scissor rectangle.
+/// A pass costs about as much as filling PASS_COST pixels (the scene is walked and every draw set up
+/// again), so two boxes are joined when the join covers no more than that beyond the two: nearby
+/// changes share a box, distant ones (a bar at one side, an item at the other) keep their own. Changes
+/// wholly outside the back buffer take no box.
 template <UInt MOST_BOXES> struct sChangedBoxes
 {
-    static constexpr Float NEAR = 8.0f; // pixels between boxes that are joined anyway
-
     std::array<tBox, MOST_BOXES> boxes{};
     UInt count = 0;
     Bool finite = true;
+    tBox bounds{};     // the back buffer, a pixel wider on each side
+    Float pass_cost{}; // in pixels
+
+    sChangedBoxes(Float _width, Float _height)
+        : bounds{-1.0f, -1.0f, _width + 1.0f, _height + 1.0f}, pass_cost(_width * _height / 32.0f)
+    {
+    }
+
+    Bool worthJoining(const tBox& _a, const tBox& _b) const
+    {
+        return area(join(_a, _b)) <= area(_a) + area(_b) + pass_cost;
+    }
 
     void add(tBox _box)
     {
@@ -58,14 +70,17 @@ template <UInt MOST_BOXES> struct sChangedBoxes
             finite = false;
             return;
         }
+        if (_box[2] < bounds[0] || _box[0] > bounds[2] || _box[3] < bounds[1] || _box[1] > bounds[3])
+            return;
+        _box = {std::max(_box[0], bounds[0]), std::max(_box[1], bounds[1]), std::min(_box[2], bounds[2]),
+                std::min(_box[3], bounds[3])};
         for (UInt i = 0; i < count;)
         {
-            const tBox& b = boxes[i];
-            if (b[0] <= _box[2] + NEAR && _box[0] <= b[2] + NEAR && b[1] <= _box[3] + NEAR && _box[1] <= b[3] + NEAR)
+            if (worthJoining(boxes[i], _box))
             {
-                _box = join(_box, b);
+                _box = join(_box, boxes[i]);
                 boxes[i] = boxes[--count];
-                i = 0; // the grown box may now reach one already passed
+                i = 0; // the grown box may now be worth joining to one already passed
             }
             else
                 ++i;
@@ -85,6 +100,19 @@ template <UInt MOST_BOXES> struct sChangedBoxes
     }
 };
 
+Bool sameState(const sChunk& _a, const sChunk& _b)
+{
+    return _a.texture == _b.texture && _a.render_type == _b.render_type && _a.alpha_ref == _b.alpha_ref &&
+           _a.draw_type == _b.draw_type && _a.pyro == _b.pyro && _a.shader == _b.shader &&
+           _a.constants == _b.constants && _a.unit == _b.unit;
+}
+
+/// A chunk of quads only, each four vertices of its own with the batcher's two triangles: two
+/// primitives for every four vertices (a subdivided sprite's grid has fewer, so never passes).
+Bool isQuadChunk(const sChunk& _chunk)
+{
+    return _chunk.draw_type == 0 && _chunk.vertex_count % 4 == 0 && _chunk.primitive_count * 2 == _chunk.vertex_count;
+}
 constexpr Platform::DWORD FRAME_FVF = Platform::D3DFVF_XYZ | Platform::D3DFVF_DIFFUSE | Platform::D3DFVF_TEX1;
 constexpr UInt MAX_FRAME_QUADS = cSpriteBatcher::MAX_FRAME_VERTICES / 4;
 } // namespace
@@ -403,63 +431,130 @@ cGraphics::sDamage cGraphics::findDamage(const sFrameVertex* _vertices, UInt _ve
                 if (pyro->effect->getBounds(box))
                     m_pyro_boxes[c] = {box[0], box[1], box[2], box[3]};
             }
-    const auto sameChunk = [](const sChunk& _a, const sChunk& _b)
+    // The frame as a list of what it draws, in order: a quad of a quad chunk, or a whole chunk.
+    const auto itemsOf = [](const std::vector<sChunk>& _chunks, UInt _vertex_total, UInt _index_total,
+                            std::vector<sDrawItem>& _items)
     {
-        return _a.texture == _b.texture && _a.start_index == _b.start_index &&
-               _a.primitive_count == _b.primitive_count && _a.vertex_count == _b.vertex_count &&
-               _a.render_type == _b.render_type && _a.start_vertex == _b.start_vertex &&
-               _a.alpha_ref == _b.alpha_ref && _a.draw_type == _b.draw_type && _a.pyro == _b.pyro;
+        _items.clear();
+        for (UInt c = 0; c < UInt(_chunks.size()); ++c)
+        {
+            const sChunk& chunk = _chunks[c];
+            if (chunk.pyro)
+            {
+                _items.push_back({c, 0, 0, 0, 0});
+                continue;
+            }
+            const UInt index_end = c + 1 < UInt(_chunks.size()) ? _chunks[c + 1].start_index : _index_total;
+            if (std::uint64_t(chunk.start_vertex) + chunk.vertex_count > _vertex_total ||
+                chunk.start_index > index_end || index_end > _index_total)
+                return false;
+            if (isQuadChunk(chunk))
+                for (UInt k = 0; k < chunk.vertex_count; k += 4)
+                    _items.push_back({c, chunk.start_vertex + k, 4, 0, 0});
+            else
+                _items.push_back({c, chunk.start_vertex, chunk.vertex_count, chunk.start_index,
+                                  index_end - chunk.start_index});
+        }
+        return true;
     };
     sShownFrame& shown = m_shown_frame;
+    const Bool listed = comparable && itemsOf(chunks, _vertex_count, _index_count, m_frame_items);
     const Bool comparedWhole =
-        comparable && shown.valid && shown.texture_generation == m_texture_generation &&
+        listed && shown.valid && shown.texture_generation == m_texture_generation &&
         shown.wireframe == m_wireframe && shown.back_color == m_back_color.toARGB() &&
         shown.client_width == client.right - client.left && shown.client_height == client.bottom - client.top &&
-        shown.text == m_frame_text &&
-        std::equal(chunks.begin(), chunks.end(), shown.chunks.begin(), shown.chunks.end(), sameChunk) &&
-        shown.vertices.size() == _vertex_count && shown.indices.size() == _index_count &&
-        std::memcmp(shown.indices.data(), _indices, _index_count * sizeof(UInt16)) == 0;
+        shown.text == m_frame_text;
 
     sDamage damage;
     if (comparedWhole)
     {
-        sChangedBoxes<sDamage::MOST_RECTS> changed;
-        const auto addVertices = [&changed](const sFrameVertex* _first, UInt _count)
+        const Float width = Float(m_present.BackBufferWidth);
+        const Float height = Float(m_present.BackBufferHeight);
+        sChangedBoxes<sDamage::MOST_RECTS> changed(width, height);
+        const auto sameItem = [&](const sDrawItem& _was, const sDrawItem& _now)
         {
+            const sChunk& a = shown.chunks[_was.chunk];
+            const sChunk& b = chunks[_now.chunk];
+            if (!sameState(a, b) || _was.vertex_count != _now.vertex_count || _was.index_count != _now.index_count)
+                return false;
+            if (a.pyro) // its particles are boxed below, whatever else changed
+                return true;
+            if (!isQuadChunk(b) && a.primitive_count != b.primitive_count)
+                return false;
+            if (std::memcmp(shown.vertices.data() + _was.first_vertex, _vertices + _now.first_vertex,
+                            _now.vertex_count * sizeof(sFrameVertex)) != 0)
+                return false;
+            for (UInt k = 0; k < _now.index_count; ++k)
+                if (Int(shown.indices[_was.first_index + k]) - Int(a.start_vertex) !=
+                    Int(_indices[_now.first_index + k]) - Int(b.start_vertex))
+                    return false;
+            return true;
+        };
+        const auto addItem = [&changed](const sDrawItem& _item, const sFrameVertex* _frame)
+        {
+            if (_item.vertex_count == 0)
+                return;
             tBox box{NO_BOX, NO_BOX, -NO_BOX, -NO_BOX};
-            for (UInt k = 0; k < _count; ++k)
-                box = join(box, {_first[k].x, _first[k].y, _first[k].x, _first[k].y});
+            for (UInt k = 0; k < _item.vertex_count; ++k)
+            {
+                const sFrameVertex& v = _frame[_item.first_vertex + k];
+                box = join(box, {v.x, v.y, v.x, v.y});
+            }
             changed.add(box);
         };
-        Bool bounded = true;
-        for (std::size_t c = 0; c < chunks.size() && bounded; ++c)
+        // The two lists are walked side by side: what both draw alike, in the same order, is left as it
+        // is, and every other item of either is redrawn (only the order of what stays matters to a pixel).
+        // Where they part, the nearest place where they meet again is sought a few items ahead: one item
+        // changed, or some shown or hidden in between.
+        constexpr std::size_t LOOK_AHEAD = 32;
+        const std::vector<sDrawItem>& was = shown.items;
+        const std::vector<sDrawItem>& now = m_frame_items;
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < was.size() && j < now.size())
         {
-            const sChunk& chunk = chunks[c];
-            if (chunk.pyro)
+            if (sameItem(was[i], now[j]))
             {
-                // Live particles change every frame: the boxes of their last and their new places.
-                for (const tBox& box : {shown.pyro_boxes[c], m_pyro_boxes[c]})
-                    if (box[0] <= box[2])
-                        changed.add(box);
+                ++i, ++j;
                 continue;
             }
-            if (std::uint64_t(chunk.start_vertex) + chunk.vertex_count > _vertex_count)
+            std::size_t skip_was = 1;
+            std::size_t skip_now = 1;
+            for (std::size_t d = 1; d <= LOOK_AHEAD; ++d)
             {
-                bounded = false;
-                break;
-            }
-            // Quads are compared one by one; other primitives as the whole chunk.
-            const UInt step = chunk.draw_type == 0 && chunk.vertex_count % 4 == 0 ? 4 : chunk.vertex_count;
-            const sFrameVertex* now = _vertices + chunk.start_vertex;
-            const sFrameVertex* was = shown.vertices.data() + chunk.start_vertex;
-            for (UInt k = 0; k < chunk.vertex_count; k += step)
-                if (std::memcmp(now + k, was + k, step * sizeof(sFrameVertex)) != 0)
+                const Bool was_left = i + d < was.size();
+                const Bool now_left = j + d < now.size();
+                if (was_left && now_left && sameItem(was[i + d], now[j + d]))
                 {
-                    addVertices(now + k, step);
-                    addVertices(was + k, step);
+                    skip_was = skip_now = d;
+                    break;
                 }
+                if (was_left && sameItem(was[i + d], now[j]))
+                {
+                    skip_was = d, skip_now = 0;
+                    break;
+                }
+                if (now_left && sameItem(was[i], now[j + d]))
+                {
+                    skip_was = 0, skip_now = d;
+                    break;
+                }
+            }
+            for (; skip_was > 0; --skip_was)
+                addItem(was[i++], shown.vertices.data());
+            for (; skip_now > 0; --skip_now)
+                addItem(now[j++], _vertices);
         }
-        bounded = bounded && changed.finite;
+        for (; i < was.size(); ++i)
+            addItem(was[i], shown.vertices.data());
+        for (; j < now.size(); ++j)
+            addItem(now[j], _vertices);
+        // Live particles change every frame: the boxes of their last and their new places.
+        for (const auto* boxes : {&shown.pyro_boxes, &m_pyro_boxes})
+            for (const tBox& box : *boxes)
+                if (box[0] <= box[2])
+                    changed.add(box);
+        const Bool bounded = changed.finite;
         if (bounded && changed.count == 0 && !m_present_pending &&
             Platform::timeGetTime() - m_last_drawn_ms < UNCHANGED_REDRAW_MS)
             damage.kind = sDamage::eKind::None;
@@ -467,8 +562,6 @@ cGraphics::sDamage cGraphics::findDamage(const sFrameVertex* _vertices, UInt _ve
         {
             // A pixel is drawn when its centre is covered: one more pixel on each side holds every pixel
             // the changed quads touch, however they are rounded.
-            const Float width = Float(m_present.BackBufferWidth);
-            const Float height = Float(m_present.BackBufferHeight);
             Float covered = 0.0f;
             for (UInt i = 0; i < changed.count; ++i)
             {
@@ -491,7 +584,7 @@ cGraphics::sDamage cGraphics::findDamage(const sFrameVertex* _vertices, UInt _ve
         if (damage.kind == sDamage::eKind::None)
             return damage;
     }
-    shown.valid = comparable;
+    shown.valid = listed;
     if (!shown.valid)
         return damage;
     shown.texture_generation = m_texture_generation;
@@ -504,6 +597,7 @@ cGraphics::sDamage cGraphics::findDamage(const sFrameVertex* _vertices, UInt _ve
     shown.vertices.assign(_vertices, _vertices + _vertex_count);
     shown.indices.assign(_indices, _indices + _index_count);
     shown.pyro_boxes = m_pyro_boxes;
+    shown.items.swap(m_frame_items);
     return damage;
 }
 

@@ -167,8 +167,10 @@ void cGlDevice::keepBackBuffer(bool _keep, bool _may_copy)
     // A GLX window can show its back buffer by copying it, which keeps it as it is: cheaper than a
     // framebuffer of our own, which Present has to copy into the window's back buffer every frame.
     // The copy does not wait for the vertical blank: a presentation that waits swaps; full screen keeps an
-    // offscreen back buffer, whose size does not follow the window's changes of mode.
-    const bool copies = _keep && _may_copy && m_framebuffer == 0 && m_glx_copy.start();
+    // offscreen back buffer, whose size does not follow the window's changes of mode. Back in the window
+    // from full screen, that framebuffer goes (its memory with it) and the copy serves again: kept, it
+    // cost a whole-window copy every frame after a single round trip through full screen.
+    const bool copies = _keep && _may_copy && m_glx_copy.start();
     if (!copies)
         m_glx_copy = {};
     const sFramebufferCalls& gl = framebufferCalls();

@@ -291,6 +291,9 @@ TEST_F(cGraphicsFixture, AFrameThatShowsNothingNewIsNotDrawnAgainUntilSomethingC
         {"the window's size", [this](cGraphics&) { MoveWindow(m_hwnd, 0, 0, 320, 240, false); }, same},
         {"half a second gone", [this](cGraphics&) { m_clock.advance(500); }, same},
         {"skipping turned off", [](cGraphics& _g) { _g.setSkipUnchangedFrames(false); }, same},
+        // Nothing of it could show: no pass is worth drawing.
+        {"a quad more outside the window", [](cGraphics&) {},
+         [&](cGraphics& _g) { same(_g), _g.render(square(-90, -90, 20), static_cast<cTexture*>(nullptr), 0, 0); }},
     };
     for (const sCase& c : cases)
     {
@@ -305,7 +308,7 @@ TEST_F(cGraphicsFixture, AFrameThatShowsNothingNewIsNotDrawnAgainUntilSomethingC
 
         c.before(graphics);
         frame(c.draw);
-        const Bool drawn = std::string(c.change) != "nothing";
+        const Bool drawn = std::string(c.change) != "nothing" && std::string(c.change) != "a quad more outside the window";
         EXPECT_EQ(graphics.isFrameSkipped(), !drawn);
         EXPECT_EQ(device().draws().empty(), !drawn); // the frame text adds the system font's draws
         frame([](cGraphics&) {});
@@ -338,6 +341,7 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         const char* change;
         std::vector<std::array<Float, 3>> next; // the second frame's squares; the first has these two
         std::vector<std::string> scissors;      // what the second frame limits its passes to, in order
+        std::array<UInt, 2> inside{20, 20};     // a pixel the second frame draws again
     };
     const std::vector<std::array<Float, 3>> first = {{10, 10, 20}, {500, 400, 20}};
     const std::vector<sCase> cases = {
@@ -347,7 +351,24 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         {"both moved",
          {{12, 10, 20}, {500, 403, 20}},
          {"SetScissorRect(8, 8, 33, 31)", "SetScissorRect(498, 398, 521, 424)", "SetScissorRect(NULL)"}},
-        {"a quad more", {{10, 10, 20}, {500, 400, 20}, {50, 50, 5}}, {}},
+        // Shown or hidden between quads that stay: only its own box.
+        {"a quad more",
+         {{10, 10, 20}, {50, 50, 5}, {500, 400, 20}},
+         {"SetScissorRect(48, 48, 56, 56)", "SetScissorRect(NULL)"},
+         {52, 52}},
+        {"a quad fewer", {{500, 400, 20}}, {"SetScissorRect(8, 8, 31, 31)", "SetScissorRect(NULL)"}},
+        // A quad hidden while another moves further on: each keeps its box.
+        {"one hidden, one moved",
+         {{500, 403, 20}},
+         {"SetScissorRect(8, 8, 31, 31)", "SetScissorRect(498, 398, 521, 424)", "SetScissorRect(NULL)"}},
+        // Six changes far apart: a pass each, where four boxes used to join over most of the window.
+        {"six far apart",
+         {{10, 10, 20}, {500, 400, 20}, {750, 10, 5}, {10, 550, 5}, {450, 400, 5}, {200, 250, 5}, {600, 150, 5},
+          {300, 60, 5}},
+         {"SetScissorRect(748, 8, 756, 16)", "SetScissorRect(8, 548, 16, 556)", "SetScissorRect(448, 398, 456, 406)",
+          "SetScissorRect(198, 248, 206, 256)", "SetScissorRect(598, 148, 606, 156)",
+          "SetScissorRect(298, 58, 306, 66)", "SetScissorRect(NULL)"},
+         {752, 12}},
         {"most of the screen", {{10, 10, 20}, {0, 0, 700}}, {}},
     };
     for (const sCase& c : cases)
@@ -366,7 +387,7 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         // The recording device's clear paints its back buffer: only inside the boxes, or everywhere.
         const detail::sBackBufferImage& shown = device().backBuffer();
         const auto at = [&shown](UInt _x, UInt _y) { return shown.pixels[(_y * shown.width + _x) * 4]; };
-        EXPECT_EQ(at(20, 20), 0);
+        EXPECT_EQ(at(c.inside[0], c.inside[1]), 0);
         EXPECT_EQ(at(300, 300), c.scissors.empty() ? 0 : 0x7F);
         frame(quads(c.next));
         EXPECT_TRUE(m_graphics->isFrameSkipped()) << "the same frame again draws nothing";

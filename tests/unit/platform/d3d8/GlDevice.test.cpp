@@ -602,30 +602,43 @@ TEST_F(GlDevice, AKeptBackBufferRedrawsOnlyInsideTheScissorRectangleAndKeepsTheR
     const RECT backwards{12, 3, 4, 9};
     EXPECT_EQ(m_device->SetScissorRect(&backwards), D3DERR_INVALIDCALL);
 
-    clear(0xFFFF0000u);
-    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    // A frame redrawn in part: its clear and its drawing stay inside the rectangle, and the rest is the last
-    // frame's, across the Present.
-    ASSERT_EQ(m_device->SetScissorRect(&part), D3D_OK);
-    clear(0xFF00FF00u);
-    drawQuad(0, 0, 8, HEIGHT, 0xFF0000FFu);
-    const D3DRECT corner{10, 0, WIDTH, 4}; // cut to the rectangle: only (10..11, 3) is inside
-    ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFFFFFFu, 0.0f, 0), D3D_OK);
-    ASSERT_EQ(m_device->SetScissorRect(nullptr), D3D_OK);
-    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const auto redrawInPart = [&]
+    {
+        clear(0xFFFF0000u);
+        ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        // A frame redrawn in part: its clear and its drawing stay inside the rectangle, and the rest is the
+        // last frame's, across the Present.
+        ASSERT_EQ(m_device->SetScissorRect(&part), D3D_OK);
+        clear(0xFF00FF00u);
+        drawQuad(0, 0, 8, HEIGHT, 0xFF0000FFu);
+        const D3DRECT corner{10, 0, WIDTH, 4}; // cut to the rectangle: only (10..11, 3) is inside
+        ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFFFFFFu, 0.0f, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetScissorRect(nullptr), D3D_OK);
+        ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
-    const std::vector<sPixel> pixels = readBack();
-    ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
-        {
-            const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
-            const sPixel expected = !inside ? sPixel{0, 0, 0xFF}
-                                    : x < 8 ? sPixel{0xFF, 0, 0}
-                                    : y < 4 && x >= 10 ? sPixel{0xFF, 0xFF, 0xFF}
-                                                       : sPixel{0, 0xFF, 0};
-            ASSERT_EQ(pixels[y * WIDTH + x], expected) << "at " << x << ", " << y;
-        }
+        const std::vector<sPixel> pixels = readBack();
+        ASSERT_EQ(pixels.size(), std::size_t{WIDTH * HEIGHT});
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+            {
+                const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+                const sPixel expected = !inside ? sPixel{0, 0, 0xFF}
+                                        : x < 8 ? sPixel{0xFF, 0, 0}
+                                        : y < 4 && x >= 10 ? sPixel{0xFF, 0xFF, 0xFF}
+                                                           : sPixel{0, 0xFF, 0};
+                ASSERT_EQ(pixels[y * WIDTH + x], expected) << "at " << x << ", " << y;
+            }
+    };
+    redrawInPart();
+    // Through full screen (a back buffer of the device's own) and back: the window's kept again.
+    for (const bool windowed : {false, true})
+    {
+        SCOPED_TRACE(windowed ? "back in the window" : "full screen");
+        parameters.Windowed = windowed;
+        ASSERT_EQ(m_device->Reset(&parameters), D3D_OK);
+        setUpLikeTheEngine();
+        redrawInPart();
+    }
 }
 
 TEST_F(GlDevice, ATextureLockedAgainAfterItsUploadReadsBackWhatItHolds)

@@ -6,7 +6,9 @@ what the system itself costs. Both run under Xvfb, alternating, and the medians 
 "startup <stage> <ms>" lines (SUNSTONES_STARTUP_TRACE) show where its time goes. Then each of the floor,
 the logo screen and the menu screen idles for 10 s (three times) to report its CPU use, its peak memory
 (VmHWM) and where its resident memory lies, and so does a level (a new player's name typed, Play, the
-intro skipped, with xdotool); the menu's and the level's aims come beside the start-up aim.
+intro skipped, with xdotool), the same level after two round trips through full screen (Alt+Enter there
+and back), and a level with blockers (locks, lianas, keys and a crystal: a data copy whose first stage
+deals what the second stage does); the menu's and the levels' aims come beside the start-up aim.
 
     bench/startup.py --game build-bench/src/sunstones --floor build-bench/bench/bench-startup-floor
 
@@ -83,14 +85,26 @@ def proc_hwm_kib(pid):
     return 0
 
 
-def data_variant(data, work, logo_list):
-    """A copy of the data folder whose logo sequence is replaced by `logo_list` (the inner XML of List)."""
+def data_variant(data, work, logo_list, blockers=False):
+    """A copy of the data folder whose logo sequence is replaced by `logo_list` (the inner XML of List); with
+    `blockers`, the first act's first stage deals the second stage's blockers (locks, lianas, keys) and a
+    crystal, so that a new player's first level has them."""
     copy = work / "data"
     work.mkdir(parents=True, exist_ok=True)
     # Copies, not links: the build's data folder links the source files, which the variant must not change.
     shutil.copytree(data, copy, symlinks=False, ignore=shutil.ignore_patterns("tools"))
     (copy / "Logo" / "ShowLogo.xml").write_text(
         f'<ShowLogo Visible="0" Enable="1"><List>{logo_list}</List></ShowLogo>\n')
+    if blockers:
+        balance = copy / "Balance.xml"
+        text = balance.read_text()
+        act = re.search(r'<Act0 [^>]*>', text).group(0)
+        stage0 = re.search(r'<Stage0 [^>]*/>', text).group(0)
+        stage1 = re.search(r'<Stage1 [^>]*/>', text).group(0)
+        dealt = " ".join(re.findall(r'(?:crystals|\w+Probability)="[^"]*"', stage1))
+        text = text.replace(act, re.sub(r' blockers="[^"]*"', ' blockers="4"', act), 1)
+        text = text.replace(stage0, re.sub(r' crystals="[^"]*"', "", stage0)[:-2] + f" {dealt}/>", 1)
+        balance.write_text(text)
     return copy
 
 
@@ -151,6 +165,18 @@ def play_first_level():
         time.sleep(0.3)
         xdotool("click", "1")
         time.sleep(pause * slow)
+
+
+def round_trips_to_full_screen(count):
+    """The first level, then `count` round trips through full screen (Alt+Enter there and back)."""
+    def drive():
+        play_first_level()
+        slow = max(1.0, os.getloadavg()[0] / 8.0)
+        for _ in range(count):
+            for _ in range(2):
+                xdotool("key", "alt+Return")
+                time.sleep(3 * slow)
+    return drive
 
 
 def measure_steady(command, work, last, settle, seconds, drive=None):
@@ -234,10 +260,14 @@ def main():
         logo = data_variant(args.data, work / "logo", '<Logo Picture="Logo/Title.png" FadeUpTime="0.4" '
                                                       'ShowTime="600" FadeDownTime="0.4"/>')
         menu = data_variant(args.data, work / "menu", "")  # no logo: the menu starts at once
+        blockers = data_variant(args.data, work / "blockers", "", blockers=True)
         screens = [("floor", floor, "first frame", 1.0, None),
                    ("logo", [game[0], "-data", str(logo)], "first logo frame", 1.0, None),
                    ("menu", [game[0], "-data", str(menu)], "first frame", 3.0, None),
-                   ("level", [game[0], "-data", str(menu)], "first frame", 2.0, play_first_level)]
+                   ("level", [game[0], "-data", str(menu)], "first frame", 2.0, play_first_level),
+                   ("level, 2 full-screen round trips", [game[0], "-data", str(menu)], "first frame", 2.0,
+                    round_trips_to_full_screen(2)),
+                   ("level with blockers", [game[0], "-data", str(blockers)], "first frame", 2.0, play_first_level)]
         for run in range(args.idle_runs):
             for name, command, last, settle, drive in screens:
                 with tempfile.TemporaryDirectory() as run_folder:
@@ -246,11 +276,14 @@ def main():
     for name, runs in idle.items():
         cpu = statistics.median(r[0] for r in runs)
         hwm = statistics.median(r[1] for r in runs) / 1024
-        print(f"  {name:7} {cpu:6.1f} %  {hwm:7.1f} MiB")
+        rss = statistics.median(sum(r[2].values()) for r in runs) / 1024
+        print(f"  {name:34} {cpu:6.1f} %  {hwm:7.1f} MiB  (resident at the end {rss:6.1f} MiB)")
     print("Resident memory by kind at the end of the run (medians, MiB):")
-    print(f"  {'':30} " + " ".join(f"{name:>7}" for name in idle))
+    short = {"level, 2 full-screen round trips": "level fs", "level with blockers": "blockers"}
+    columns = {name: short.get(name, name) for name in idle}
+    print(f"  {'':30} " + " ".join(f"{columns[name]:>8}" for name in idle))
     for group in MEMORY_GROUPS:
-        print(f"  {group:30} " + " ".join(f"{statistics.median(r[2][group] for r in runs) / 1024:7.1f}"
+        print(f"  {group:30} " + " ".join(f"{statistics.median(r[2][group] for r in runs) / 1024:8.1f}"
                                             for runs in idle.values()))
     floor_cpu = statistics.median(r[0] for r in idle["floor"])
     menu_cpu = statistics.median(r[0] for r in idle["menu"])
@@ -261,12 +294,13 @@ def main():
     aims.append(f"menu peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {menu_hwm - floor_hwm:+.1f} MiB "
                 f"({'met' if menu_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
 
-    level_cpu = statistics.median(r[0] for r in idle["level"])
-    level_hwm = statistics.median(r[1] for r in idle["level"]) / 1024
-    aims.append(f"level CPU at most {LEVEL_CPU_AIM:.0f} % of a core: {level_cpu:.1f} % "
-                f"({'met' if level_cpu <= LEVEL_CPU_AIM else 'not met'})")
-    aims.append(f"level peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {level_hwm - floor_hwm:+.1f} MiB "
-                f"({'met' if level_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
+    for name in ("level", "level, 2 full-screen round trips", "level with blockers"):
+        level_cpu = statistics.median(r[0] for r in idle[name])
+        level_hwm = statistics.median(r[1] for r in idle[name]) / 1024
+        aims.append(f"{name}: CPU at most {LEVEL_CPU_AIM:.0f} % of a core: {level_cpu:.1f} % "
+                    f"({'met' if level_cpu <= LEVEL_CPU_AIM else 'not met'})")
+        aims.append(f"{name}: peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {level_hwm - floor_hwm:+.1f} MiB "
+                    f"({'met' if level_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
 
     if os.path.exists(args.texture_bench):
         result = subprocess.run([args.texture_bench, "--benchmark_repetitions=5",

@@ -204,7 +204,7 @@ def main():
     parser.add_argument("--data", default=str(ROOT / "build-bench/src/Data"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each screen")
-    parser.add_argument("--idle-runs", type=int, default=3, help="runs of each idle screen (medians reported)")
+    parser.add_argument("--idle-runs", type=int, default=3, help="runs of each idle screen (medians reported); 0 measures the start-up alone")
     parser.add_argument("--texture-bench", default=str(ROOT / "build-bench/bench/bench-texture-load"),
                         help="bench-texture-load, whose aim is reported beside the start-up aim (skipped when absent)")
     args = parser.parse_args()
@@ -241,6 +241,10 @@ def main():
     rows = [
         ("launch to main", "main", None, "main", None),
         ("main to window", "window", "main", "window", "main"),
+        ("  main to the single-instance claim", "instance", "main", None, None),
+        ("  the data folder's index", "files", "instance", None, None),
+        ("  resources, constants and settings", "settings", "files", None, None),
+        ("  the window (SDL video, X, GLX)", "window", "settings", "window", "main"),
         ("window to device", "device", "window", "device", "window"),
         ("device to engine ready", "engine", "device", None, None),
         ("data loading (start-up callback)", "data", "engine", None, None),
@@ -252,6 +256,10 @@ def main():
         floor_text = f"{median(floor_runs, floor_stage, floor_since):8.1f}" if floor_stage else f"{'':>8}"
         print(f"  {label:36} {median(game_runs, stage, since):8.1f} {floor_text}")
 
+    if args.idle_runs <= 0:  # the start-up alone
+        print("Aims:")
+        print(f"  {aims[0]}")
+        return
     print(f"Idle screens and a level: CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM), medians of "
           f"{args.idle_runs} runs:")
     idle = {}

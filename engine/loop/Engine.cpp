@@ -130,6 +130,7 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
         }
         std::exit(0);
     }
+    markStartup("instance");
 
     // A relative data folder name is taken from the executable's folder; an absolute path stands as it is.
     const String dataFolder = context.data_folder ? context.data_folder : "";
@@ -141,11 +142,13 @@ cEngine::cEngine(sContext& context) : cEngineBase(context), m_instance(context.h
     try
     {
         new cFileManager("pack", m_dataFolder, context.file_filter);
+        markStartup("files");
         (new cResourceManager())->setResourceFactory(RT_SOUND, &cSound::make);
         cFont::registerResourceType();
         new cResourceGroupRecorder();
         new cConstants("sys/constants.xml");
         new cSettings("sys/settings.xml");
+        markStartup("settings");
         if (!context.h_wnd)
         {
             // Multisampling is a property of the window's drawing surface, chosen when the window is made.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A first session as a player has it, in a real X window: a new profile, the menu,
 # play through the intro comic into the first level, a few swaps dragged on the board at cells taken from
-# the level's layout, the in-game menu, and closing the game with "yes". A second start with "-pyro_off"
-# continues the saved level and plays on. Screenshots of the X display show each step; both starts end
-# with 0 and leave no error.log.
+# the level's layout, the exit question answered "No", the in-game menu, and closing the game with "yes".
+# A second start with "-pyro_off" continues the saved level and plays on. Screenshots of the X display show
+# each step; both starts end with 0 and leave no error.log.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 long_comic_scenes
@@ -53,6 +53,16 @@ grab_until level 60 differs comic level 0 0 1024 768
 drag 3 4 4 4
 drag 4 5 4 6
 drag 2 2 2 3
+
+# Closing the window asks over the level, in the middle of the screen: its "No" answers and play goes on. A
+# click while the question still fades in is lost, so it is clicked again until the answer is logged.
+close_window "$window"
+answered_no() {
+    logged 'Exit question answered no' && return 0
+    click_at 622 470
+    logged_within 'Exit question answered no' 10
+}
+poll 90 answered_no || fail "a click on the exit question's \"No\" did not answer it"
 
 # The in-game menu opens over the level, whole: its panel's deep blue and its buttons. Escape closes it again.
 xdotool key Escape

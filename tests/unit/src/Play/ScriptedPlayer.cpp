@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/Timer.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
 #include "platform/win/Types.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -155,6 +157,16 @@ bool cScriptedPlayer::waitForModule(const std::string& _moduleFile, double _seco
 
 void cScriptedPlayer::click(Engine::Float _x, Engine::Float _y)
 {
+    // A hand reaches only what the window shows: a control placed off it cannot be pressed.
+    const Engine::cGraphics* graphics = Engine::cGraphics::getInstance();
+    if (graphics && (_x < 0 || _y < 0 || _x >= static_cast<Engine::Float>(graphics->getWidth()) ||
+                     _y >= static_cast<Engine::Float>(graphics->getHeight())))
+    {
+        ADD_FAILURE() << "a click at " << _x << ", " << _y << " lies off the " << graphics->getWidth() << " x "
+                      << graphics->getHeight() << " window\n"
+                      << describe();
+        return;
+    }
     m_harness->click(static_cast<int>(std::lround(_x)), static_cast<int>(std::lround(_y)));
     m_harness->stepFrames(2);
 }

@@ -28,7 +28,7 @@ std::string readFile(const std::filesystem::path& _path)
 struct sButton
 {
     const char* layout;
-    const char* element; // a child of the layout's root
+    const char* element; // a child of the layout's root, or null for the root itself
 };
 
 TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
@@ -37,7 +37,8 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
         {"Game/Game.xml", "BuyStepsButton"},          {"Game/BuyStepsPanel.xml", "YesButton"},
         {"Game/BuyStepsPanel.xml", "BackButton"},     {"MainMenu/Achivements.xml", "BackButton"},
         {"MainMenu/Credits.xml", "BackButton"},       {"Shop/Scroll.xml", "BackButton"},
-        {"Shop/Shop.xml", "MenuButton"},
+        {"Shop/Shop.xml", "MenuButton"},             {"Shop/Shop.xml", "ButtonPhoto"},
+        {"Shop/HeartsButton.xml", nullptr},
     };
     const std::filesystem::path data = SUNSTONES_DATA_DIR;
     TestSupport::cEngineHarness harness;
@@ -48,9 +49,11 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
 
     for (const sButton& button : buttons)
     {
-        SCOPED_TRACE(std::string(button.layout) + " " + button.element);
-        Engine::iXML* node = nullptr;
-        ASSERT_TRUE(Engine::cResourceManager::getInstance()->getXML(button.layout)->get(button.element, node));
+        SCOPED_TRACE(std::string(button.layout) + " " + (button.element ? button.element : "(root)"));
+        Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(button.layout);
+        ASSERT_NE(node, nullptr);
+        if (button.element)
+            ASSERT_TRUE(node->get(button.element, node));
         const Engine::WString& value = (*node)[L"Picture"];
         const std::string picture(value.begin(), value.end());
         Engine::cAnimButton loaded(nullptr);

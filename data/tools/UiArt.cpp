@@ -419,8 +419,9 @@ int main(int _argc, char** _argv)
             throw std::runtime_error(std::string("cannot read the face ") + _argv[1]);
 
         cImage panel(64, 64);
-        panel.roundedRect(0, 0, 64, 64, 18.0f, 4.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.16f, 0.20f, 0.42f, 0.94f},
-                          {0.08f, 0.10f, 0.25f, 0.94f});
+        // Solid: the screen under a dialog must not show through it.
+        panel.roundedRect(0, 0, 64, 64, 18.0f, 4.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.16f, 0.20f, 0.42f, 1.0f},
+                          {0.08f, 0.10f, 0.25f, 1.0f});
         panel.save(folder + "/panel.png");
         buttonFrames(256, 64).save(folder + "/button.png");
         // Picture-only buttons, by the size their layouts give them.

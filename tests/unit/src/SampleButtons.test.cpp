@@ -1,5 +1,6 @@
 // The sample layouts' picture-only buttons (animated-frame buttons, which draw no text of their own)
 // show their label in every state: the label is part of the picture, drawn at the button's proportions.
+// The dialogs' panel picture is solid.
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Button.h"
@@ -83,5 +84,32 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
         }
     }
     harness.stepFrames(1);
+}
+} // namespace
+
+namespace
+{
+// The dialogs' panel picture (the pause menu, the finish panel, the options, the questions, the tips):
+// what lies under a dialog must not show through it, so its fill and border are solid everywhere but
+// the smoothed outline.
+TEST(SamplePanels, ThePanelPictureIsOpaqueInsideItsOutline)
+{
+    const std::string bytes = readFile(std::filesystem::path(SUNSTONES_DATA_DIR) / "UI/Art/panel.png");
+    ASSERT_FALSE(bytes.empty());
+    const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
+    const int width = int(image.width), height = int(image.height);
+    ASSERT_GE(width, 16);
+    ASSERT_GE(height, 16);
+    // Rows and columns through the middle, each but for the outer two pixels, and the whole inner square.
+    int translucent = 0;
+    for (int y = 2; y < height - 2; ++y)
+        for (int x = 2; x < width - 2; ++x)
+        {
+            const bool middleCross = std::abs(2 * x + 1 - width) <= 2 || std::abs(2 * y + 1 - height) <= 2;
+            const bool inner = x >= width / 4 && x < width - width / 4 && y >= height / 4 && y < height - height / 4;
+            if ((middleCross || inner) && image.pixels[(std::size_t(y) * image.width + std::size_t(x)) * 4 + 3] != 255)
+                ++translucent;
+        }
+    EXPECT_EQ(translucent, 0) << "pixels of the panel's inside let what is under it show through";
 }
 } // namespace

@@ -219,8 +219,9 @@ void drawMenuArt(const std::string& _folder)
 
     cImage credits(256, 192);
     credits.gradient({0.05f, 0.15f, 0.20f, 1.0f}, {0.15f, 0.40f, 0.35f, 1.0f});
+    // The row of balls runs along the bottom edge, below the Back button.
     for (int i = 0; i < 6; ++i)
-        credits.disc(28.0f + 40.0f * float(i), 170.0f, 12.0f, ITEM_COLOURS[i]);
+        credits.disc(28.0f + 40.0f * float(i), 183.0f, 5.5f, ITEM_COLOURS[i]);
     credits.save(_folder + "/credits.png");
 
     // Screenshots of boards: a grid of items, each shot with its own colour order.

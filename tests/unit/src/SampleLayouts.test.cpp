@@ -1,0 +1,177 @@
+// The sample layouts leave room for what they place: a dialog's title stands inside its frame, the profile
+// screen covers the menu's title, the credits' Back button stands clear of the art's row of balls, and the
+// more-games roll shows one page at a time.
+#include "engine/files/XML.h"
+#include "engine/graphics/RenderRecords.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/UI/TextLine.h"
+#include "platform/d3dx8/ImageFile.h"
+#include "tests/unit/src/GameData.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::filesystem::path DATA = SUNSTONES_DATA_DIR;
+constexpr float DESIGN_WIDTH = 1024.0f;
+
+std::string readFile(const std::filesystem::path& _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+struct sBox
+{
+    float left, top, right, bottom;
+};
+
+/// A text line that hands out the quads it would draw.
+class cProbeLine : public Engine::cTextLine
+{
+public:
+    sBox ink()
+    {
+        std::vector<Engine::sSprite> sprites;
+        makeSprites(sprites, 0, 1.0f);
+        sBox box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const Engine::sSprite& sprite : sprites)
+            for (const Engine::sCorner& corner : sprite.corners)
+            {
+                box.left = std::min(box.left, corner.position.x);
+                box.right = std::max(box.right, corner.position.x);
+                box.top = std::min(box.top, corner.position.y);
+                box.bottom = std::max(box.bottom, corner.position.y);
+            }
+        return box;
+    }
+};
+
+class SampleLayouts : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* layout : {"MainMenu/Options.xml", "Game/Options.xml", "UI/SelectUser.xml",
+                                   "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml"})
+            harness.data(layout, readFile(DATA / layout));
+        TestSupport::copySampleData(harness, {"fonts"});
+        harness.start();
+    }
+    /// The node at a path of child names below a layout's root ("" for the root).
+    static Engine::iXML* node(const char* _layout, const std::string& _path)
+    {
+        Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(_layout);
+        std::istringstream names(_path);
+        std::string name;
+        while (node && std::getline(names, name, '/'))
+            if (!node->get(name.c_str(), node))
+                node = nullptr;
+        if (!node)
+            ADD_FAILURE() << _layout << " has no " << _path;
+        return node;
+    }
+    static Engine::Vector2 vector(Engine::iXML* _node, const wchar_t* _key)
+    {
+        const Engine::WString& value = (*_node)[_key];
+        Engine::Vector2 result{};
+        std::swscanf(value.c_str(), L"%f,%f", &result.x, &result.y);
+        return result;
+    }
+    static sBox frame(const char* _layout, const std::string& _path)
+    {
+        Engine::iXML* n = node(_layout, _path);
+        if (!n)
+            return {};
+        const Engine::Vector2 position = vector(n, L"position"), size = vector(n, L"size");
+        return {position.x - size.x / 2, position.y - size.y / 2, position.x + size.x / 2, position.y + size.y / 2};
+    }
+    static sBox ink(const char* _layout, const std::string& _path)
+    {
+        Engine::iXML* n = node(_layout, _path);
+        if (!n)
+            return {};
+        cProbeLine line;
+        line.loadXML(n);
+        return line.ink();
+    }
+
+    TestSupport::cEngineHarness harness;
+};
+
+TEST_F(SampleLayouts, DialogTitlesStandInsideTheirFramesClearOfTheEdges)
+{
+    const struct
+    {
+        const char* layout;
+        const char* title;
+        const char* frame;
+        float margin; // clear of the frame's rim
+    } titles[] = {
+        {"MainMenu/Options.xml", "BackText/Title", "", 24.0f},
+        {"Game/Options.xml", "BackText/Title", "", 24.0f},
+        {"UI/SelectUser.xml", "EnterNameText", "BigLogo", 8.0f},
+    };
+    for (const auto& title : titles)
+    {
+        SCOPED_TRACE(std::string(title.layout) + " " + title.title);
+        const sBox text = ink(title.layout, title.title);
+        const sBox box = frame(title.layout, title.frame);
+        ASSERT_LT(text.left, text.right) << "the title draws nothing";
+        EXPECT_GE(text.left, box.left + title.margin);
+        EXPECT_LE(text.right, box.right - title.margin);
+        EXPECT_GE(text.top, box.top + title.margin);
+        EXPECT_LE(text.bottom, box.bottom - title.margin);
+    }
+}
+
+TEST_F(SampleLayouts, TheProfileScreenCoversTheMenuTitle)
+{
+    const sBox title = ink("MainMenu/MainMenu.xml", "BackText/Title");
+    const sBox screen = frame("UI/SelectUser.xml", "Background");
+    ASSERT_LT(title.left, title.right);
+    EXPECT_LE(screen.top, title.top);
+    EXPECT_LE(screen.left, title.left);
+    EXPECT_GE(screen.right, title.right);
+}
+
+TEST_F(SampleLayouts, TheCreditsBackButtonStandsClearOfTheArtsBalls)
+{
+    const sBox art = frame("MainMenu/Credits.xml", "Background/Art");
+    const sBox button = frame("MainMenu/Credits.xml", "BackButton");
+    const std::string bytes = readFile(DATA / "MainMenu/Art/credits.png");
+    ASSERT_FALSE(bytes.empty());
+    const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
+    const float sx = float(image.width) / (art.right - art.left), sy = float(image.height) / (art.bottom - art.top);
+    // The balls are the art's only bright colours: its sky stays dark.
+    int bright = 0;
+    for (int y = int((button.top - art.top) * sy); y < int((button.bottom - art.top) * sy); ++y)
+        for (int x = int((button.left - art.left) * sx); x < int((button.right - art.left) * sx); ++x)
+        {
+            const std::uint8_t* p = &image.pixels[(std::size_t(y) * image.width + std::size_t(x)) * 4];
+            bright += std::max({p[0], p[1], p[2]}) > 140 ? 1 : 0;
+        }
+    EXPECT_EQ(bright, 0) << "pixels of the balls lie under the Back button";
+}
+
+TEST_F(SampleLayouts, TheMoreGamesRollShowsOnePageAtATime)
+{
+    // The roll steps by its own width; a page beside the current one starts past the screen's edge.
+    const sBox roll = frame("MainMenu/MoreGames.xml", "DragableRoll");
+    const sBox page = frame("MainMenu/MoreGames.xml", "Screenshots/Page1");
+    const float centre = (roll.left + roll.right) / 2.0f, pitch = roll.right - roll.left;
+    const float half = (page.right - page.left) / 2.0f;
+    EXPECT_GE(centre + pitch - half, DESIGN_WIDTH) << "the next page shows at the right";
+    EXPECT_LE(centre - pitch + half, 0.0f) << "the previous page shows at the left";
+}
+} // namespace

@@ -15,6 +15,7 @@
 #include "src/Game/Board/Matcher.h"
 #include "src/Game/Board/Matches/TypicalMatch.h"
 #include "src/Game/LevelPlay.h"
+#include "src/Tutorial/Tip.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Parse.h"
@@ -916,6 +917,14 @@ void cItem::afterInertionMove()
 }
 
 // ---- selection, eyes, looks --------------------------------------------------------------------------
+
+Bool cItem::pointInRect(const Vector2& _point)
+{
+    if (const cTutorials* tutorials = cTutorials::getInstance())
+        if (iTip* tip = tutorials->getCurrentWindow(); tip && Engine::cView::isValid(tip) && tip->isShown() && tip->pointInRect(_point))
+            return false;
+    return cButtonPrototype::pointInRect(_point);
+}
 
 void cItem::clicked()
 {

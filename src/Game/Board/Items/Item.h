@@ -56,6 +56,8 @@ public:
     virtual void setAnimPosition(Engine::Float _position);
     /// Passed on to the shadow, as setAnimFrame.
     void setRenderType(Engine::ULong _renderType);
+    /// False under an open tip's own button (or window): a press there is the tip's, not the stone's.
+    Engine::Bool pointInRect(const Engine::Vector2& _point) override;
     void clicked() override;
     void hovered() override;
     void unhovered() override;

@@ -323,8 +323,26 @@ TEST(LevelRun, TheBoardsFirstTipsShowInALevelAndAnAchievementWaitsForThem)
     EXPECT_FALSE(achievements->isPopupVisible());
     ASSERT_EQ(tips->getCurrentTip(), Tip_ROUND_START);
 
-    const Vector2 ok = window->getOkButton()->getPosition();
-    level.harness().click(int(ok.x), int(ok.y));
+    // The press lands on the button where a stone lies under it: the tip takes it, the stone stays unselected.
+    cControl* button = window->getOkButton();
+    Vector2 press = button->getPosition();
+    bool overStone = false;
+    for (Float dy = -button->getSize().y / 2 + 2; dy < button->getSize().y / 2 - 2 && !overStone; dy += 2)
+        for (Float dx = -button->getSize().x / 2 + 2; dx < button->getSize().x / 2 - 2 && !overStone; dx += 2)
+        {
+            const Vector2 point = button->getPosition() + Vector2(dx, dy);
+            for (cItem* item : cBoard::sItems)
+                if (item->isShown() && item->cControl::pointInRect(point))
+                {
+                    press = point;
+                    overStone = true;
+                    break;
+                }
+        }
+    ASSERT_TRUE(overStone) << "the tip's button lies over the board";
+    level.harness().click(int(press.x), int(press.y));
+    level.harness().stepFrames(2);
+    EXPECT_EQ(cBoard::getInstance()->getSelected(), nullptr) << "the press on OK selected the stone under it";
     ASSERT_TRUE(level.stepUntil([&] { return achievements->isPopupVisible(); }, 20));
     EXPECT_TRUE(achievements->isAchievementOpened(ACHIEVE_MATCH_X_ELEMENTS));
     EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));

@@ -228,7 +228,9 @@ void cFinishLevelPanel::startAnimation()
     const Float startTime = balance->getStartTime();
     const Float rate = startTime > 0.0f ? static_cast<Float>(m_winScores) / startTime : 0.0f;
     const Float time = bar ? std::max(bar->getTime(), 0.0f) : 0.0f;
-    const Long timeBonus = static_cast<Long>(time * rate);
+    // The save's reader bounds the budget, but a balance with a tiny start time still gives a steep rate:
+    // the bonus stays well inside a Long, whatever the two make.
+    const Long timeBonus = static_cast<Long>(std::min(static_cast<Double>(time) * rate, 1.0e18));
     m_targetScore = m_winScores + timeBonus;
     if (m_scoresTime > 0.0f)
     {

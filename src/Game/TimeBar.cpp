@@ -202,8 +202,9 @@ void cTimeBar::load(iFile* _file)
 {
     TRACE_BEGIN
     const Float time = readSaveFloat(_file);
-    // A NaN or an infinity would stick in every sum and test of the level: refuse the save.
-    if (!std::isfinite(time))
+    // A NaN or an infinity would stick in every sum and test of the level, and a budget past the float's
+    // whole numbers no longer drops by a move and overflows the finish bonus: refuse the save.
+    if (!std::isfinite(time) || std::fabs(time) > BudgetLimit)
         throw cString("Budget of level not valid!");
     setTime(time);
     TRACE_END("void cTimeBar::load(iFile* _file)")

@@ -17,6 +17,10 @@ class iFile;
 class cTimeBar : public Engine::cBorder
 {
 public:
+    /// The largest budget, either way, that a save may hold: 2^24, the last whole number a float counts
+    /// down one by one. No level's marks nor the steps a player can buy come near it.
+    static constexpr Engine::Float BudgetLimit = 16777216.0f;
+
     explicit cTimeBar(Engine::cView* _parent);
     ~cTimeBar() noexcept(false) override = default;
 
@@ -32,7 +36,7 @@ public:
     virtual const Engine::Float& getChangeTimeSpeed() const { return m_changeSpeed; }
     virtual void setChangeTimeSpeed(const Engine::Float& _speed) { m_changeSpeed = _speed; }
     /// The budget's record of the level save: 4 bytes, a little-endian float; load refuses one that is
-    /// not a finite number.
+    /// not a finite number or lies beyond BudgetLimit.
     virtual void load(Engine::iFile* _file);
     virtual void save(Engine::iFile* _file);
 

@@ -120,6 +120,7 @@ TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
         {"a progress far below zero", hudRecord(1, -1.7e38f, 12.0f) + boardRecord()},
         {"a budget that is no number", hudRecord(1, first, std::numeric_limits<Float>::quiet_NaN()) + boardRecord()},
         {"an endless budget", hudRecord(1, first, std::numeric_limits<Float>::infinity()) + boardRecord()},
+        {"a budget far beyond any level's", hudRecord(1, first, 1.0e30f) + boardRecord()},
         {"huge board counts", hudRecord(1, first, 12.0f) + le32(0xFFFFFFFFu) + le32(0xFFFFFFFFu)},
         {"more cells than the file holds", hudRecord(1, first, 12.0f) + le32(9) + le32(9) + std::string(8, '\0')},
         {"a board of another size", hudRecord(1, first, 12.0f) + boardRecord(2, 3)},

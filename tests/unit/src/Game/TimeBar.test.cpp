@@ -115,7 +115,7 @@ TEST_F(TimeBar, TheBandFillIsZeroWhileTheDisplayStillStandsInAHigherBand)
     EXPECT_FLOAT_EQ(bar->getTimePercentage(), 0.5f);
 }
 
-TEST_F(TimeBar, TheBudgetRecordIsItsFloatBitsAndALoadRefusesWhatIsNoNumber)
+TEST_F(TimeBar, TheBudgetRecordIsItsFloatBitsAndALoadRefusesWhatIsNoNumberOrNoBudget)
 {
     bar->setTime(12.25f);
     bar->appendTime(3.0f, false); // the target is stored, not the display
@@ -123,7 +123,9 @@ TEST_F(TimeBar, TheBudgetRecordIsItsFloatBitsAndALoadRefusesWhatIsNoNumber)
     bar->save(&file);
     EXPECT_EQ(file.bytes(), std::string("\x00\x00\x74\x41", 4)); // 15.25f little-endian
 
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    // Past 2^24 a spent step no longer changes the budget, and the finish bonus of 1e30 is out of range.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f,
+                      -1.0e30f, std::nextafter(cTimeBar::BudgetLimit, 1.0e30f)})
     {
         TestSupport::cMemoryFile badFile("", true);
         bar->setTime(bad);
@@ -132,6 +134,16 @@ TEST_F(TimeBar, TheBudgetRecordIsItsFloatBitsAndALoadRefusesWhatIsNoNumber)
         bar->setTime(1.0f);
         EXPECT_THROW(bar->load(&badFile), cString);
         EXPECT_EQ(bar->getTime(), 1.0f);
+    }
+    for (float limit : {cTimeBar::BudgetLimit, -cTimeBar::BudgetLimit})
+    {
+        TestSupport::cMemoryFile edge("", true);
+        bar->setTime(limit);
+        bar->save(&edge);
+        edge.seek(0, eSeekFrom::Begin);
+        bar->setTime(1.0f);
+        bar->load(&edge);
+        EXPECT_EQ(bar->getTime(), limit);
     }
     file.seek(0, eSeekFrom::Begin);
     bar->load(&file);

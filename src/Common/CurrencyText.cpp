@@ -12,6 +12,8 @@
 #include "src/Common/LayoutNodes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace Engine;
 
@@ -121,11 +123,19 @@ void cCurrencyText::process()
     Float r = m_changeTime > 0.0f ? m_elapsed / m_changeTime : 1.0f;
     if (r >= 1.0f)
         r = 1.0f;
-    const Int distance = static_cast<Int>(m_value) - static_cast<Int>(m_startValue);
-    // Truncated as a whole, so a count downward may land a little early.
-    m_current = static_cast<ULong>(static_cast<Int>(static_cast<Float>(m_startValue) + r * static_cast<Float>(distance)));
     if (r == 1.0f)
-        m_current = m_value; // exact even where a float cannot hold the amount
+        m_current = m_value;
+    else
+    {
+        // Only the distance covered is a fraction: the start stays exact at any size, and the count moves
+        // by ones however large the amounts. Rounded away from the target, so a count downward may land a
+        // little early.
+        const Bool up = m_value > m_startValue;
+        const ULong distance = up ? m_value - m_startValue : m_startValue - m_value;
+        const Double covered = static_cast<Double>(r) * static_cast<Double>(distance);
+        const ULong step = std::min(static_cast<ULong>(up ? std::floor(covered) : std::ceil(covered)), distance);
+        m_current = up ? m_startValue + step : m_startValue - step;
+    }
 
     if (m_changeSound && m_changeSoundTimer > m_changeSoundPeriod)
     {
@@ -139,7 +149,7 @@ void cCurrencyText::process()
 void cCurrencyText::updateText()
 {
     TRACE_BEGIN
-    const Long amount = static_cast<Long>(m_current);
+    const Long amount = static_cast<Long>(std::min<ULong>(m_current, std::numeric_limits<Long>::max()));
     for (const sRoundData& row : m_roundData)
         if (row.Limit <= amount)
         {
@@ -156,7 +166,7 @@ void cCurrencyText::setValue(const ULong& _value)
     m_elapsed = 0.0f;
     m_startValue = m_current;
     m_value = _value;
-    if (m_increaseSound && static_cast<Long>(m_current) < static_cast<Long>(_value))
+    if (m_increaseSound && m_current < _value)
         playSound(m_increaseSound);
     TRACE_END("void cCurrencyText::setValue(const ULong& _value)")
 }

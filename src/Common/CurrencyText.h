@@ -24,7 +24,7 @@ struct sRoundData
 /// A text line that shows an amount (stars, coins, score) and counts the shown number toward a new
 /// amount over a fixed time instead of jumping; large amounts are abbreviated through the table of its
 /// layout. It can carry an icon and a back picture, a counting sound and an increase sound, and pulse
-/// red when its owner says the player cannot pay. Amounts serve from 0 to 2,147,483,647.
+/// red when its owner says the player cannot pay. Amounts serve from 0 to 2^63 - 1 and count by ones.
 class cCurrencyText : public cAnimatedControl<Engine::cTextLine>
 {
 public:

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Engine;
 
 namespace
@@ -115,6 +117,30 @@ TEST_F(CurrencyTextTest, ACountTakesTheChangeTimeWhateverTheDistance)
     plain->setValue(77);
     harness.stepFrames(1);
     EXPECT_EQ(plain->getText(), L"77");
+}
+
+// Past 2^24 a float no longer holds every whole amount, past 2^31 no Int does: halfway through the change
+// time the count stands halfway, counted by ones, both ways.
+TEST_F(CurrencyTextTest, LargeAmountsCountByOnesHalfwayThroughTheChangeTime)
+{
+    cCurrencyText* text = make("Plain.xml");
+    text->setChangeValueTime(1.0f);
+    const std::pair<ULong, ULong> cases[] = {
+        {100000001, 100000011}, {100000011, 100000001}, {3000000000, 3000000010}, {3000000010, 3000000000},
+        {2147483640, 2147483660}, {0, 4000000000}};
+    for (const auto& [from, to] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        text->setCurrent(from);
+        text->setValue(to);
+        harness.stepFrames(5);
+        // Five frames of 0.1 s sum to a hair under half a second in floats: one off, or a millionth.
+        const Double halfway = (Double(from) + Double(to)) / 2.0;
+        EXPECT_NEAR(Double(text->getCurrent()), halfway, 1.0 + std::fabs(Double(to) - Double(from)) * 1e-6);
+        harness.stepFrames(6);
+        EXPECT_EQ(text->getCurrent(), to);
+        EXPECT_EQ(text->getText(), std::to_wstring(to));
+    }
 }
 
 TEST_F(CurrencyTextTest, SettingTheSameTargetAgainRestartsTheRemainingCount)

@@ -14,6 +14,7 @@
 #include "src/Common/UrlButton.h"
 #include "src/MainMenu/MainMenu.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;
@@ -268,9 +269,16 @@ void cMoreGames::endDrag(cView* _self)
     }
     const Float s = screen->m_dragDelta > 0.0f ? 1.0f : -1.0f;
     const Float width = screen->m_pageSize.x;
-    const Float target =
-        (screen->m_rollBase.x - screen->m_roll->getPosition().x - 0.5f * width * s) / width + 0.5f;
-    screen->goToPage(static_cast<Int>(target));
+    // A roll without width has no page positions to measure the drag against: its direction leafs one page.
+    Int page = screen->m_currentPage - static_cast<Int>(s);
+    if (width > 0.0f)
+    {
+        const Float target =
+            (screen->m_rollBase.x - screen->m_roll->getPosition().x - 0.5f * width * s) / width + 0.5f;
+        // A roll dragged far off still lands on a page: the conversion gets a value an Int holds.
+        page = static_cast<Int>(std::clamp(target, -1.0f, static_cast<Float>(screen->m_pageCount)));
+    }
+    screen->goToPage(page);
     TRACE_END("void cMoreGames::endDrag(cView* _self)")
 }
 

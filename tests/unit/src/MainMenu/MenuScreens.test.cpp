@@ -22,6 +22,9 @@
 #include "tests/unit/src/GameData.h"
 #include "tests/unit/src/MainMenu/MenuFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 using namespace Engine;
 using TestSupport::openPanels;
 
@@ -237,6 +240,45 @@ TEST_F(MenuScreens, MoreGamesLeafsByButtonsPagesAndDrag)
     cMoreGames::startDrag(screen->getTouchSurface());
     cMoreGames::endDrag(screen);
     EXPECT_EQ(screen->getCurrentPage(), 1);
+}
+
+// A layout whose roll has no width stacks its pages in one place: a drag leafs one page its way.
+TEST_F(MenuScreens, MoreGamesWithARollOfNoWidthLeafsOnePageByTheDragsDirection)
+{
+    std::ifstream in(harness.dataFolder() / "MainMenu/MoreGames.xml");
+    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string roll = R"(<DragableRoll position="512,340" size="400,300")";
+    ASSERT_NE(layout.find(roll), std::string::npos);
+    layout.replace(layout.find(roll), roll.size(), R"(<DragableRoll position="512,340" size="0,300")");
+    harness.data("MainMenu/MoreGames.xml", layout);
+    enterMenu();
+    cMoreGames* screen = cMoreGames::getInstance();
+    cMainMenu::onClick(cMainMenu::getInstance()->getMoreGamesButton());
+    harness.stepFrames(4);
+    cMoreGames::onRollButtonClick(screen->getMapButtons()[1]);
+    harness.stepFrames(4);
+    ASSERT_EQ(screen->getCurrentPage(), 1);
+
+    const auto drag = [&](int _from, int _to)
+    {
+        harness.setCursor(_from, 340);
+        harness.stepFrames(1);
+        cMoreGames::onMouseMove(CONTROL_MOUSE_X, 0, screen);
+        cMoreGames::startDrag(screen->getTouchSurface());
+        harness.setCursor(_to, 340);
+        harness.stepFrames(1);
+        cMoreGames::onMouseMove(CONTROL_MOUSE_X, _to - _from, screen);
+        cMoreGames::endDrag(screen);
+        harness.stepFrames(4);
+    };
+    drag(380, 300); // to the left: the next page
+    EXPECT_EQ(screen->getCurrentPage(), 2);
+    EXPECT_EQ(screen->getRoll()->getPosition().x, 512.0f);
+    drag(300, 380);
+    EXPECT_EQ(screen->getCurrentPage(), 1);
+    drag(300, 380);
+    drag(300, 380); // past the first page it stays there
+    EXPECT_EQ(screen->getCurrentPage(), 0);
 }
 
 // The sample screen's rows on screen show their description: its lines are built, shown, under the title

@@ -61,6 +61,11 @@ cScrollableList::cScrollableList(cView* _parent)
     TRACE_END("cScrollableList::cScrollableList(cView* _parent)")
 }
 
+cScrollableList::~cScrollableList() noexcept(false)
+{
+    endDrag();
+}
+
 void cScrollableList::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
@@ -278,14 +283,21 @@ void cScrollableList::drag(cView* _self)
 void cScrollableList::drop(cView* _self)
 {
     TRACE_BEGIN
-    cScrollableList* list = dynamic_cast<cScrollableList*>(_self);
-    if (!list)
-        return;
-    list->m_dragging = false;
-    list->m_layout->unlock();
-    if (cInput* input = cInput::getInstance())
-        input->unbind(CONTROL_MOUSE_RELEASED, {&cScrollableList::drop, list});
+    if (cScrollableList* list = dynamic_cast<cScrollableList*>(_self))
+        list->endDrag();
     TRACE_END("void cScrollableList::drop(cView* _self)")
+}
+
+void cScrollableList::endDrag()
+{
+    TRACE_BEGIN
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    m_layout->unlock();
+    if (cInput* input = cInput::getInstance())
+        input->unbind(CONTROL_MOUSE_RELEASED, {&cScrollableList::drop, this});
+    TRACE_END("void cScrollableList::endDrag()")
 }
 
 void cScrollableList::scroll(cView* _self, Float _val)
@@ -328,6 +340,7 @@ void cScrollableList::enabled()
 void cScrollableList::disabled()
 {
     TRACE_BEGIN
+    endDrag();
     if (cInput* input = cInput::getInstance())
         input->unbindMouse(&cScrollableList::onMouse, this);
     cButtonPrototype::disabled();

@@ -40,11 +40,13 @@ class cScrollableList : public Engine::cButtonPrototype
 {
 public:
     explicit cScrollableList(Engine::cView* _parent = nullptr);
-    ~cScrollableList() noexcept(false) override = default;
+    /// A drag still running ends: its release binding never outlives the list.
+    ~cScrollableList() noexcept(false) override;
 
     void process() override;
     void loadXML(Engine::iXML* _xml) override;
     void enabled() override;
+    /// Also ends a drag: a list that no longer runs keeps no hold on the mouse release.
     void disabled() override;
 
     virtual Engine::UInt getItemsCount() const { return static_cast<Engine::UInt>(m_items.size()); }
@@ -73,6 +75,8 @@ public:
     static void onMouse(Engine::eControl _ctrl, Engine::Long _value, Engine::cView* _sender);
 
 private:
+    /// Ends a drag: the rows take clicks again and the release is no longer bound. Does nothing without one.
+    void endDrag();
     void refresh();
     void refreshVisible();
     void scrollLayout(const Engine::Vector2& _offset);

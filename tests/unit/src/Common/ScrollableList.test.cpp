@@ -40,6 +40,16 @@ protected:
     }
     void TearDown() override { delete list; }
 
+    /// Presses on the list's top row and drags the rows up by _pixels.
+    void pressAndDrag(int _pixels)
+    {
+        harness.setCursor(500, 270);
+        harness.stepFrames(1);
+        harness.control(CONTROL_MOUSE_PRESSED);
+        harness.setCursor(500, 270 - _pixels);
+        harness.stepFrames(2);
+    }
+
     cControl* addRow(Float _height, Float _width = 180.0f)
     {
         cControl* row = new cControl();
@@ -207,5 +217,29 @@ TEST_F(ScrollableListTest, ADragFurtherThanTheIgnoreDistanceCancelsTheRowsClick)
         EXPECT_EQ(s_clicks, c.moving ? 0 : 1);
         EXPECT_FALSE(list->getLayout()->isLocked());
     }
+}
+// The profile list pressed, then Escape: the list is disabled and deleted during the fade, the release comes
+// later. The drag ends with the list's run: the rows take clicks again and the release finds nothing.
+TEST_F(ScrollableListTest, ADisabledOrDeletedListEndsItsDragAndLeavesTheReleaseUnbound)
+{
+    addRow(40);
+    addRow(200);
+    pressAndDrag(10);
+    ASSERT_TRUE(list->isMoving());
+    ASSERT_TRUE(list->getLayout()->isLocked());
+    list->disable();
+    EXPECT_FALSE(list->getLayout()->isLocked());
+    list->enable();
+    harness.setCursor(500, 200); // the button is still down, but the drag is over
+    harness.stepFrames(2);
+    EXPECT_EQ(layoutTop(), 240.0f);
+    harness.control(CONTROL_MOUSE_RELEASED);
+
+    pressAndDrag(10);
+    ASSERT_TRUE(list->isMoving());
+    delete list;
+    list = nullptr;
+    harness.control(CONTROL_MOUSE_RELEASED); // the deleted list's drop would run on freed memory
+    harness.stepFrames(1);
 }
 } // namespace

@@ -31,8 +31,30 @@
 #include "src/Shop/Scroll.h"
 
 #include <cmath>
+#include <map>
 
 using namespace Engine;
+
+namespace
+{
+/// n of a child named "House<n>", n from 1 to 99999 in plain digits; 0 for any other name. A number of
+/// 100000 and up would reach the value that marks "no house needed".
+UInt houseNumber(const String& _name)
+{
+    const String prefix = "House";
+    if (_name.size() <= prefix.size() || _name.size() > prefix.size() + 5 || _name.compare(0, prefix.size(), prefix) != 0 ||
+        _name[prefix.size()] == '0')
+        return 0;
+    UInt number = 0;
+    for (std::size_t i = prefix.size(); i < _name.size(); ++i)
+    {
+        if (_name[i] < '0' || _name[i] > '9')
+            return 0;
+        number = number * 10 + static_cast<UInt>(_name[i] - '0');
+    }
+    return number;
+}
+} // namespace
 
 cShop::cShop(cView* _parent) : cBack(_parent), m_housePanel(nullptr), m_controlsLayer(nullptr)
 {
@@ -171,14 +193,20 @@ void cShop::loadXML(iXML* _xml)
     iXML* houses = nullptr;
     if (_xml->get("Houses", houses) && houses)
     {
+        // Each "House<n>" child is house n, whichever numbers the layout leaves out: its index n - 1 keys
+        // the player's records and every lookup, and the list runs by number.
         m_housesCount = houses->getChildCount();
-        for (UInt i = 0; i < m_housesCount; ++i)
-            if (houses->get("House" + toString(i + 1), node) && node)
-            {
-                auto* house = new cHouse(this, i);
-                house->loadXML(node);
-                m_houses.push_back(house);
-            }
+        std::map<UInt, iXML*> numbered;
+        String name;
+        for (UInt i = 0; houses->get(i, node, &name); ++i)
+            if (const UInt number = houseNumber(name); number > 0 && node)
+                numbered.emplace(number, node); // the first of a number counts
+        for (const auto& [number, houseNode] : numbered)
+        {
+            auto* house = new cHouse(this, number - 1);
+            house->loadXML(houseNode);
+            m_houses.push_back(house);
+        }
     }
     updateHouseGroup();
     TRACE_END("virtual void cShop::loadXML(iXML* _xml)")
@@ -405,6 +433,14 @@ void cShop::updateHouseGroup()
     if (cPlayer* player = cPlayer::getInstance())
         player->setHouseGruppedCount(m_groupedHouses);
     TRACE_END("void cShop::updateHouseGroup()")
+}
+
+cHouse* cShop::getHouse(UInt _index) const
+{
+    for (cHouse* house : m_houses)
+        if (house->getIndex() == _index)
+            return house;
+    return nullptr;
 }
 
 Bool cShop::hasUnbuiltSite() const

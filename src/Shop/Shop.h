@@ -138,7 +138,9 @@ public:
 
     // Houses.
     const std::vector<cHouse*>& getHouses() const { return m_houses; }
-    cHouse* getHouse(Engine::UInt _index) const { return _index < m_houses.size() ? m_houses[_index] : nullptr; }
+    /// The house of that index (its number in the layout less one), not of that place in the list: a
+    /// layout may leave numbers out. Null for none.
+    cHouse* getHouse(Engine::UInt _index) const;
     Engine::Bool hasUnbuiltSite() const;
     cHouse* getSelectedHouse() const { return m_houseSelected ? getHouse(m_selectedHouse) : nullptr; }
     void selectHouse(Engine::UInt _index)

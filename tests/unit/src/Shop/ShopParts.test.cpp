@@ -117,6 +117,42 @@ TEST_F(cHousesTest, BuildingTakesExactlyEnoughStarsAndAnnouncesTheUpgradeOnce)
     EXPECT_EQ(shop->countBuiltHouses(1, 1, 1), 2u);
 }
 
+// House 3 is left out: house 4 keeps its number, its price and its profile key, and the panel and the build
+// take the house that was clicked.
+TEST_F(cHousesTest, ALayoutThatLeavesANumberOutPricesAndBuildsTheClickedHouse)
+{
+    writeHouses(house(1, 0, 1, 10) + house(2, 0, 2, 20) + house(4, 0, 4, 40) + "<Note/>", 4);
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(100); }));
+    cShop* shop = cShop::getInstance();
+    ASSERT_EQ(shop->getHouses().size(), 3u);
+    cHouse* fourth = shop->getHouses()[2];
+    EXPECT_EQ(fourth->getIndex(), 3u);
+    EXPECT_EQ(shop->getHouse(3), fourth);
+    EXPECT_EQ(shop->getHouse(2), nullptr);
+
+    cHousePanel* panel = cHousePanel::getInstance();
+    cHouse::onBuildClick(fourth->getBuildButton());
+    EXPECT_EQ(panel->getCost(), 40u);
+    EXPECT_EQ(shop->getSelectedHouse(), fourth);
+    cHousePanel::onYes(panel->getYesButton());
+    EXPECT_TRUE(fourth->isBuilt());
+    EXPECT_TRUE(cPlayer::getInstance()->getHouseBuilded(3));
+    EXPECT_FALSE(cPlayer::getInstance()->getHouseBuilded(2));
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 60u);
+}
+
+// Three children numbered 1, 3 and 5: a walk over the numbers up to the count of children would miss house 5.
+TEST_F(cHousesTest, EveryNumberedHouseIsMadeWhicheverNumbersAreLeftOut)
+{
+    writeHouses(house(5, 0, 4, 50) + house(1, 0, 1, 10) + house(3, 0, 2, 30) + house(3, 0, 2, 99), 4);
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(100); }));
+    std::vector<UInt> indices;
+    for (const cHouse* house : cShop::getInstance()->getHouses())
+        indices.push_back(house->getIndex());
+    EXPECT_EQ(indices, (std::vector<UInt>{0, 2, 4}));
+    EXPECT_EQ(cShop::getInstance()->getHouse(2)->getStarsCost(), 30u) << "the first of a number counts";
+}
+
 TEST_F(cHousesTest, AStatueGlowsWhenItsNextStepIsAffordableWithItsHouses)
 {
     writeHouses(house(1, 0, 1, 10, 0, 1, 1), 1);

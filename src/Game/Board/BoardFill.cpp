@@ -86,18 +86,28 @@ void cBoard::fillRandom(const Bool& _blockers)
     cCellTable copy;
     copy.generateTable(getCols(), getRows());
     UInt waitingLocks = 0, blocked = 0, crystals = 0, keys = 0;
+    const auto count = [&](const cBasicItem& _item)
+    {
+        crystals += _item.getPrize() == Crystal;
+        keys += _item.getPrize() == Key;
+        if (!_item.isValid())
+            return false;
+        const Bool waitingLock = _item.getBlock() == Locked && !_item.isReserved();
+        waitingLocks += waitingLock;
+        blocked += _item.getBlock() != Free && !(_item.getBlock() == Locked && _item.isReserved());
+        return true;
+    };
+    // A resumed level's restored items still wait in their pools: they are the board's as much as the
+    // live ones, so the new items are reckoned against both.
+    for (UInt c = 0; c < getCols() && c < m_restoredPools.size(); ++c)
+        if (m_restoredPools[c])
+            for (const cBasicItem* queued : getPool(c))
+                count(*queued);
     for (cBasicCell* cell : getCells())
     {
         const cBasicItem* item = cell->getItem();
-        if (!item)
+        if (!item || !count(*item))
             continue;
-        crystals += item->getPrize() == Crystal;
-        keys += item->getPrize() == Key;
-        if (!item->isValid())
-            continue;
-        const Bool waitingLock = item->getBlock() == Locked && !item->isReserved();
-        waitingLocks += waitingLock;
-        blocked += item->getBlock() != Free && !(item->getBlock() == Locked && item->isReserved());
         cBasicItem* description = new cBasicItem(*item);
         description->setMatched(false);
         description->setMatching(false);

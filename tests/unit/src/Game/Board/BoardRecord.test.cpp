@@ -229,4 +229,45 @@ TEST(BoardRecord, ANewGenerationKeepsTheRestoredItemsOfOtherColumns)
     }
     EXPECT_FALSE(board.getPool(0).empty());
 }
+// A resumed level's restored items count before the new ones are drawn: a crystal on its way is the level's
+// crystal, and a lock waiting among them gets its key.
+TEST(BoardRecord, ANewGenerationReckonsWithTheRestoredItemsStillQueued)
+{
+    struct sCase
+    {
+        const char* name;
+        std::string cell; // colour, level, prize, block
+        Engine::UInt prize;
+    };
+    const sCase cases[] = {{"a restored crystal", std::string("\x00\x00\x01\x00", 4), cBasicItem::Crystal},
+                           {"a restored lock", std::string("\x00\x00\x00\x01", 4), cBasicItem::Key}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sScene scene;
+        ASSERT_NE(scene.build(), nullptr) << scene.error;
+        scene.level.crystalsLeft = 1;
+        cBoard& board = *scene.board;
+        std::string bytes = record(9, 9);
+        for (Engine::UInt r = 0; r < 9; ++r)
+            for (Engine::UInt col = 0; col < 9; ++col)
+                bytes[8 + (r * 9 + col) * 4] = char((col + r) % 3 == 0 ? 3 : (col * 2 + r) % 3); // no three in a row
+        bytes.replace(8 + (8 * 9 + 4) * 4, 4, c.cell); // bottom row, middle column
+        for (Engine::UInt col = 0; col < 9; ++col)
+            bytes.replace(8 + col * 4, 4, std::string(4, '\xFF')); // the top row is drawn anew
+        TestSupport::cMemoryFile file(bytes);
+        board.load(&file);
+        board.fillRandom(false);
+        Engine::UInt crystals = 0, keys = 0;
+        for (Engine::UInt col = 0; col < 9; ++col)
+            for (const cBasicItem* item : board.getPool(col))
+            {
+                crystals += item->getPrize() == cBasicItem::Crystal;
+                keys += item->getPrize() == cBasicItem::Key;
+            }
+        EXPECT_EQ(board.getPool(4).size(), 9u) << "the column's restored items and one new";
+        EXPECT_EQ(crystals, 1u) << "the level lacks one crystal, and one is on its way";
+        EXPECT_EQ(keys, c.prize == cBasicItem::Key ? 1u : 0u);
+    }
+}
 } // namespace

@@ -58,6 +58,9 @@ cBoard::cBoard(cView* _parent) : cBorder(_parent)
 cBoard::~cBoard() noexcept(false)
 {
     TRACE_BEGIN
+    // The items and cells go while the board is whole: a released item deselects itself and leaves the
+    // board's registry, which the cell table's own destructor, run after this one, could no longer serve.
+    clearAll();
     delete cMatcher::getInstance();
     m_selected = nullptr;
     sItems.clear();

@@ -169,4 +169,24 @@ TEST(BoardSetup, ASecondBoardIsRefused)
         EXPECT_STREQ(_text, "Object already exist.");
     }
 }
+// A board deleted in play, an item selected under the cursor: its items deselect and leave it while it is
+// whole, and nothing of it outlives it.
+TEST(BoardSetup, ABoardDeletedInPlayReleasesItsItemsWhileItIsWhole)
+{
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard* board = scene.board;
+    board->fadeBoard(true);
+    scene.settle();
+    ASSERT_TRUE(scene.isFullAndStill());
+    auto* selected = static_cast<cItem*>(board->getCell(0, 0)->getItem());
+    board->select(*selected);
+    ASSERT_EQ(board->getCursor()->getParent(), selected);
+    delete board;
+    scene.board = nullptr;
+    EXPECT_TRUE(cBoard::sItems.empty());
+    EXPECT_EQ(cBoard::getInstance(), nullptr);
+    EXPECT_EQ(cCursor::getInstance(), nullptr);
+    scene.harness.stepFrames(2); // the released items and cells are freed
+}
 } // namespace

@@ -24,7 +24,9 @@ Bool cSlideTask::process(Float _dt)
     // Dividing (rather than multiplying by the reciprocal) gives exactly 0 at p = 1, so the slide ends
     // exactly on the shown position.
     static const Float sine2 = std::sin(2.0f);
-    const Float step = _dt / m_slideTime;
+    // A slide time that is no positive number (a layout's zero or negative "ShowingTime") slides at once:
+    // dividing by it would give a NaN or a slide that never ends.
+    const Float step = std::isfinite(m_slideTime) && m_slideTime > 0.0f ? _dt / m_slideTime : 1.0f;
     m_progress = std::clamp(m_showing ? m_progress + step : m_progress - step, 0.0f, 1.0f);
     const Float e = 1.0f - std::sin(2.0f * m_progress) / sine2;
     m_control->setPosition(

@@ -25,6 +25,7 @@ public:
     virtual const Engine::Bool& isShowing() const { return m_showing; }
     virtual cSlideTask* setShowing(Engine::Bool _showing);
     virtual const Engine::Float& getSlideTime() const { return m_slideTime; }
+    /// Seconds for the whole way; a time that is no positive number slides in the first frame.
     virtual cSlideTask* setSlideTime(Engine::Float _time);
     virtual const Engine::Vector2& getHiddenPosition() const { return m_hiddenPosition; }
     virtual cSlideTask* setHiddenPosition(const Engine::Vector2& _position);

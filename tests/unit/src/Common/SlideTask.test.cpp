@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace Engine;
@@ -45,5 +46,20 @@ TEST_F(SlideTask, HidingFirstMovesAwayFromTheHiddenPlaceThenLeaves)
     const std::vector<Vector2> positions = track();
     EXPECT_GT(positions.front().y, 100.0f);
     EXPECT_EQ(positions.back(), Vector2(0.0f, -600.0f));
+}
+// A slide time of zero, below zero or no number ends in the first frame, on the place it slides to.
+TEST_F(SlideTask, ASlideTimeThatIsNoPositiveNumberEndsInTheFirstFrame)
+{
+    for (const float time : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        for (const bool showing : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << time << (showing ? " showing" : " hiding"));
+            auto* task = new cSlideTask(picture);
+            task->setShowing(showing)->setSlideTime(time)->setHiddenPosition({0.0f, -600.0f})->setShownPosition({0.0f, 100.0f});
+            picture->startAnimation(task);
+            const std::vector<Vector2> positions = track();
+            ASSERT_EQ(positions.size(), 1u);
+            EXPECT_EQ(positions.back(), showing ? Vector2(0.0f, 100.0f) : Vector2(0.0f, -600.0f));
+        }
 }
 } // namespace

@@ -76,7 +76,8 @@ template <class T> void cEffectsManager::prepareEffect(Engine::String _id)
     if (loadEffectXML(_id, effect))
     {
         effect->enable();
-        effect->hide();
+        // The view's own hide, at once: an effect's hide of its own may fade out first.
+        static_cast<Engine::cView*>(effect)->hide();
         m_prototypes[_id] = effect;
     }
     else

@@ -66,6 +66,25 @@ TEST_F(EffectsManagerTest, CopiesAPrototypeReadOnceAndHandsOutHiddenEnabledCopie
     EXPECT_EQ(manager->getRoot()->getChildren().size(), 3u);
 }
 
+// The combo highlight's own hide fades out: its prototype and every copy are hidden at once all the same.
+TEST(EffectsManagerHighlight, APrototypeIsHiddenAtOnceWhateverItsOwnHideDoes)
+{
+    TestSupport::cEngineHarness harness;
+    harness.data("Effects/Effects.xml",
+                 R"(<Effects><Touch Visible="1" Enable="1" ShowTime="0.5" HideTime="0.5"/></Effects>)");
+    harness.start();
+    cEffectsManager manager;
+    cComboHighlightEffect* copy = manager.createEffect<cComboHighlightEffect>("Touch");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isVisible());
+    EXPECT_FALSE(copy->isRealphaing()) << "no fade-out under way";
+    EXPECT_EQ(copy->getAlpha(), 1.0f);
+    harness.stepFrames(40);
+    EXPECT_FALSE(copy->isVisible());
+    for (Engine::cView* view : manager.getRoot()->getChildren())
+        EXPECT_FALSE(view->isVisible());
+}
+
 TEST_F(EffectsManagerTest, AMissingIdGivesNullAndAfterFreeAllPrototypesAreMadeAgain)
 {
     EXPECT_EQ(manager->createEffect<Engine::cControl>("Missing"), nullptr);

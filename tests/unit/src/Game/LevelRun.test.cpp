@@ -294,6 +294,52 @@ TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
     EXPECT_EQ(game->getProgressBar()->getProgress(), progress) << "nothing matched on the way in";
 }
 
+// A level saved half-way and then won: its save goes the moment the aim is reached, before the finish
+// panel, and a save of the player on the finish panel (a quit there) writes none, so the next start of
+// the game offers no finished level to continue and starts a fresh one.
+TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
+{
+    TestSupport::cTempFolder home;
+    const std::string rules = balance(300, R"(bronze="10" silver="20" gold="30" start="60")");
+    {
+        cLevelScreen level(home.path(), rules);
+        level.enter();
+        seedRandom(7);
+        ASSERT_TRUE(level.stepUntil([&] { return level.boardReady(); }, 300));
+        ASSERT_TRUE(level.playMove());
+        ASSERT_TRUE(level.stepUntil([&] { return level.boardReady(); }, 300));
+        ASSERT_LT(level.game->getProgressBar()->getProgress(), 300.0f);
+        cPlayer::save();
+        ASSERT_TRUE(cGame::isSaveGameExist());
+
+        // The first frame that sees the board finished sees the save gone.
+        bool finished = false, savedAtTheEnd = true;
+        const auto ready = [&] {
+            if (!finished && level.board->isFinished())
+            {
+                finished = true;
+                savedAtTheEnd = cGame::isSaveGameExist();
+            }
+            return finished || level.boardReady();
+        };
+        for (int moves = 0; !finished; ++moves)
+        {
+            ASSERT_LT(moves, 60);
+            ASSERT_TRUE(level.playMove()) << "score " << level.game->getScore();
+            ASSERT_TRUE(level.stepUntil(ready, 300));
+        }
+        EXPECT_FALSE(level.game->getFinishPanel()->isShown());
+        EXPECT_FALSE(savedAtTheEnd) << "deleted as the level ends";
+        ASSERT_TRUE(level.stepUntil([&] { return level.game->getFinishPanel()->isShown(); }, 300));
+        cPlayer::save();
+        EXPECT_FALSE(cGame::isSaveGameExist()) << "nothing saved on the finish panel";
+    }
+    cLevelScreen level(home.path(), rules);
+    level.enter();
+    EXPECT_EQ(level.game->getProgressBar()->getProgress(), 0.0f);
+    EXPECT_EQ(level.game->getTimeBar()->getTime(), 60.0f);
+}
+
 // The board's first tips in a level, with the game's own tips and achievements: the round-start tip
 // points at an item of a possible move once the counter is over; an achievement whose counter passes its
 // threshold while the tip is up opens only after the player closes the tip with its OK button; after the

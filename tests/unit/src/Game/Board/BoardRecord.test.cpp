@@ -138,7 +138,8 @@ TEST(BoardRecord, ItemsAreQueuedInTheirColumnsLowestFirst)
 }
 
 // A settled sample board writes rows, columns and one record per cell row by row (an empty cell as
-// four 0xFF); a fresh board that reads it queues items that refill every cell as it was.
+// four 0xFF, an item as its colour, level, prize and block); a fresh board that reads it queues items
+// that refill every cell as it was, those with both a prize and a blocker too.
 TEST(BoardRecord, ASavedBoardComesBackCellForCell)
 {
     std::string saved;
@@ -159,9 +160,30 @@ TEST(BoardRecord, ASavedBoardComesBackCellForCell)
         ASSERT_EQ(withGap.bytes.size(), 8u + 81u * 4u);
         EXPECT_EQ(withGap.bytes.substr(0, 8), le32(9) + le32(9));
         EXPECT_EQ(withGap.bytes.substr(8 + 2 * 4, 4), std::string(4, '\xFF'));
+        // Items that carry both a prize and a blocker: each field keeps its own byte.
+        const struct
+        {
+            Engine::UInt col, row;
+            cBasicItem::eItemPrize prize;
+            cBasicItem::eItemBlock block;
+        } marked[] = {{0, 8, cBasicItem::Crystal, cBasicItem::BoundTwice},
+                      {4, 8, cBasicItem::Key, cBasicItem::Locked},
+                      {8, 7, cBasicItem::Crystal, cBasicItem::BoundOnce}};
+        for (const auto& m : marked)
+        {
+            board.getCell(m.col, m.row)->getItem()->setPrize(m.prize);
+            board.getCell(m.col, m.row)->getItem()->setBlock(m.block);
+        }
         cWrittenFile file;
         board.save(&file);
         saved = file.bytes;
+        for (const auto& m : marked)
+        {
+            const cBasicItem* at = board.getCell(m.col, m.row)->getItem();
+            EXPECT_EQ(saved.substr(8 + (m.row * 9 + m.col) * 4, 4),
+                      (std::string{char(at->getColor()), char(at->getLevel()), char(m.prize), char(m.block)}))
+                << m.col << "," << m.row;
+        }
         for (Engine::UInt r = 0; r < 9; ++r)
             for (Engine::UInt c = 0; c < 9; ++c)
             {

@@ -148,6 +148,28 @@ TEST_F(Progression, EarnedStarsPayForStagesWhileTheActLasts)
     EXPECT_TRUE(balance().isActCompleted());
 }
 
+// The stars a stage needs, no more, complete it; one star short leaves it waiting.
+TEST_F(Progression, ExactlyTheStarsAStageNeedsCompleteIt)
+{
+    struct sCase
+    {
+        ULong earned, won;
+        UInt stage;
+        ULong left;
+    };
+    const sCase cases[] = {{40, 60, 1, 0}, {40, 59, 0, 99}, {0, 200, 2, 0}, {0, 100, 1, 0}};
+    start(progressionBalance(2, 3, 100));
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.earned << " + " << c.won);
+        player().setCurrentStage(0);
+        player().setEarnedStars(c.earned);
+        balance().completeLevel(0, c.won, 2);
+        EXPECT_EQ(player().getCurrentStage(), c.stage);
+        EXPECT_EQ(player().getEarnedStars(), c.left);
+    }
+}
+
 TEST_F(Progression, AStageNeedingMoreThanIsLeftWaits)
 {
     start(replaced(progressionBalance(1, 2, 100), "<Stage1 needStars=\"100\"/>", "<Stage1 needStars=\"200\"/>"));

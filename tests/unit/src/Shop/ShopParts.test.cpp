@@ -9,6 +9,7 @@
 #include "engine/UI/Progress.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/TextButton.h"
+#include "src/Common/AchievementManager.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/House.h"
@@ -16,6 +17,7 @@
 #include "src/Shop/Scroll.h"
 #include "src/Shop/UnlockUpgradePanel.h"
 #include "src/Shop/UpgradeMedal.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
 #include <cmath>
@@ -250,6 +252,159 @@ TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
     cScroll::onButton(buy);
     EXPECT_FALSE(player->getItemAvailable(1, 2));
     EXPECT_EQ(player->getStars(), 10u);
+}
+
+/// The shop's balance with every step at a price of its own, 10 x (level + 1) + step stars, and no
+/// houses needed; levels of three steps.
+std::string ownPricesBalance()
+{
+    std::string upgrades = "<Upgrades>";
+    for (int c = 0; c < 6; ++c)
+    {
+        upgrades += "<Color" + std::to_string(c) + ">";
+        for (int l = 0; l < 3; ++l)
+        {
+            upgrades += "<Level" + std::to_string(l) + R"( MaxUpgrade="2">)";
+            for (int s = 0; s < 3; ++s)
+                upgrades += "<Upgrade" + std::to_string(s) + R"( Price=")" + std::to_string(10 * (l + 1) + s) + R"("/>)";
+            upgrades += "</Level" + std::to_string(l) + ">";
+        }
+        upgrades += "</Color" + std::to_string(c) + ">";
+    }
+    upgrades += "</Upgrades>";
+    std::string text = TestSupport::shopBalance();
+    const std::size_t from = text.find("<Upgrades>");
+    const std::size_t to = text.find("</Upgrades>") + std::string("</Upgrades>").size();
+    return text.replace(from, to - from, upgrades);
+}
+
+class cScrollBuyTest : public cScrollTest
+{
+protected:
+    void SetUp() override
+    {
+        cScrollTest::SetUp();
+        harness.data("Balance.xml", ownPricesBalance());
+        harness.data("Shop/Scroll.xml",
+                     TestSupport::scrollLayout(3, 2, R"(<ButtonDisable position="400,420" size="80,80"/>)"));
+    }
+    /// Opens the scroll of _colour and waits until it stands open.
+    void open(int _colour)
+    {
+        scroll()->showModal(cBasicItem::eItemColor(_colour));
+        ASSERT_TRUE(waitFor([&] { return !scroll()->isTaskRunning(); }));
+    }
+    cScroll::sLevel& level(int _colour, UInt _level)
+    {
+        return scroll()->getColorInfo(cBasicItem::eItemColor(_colour))->levels[_level];
+    }
+    /// Selects the level and clicks the buy button.
+    void buy(UInt _level)
+    {
+        scroll()->selectLevel(_level, -1);
+        cScroll::onButton(scroll()->getBuyButton());
+    }
+};
+
+// Opening a level charges that level's own step 0 and reveals the next level's medal with its opening
+// animation in place of its locked medal; the top level reveals nothing. Each step of an owned level
+// charges its own price, and the level counts as complete only with its last step.
+TEST_F(cScrollBuyTest, OpeningALevelChargesItsOwnPriceAndRevealsTheNextLevel)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(500); }));
+    cPlayer* player = cPlayer::getInstance();
+    open(1); // colour 1 starts with level 0 owned at step 0
+    ASSERT_TRUE(level(1, 2).disabledMedal->isVisible());
+
+    buy(1);
+    EXPECT_TRUE(player->getItemAvailable(1, 1));
+    EXPECT_EQ(player->getItemUpgrade(1, 1), 0u);
+    EXPECT_EQ(player->getStars(), 500u - 20u) << "level 1's own step 0";
+    EXPECT_FALSE(player->getItemUpgraded(1, 1));
+    EXPECT_FALSE(level(1, 2).disabledMedal->isVisible());
+    EXPECT_TRUE(level(1, 2).medal->isVisible());
+    EXPECT_TRUE(level(1, 2).medal->isAnimated()) << "it comes into view with its opening";
+    EXPECT_FALSE(level(1, 1).medal->isAnimated());
+
+    buy(2);
+    EXPECT_TRUE(player->getItemAvailable(1, 2));
+    EXPECT_EQ(player->getStars(), 480u - 30u);
+
+    buy(1);
+    EXPECT_EQ(player->getItemUpgrade(1, 1), 1u);
+    EXPECT_EQ(player->getStars(), 450u - 21u);
+    EXPECT_FALSE(player->getItemUpgraded(1, 1)) << "one step short";
+    buy(1);
+    EXPECT_EQ(player->getItemUpgrade(1, 1), 2u);
+    EXPECT_EQ(player->getStars(), 429u - 22u);
+    EXPECT_TRUE(player->getItemUpgraded(1, 1));
+    EXPECT_FALSE(player->getAllItemsUpgraded());
+
+    buy(1); // complete: nothing more to buy
+    EXPECT_EQ(player->getStars(), 407u);
+}
+
+// A level of a single step is complete with the purchase of the level itself.
+TEST_F(cScrollBuyTest, ALevelOfOneStepIsCompleteOnceBought)
+{
+    harness.data("Shop/Scroll.xml", TestSupport::scrollLayout(3, 0, R"(<ButtonDisable position="400,420" size="80,80"/>)"));
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(500); }));
+    open(1);
+    buy(1);
+    EXPECT_TRUE(cPlayer::getInstance()->getItemAvailable(1, 1));
+    EXPECT_TRUE(cPlayer::getInstance()->getItemUpgraded(1, 1));
+    EXPECT_FALSE(cPlayer::getInstance()->getItemUpgraded(1, 2));
+}
+
+// "All items upgraded" (and its achievement) waits for the last step of every level of every colour:
+// a purchase that completes all but the top level of one colour leaves it unset; the purchase that
+// completes that top level sets it.
+TEST_F(cScrollBuyTest, AllItemsUpgradedWaitsForTheTopLevelOfEveryColour)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) {
+        _player.setStars(500);
+        for (UInt c = 0; c < 6; ++c)
+            for (UInt l = 0; l < 3; ++l)
+            {
+                _player.setItemAvailable(c, l, true);
+                _player.setItemUpgrade(c, l, 2);
+                _player.setItemUpgraded(c, l, true);
+            }
+        _player.setItemUpgrade(1, 0, 1); // bought next
+        _player.setItemUpgraded(1, 0, false);
+        _player.setItemUpgrade(5, 2, 1); // the top level, still a step short
+        _player.setItemUpgraded(5, 2, false);
+    }));
+    cPlayer* player = cPlayer::getInstance();
+    cAchievementManager* achievements = cAchievementManager::getInstance();
+    open(1);
+    buy(0);
+    EXPECT_TRUE(player->getItemUpgraded(1, 0));
+    EXPECT_FALSE(player->getAllItemsUpgraded()) << "colour 5's top level is a step short";
+    harness.stepFrames(3);
+    EXPECT_FALSE(achievements->isAchievementOpened(ACHIEVE_UPGRADE_ALL));
+
+    scroll()->closeImmediately();
+    open(5);
+    buy(2);
+    EXPECT_EQ(player->getItemUpgrade(5, 2), 2u);
+    EXPECT_TRUE(player->getAllItemsUpgraded());
+    EXPECT_TRUE(waitFor([&] { return achievements->isAchievementOpened(ACHIEVE_UPGRADE_ALL); }, 20));
+}
+
+// A first purchase marks the shop's opening tips done, up to the one that shows the sun rising.
+TEST_F(cScrollBuyTest, AFirstPurchaseMarksTheShopsOpeningTipsDone)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(500); }));
+    cTutorials* tips = cTutorials::getInstance();
+    const eTip opening[] = {Tip_SHOP_SECOND, Tip_SUN_RISE, Tip_SUN_RISED, Tip_SHOP_AVAILABLE};
+    for (eTip tip : opening)
+        ASSERT_FALSE(tips->isTipCompleted(tip)) << tip;
+    open(1);
+    buy(1);
+    ASSERT_TRUE(cPlayer::getInstance()->getItemAvailable(1, 1));
+    for (eTip tip : opening)
+        EXPECT_TRUE(tips->isTipCompleted(tip)) << tip;
 }
 
 TEST_F(cScrollTest, TheScrollOpensInItsTimesAndFadesOut)

@@ -1,9 +1,12 @@
 // The level controller with its HUD on the headless engine (no board yet): the background rotation,
 // scores through the crystal gates, the keyed pause, the menu button and Escape, the start counter and
-// the buy-steps panel with a purchase that arrives after the level is gone.
+// the buy-steps panel with a purchase that arrives after the level is gone; in the whole game, the
+// menu's exit to the shop.
 #include "src/Game/Game.h"
 
 #include "engine/base/Trace.h"
+#include "engine/files/File.h"
+#include "engine/files/FileManager.h"
 #include "engine/input/Input.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/MultilineTextBox.h"
@@ -15,11 +18,14 @@
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/FinishLevelPanel.h"
 #include "src/Game/GameMenu.h"
+#include "src/Game/GameModule.h"
+#include "src/Shop/ShopModule.h"
 #include "src/Game/ProgressBar.h"
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"
 #include "tests/unit/src/Game/LevelFixture.h"
 #include "tests/unit/src/MainMenu/MenuFixture.h"
+#include "tests/unit/src/Shop/ShopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +259,39 @@ TEST_F(Level, BuyingStepsPaysAtOnceAndAddsTheStepsWhenTheFlightArrives)
     EXPECT_EQ(game->getTimeBar()->getTime(), 40.0f);
     panel->close();
     EXPECT_TRUE(game->isEnabled());
+}
+
+using LevelExit = TestSupport::cShopTest;
+
+// "Yes" to the in-game menu's exit question drops the running level's save at once, before the shop
+// module that follows has run, so the level is not offered again; the shop then runs and the abandoned
+// level counts for nothing.
+TEST_F(LevelExit, YesDropsTheRunningLevelsSaveAtOnceAndRunsTheShop)
+{
+    ASSERT_TRUE(enterShop());
+    cApplication::getInstance()->startModule(cGameModule::getInstance());
+    ASSERT_TRUE(stepUntil(cGameModule::getInstance(), MODULE_RUNNING));
+    {
+        std::unique_ptr<iFile> save = cFileManager::getInstance()->create(cGame::getSaveFileName(), true);
+        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(save->write("save", 4), 4u);
+    }
+    ASSERT_TRUE(cGame::isSaveGameExist());
+    const UInt levels = cPlayer::getInstance()->getLevelsComplete();
+
+    cGame::OnButton(cGame::getInstance()->getMenuButton());
+    cGameMenu* menu = cGameMenu::getInstance();
+    ASSERT_TRUE(menu->isShown());
+    cGameMenu::onButton(menu->getExitButton());
+    const std::vector<cYesNo*> questions = TestSupport::openPanels();
+    ASSERT_EQ(questions.size(), 1u);
+    cYesNo::onYes(questions.front()->getYesButton());
+    EXPECT_FALSE(cGame::isSaveGameExist());
+    EXPECT_NE(cShopModule::getInstance()->getStatus(), MODULE_RUNNING);
+
+    ASSERT_TRUE(stepUntil(cShopModule::getInstance(), MODULE_RUNNING));
+    EXPECT_FALSE(cGame::isSaveGameExist());
+    EXPECT_EQ(cPlayer::getInstance()->getLevelsComplete(), levels);
 }
 
 TEST_F(Level, StepsThatArriveAfterTheLevelIsGoneAreDroppedAndFreed)

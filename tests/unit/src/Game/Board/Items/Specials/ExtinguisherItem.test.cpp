@@ -2,6 +2,8 @@
 #include "src/Game/Board/Items/Specials/ExtinguisherItem.h"
 
 #include "src/Common/AnimatedControl.h"
+#include "src/Effects/SimpleMatchEffect.h"
+#include "src/Game/Board/Matches/BasicMatch.h"
 #include "src/Game/Board/CellTable.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
 #include "tests/unit/src/Game/Board/Items/Specials/SpecialScene.h"
@@ -99,6 +101,109 @@ TEST(ExtinguisherItem, EachWaterFliesToItsOwnTarget)
                                                 {0.0f, from + Vector2(60.0f, 0.0f)},
                                                 {90.0f, from + Vector2(0.0f, 60.0f)},
                                                 {180.0f, from + Vector2(-60.0f, 0.0f)}}));
+}
+
+/// A player's hand on the scene: the cursor over the item for a frame, then the left button, and a drag
+/// of _dy when given.
+void press(cScene& _scene, const cItem& _item, int _dy = 0)
+{
+    _scene.harness().setCursor(int(_item.getPosition().x), int(_item.getPosition().y));
+    _scene.step();
+    _scene.harness().control(520);
+    if (_dy != 0)
+    {
+        _scene.harness().setCursor(int(_item.getPosition().x), int(_item.getPosition().y) + _dy);
+        _scene.step();
+    }
+}
+
+void release(cScene& _scene)
+{
+    _scene.harness().control(512);
+}
+
+/// Clicks the extinguisher, then presses it again (dragging it by _dy when given), as a player fires it.
+void fire(cScene& _scene, cExtinguisherItem& _extinguisher, int _dy = 0)
+{
+    press(_scene, _extinguisher);
+    release(_scene);
+    ASSERT_TRUE(_extinguisher.isSelected());
+    ASSERT_FALSE(_extinguisher.isActivated());
+    press(_scene, _extinguisher, _dy);
+    EXPECT_TRUE(_extinguisher.isActivated());
+}
+
+// The first click selects the extinguisher, the release of the second fires it: one step, and the
+// extinguisher alone as the move's match, which puts out the fire around it as it goes. A second press
+// dragged into a swap that makes no match fires nothing; the activation stays, so the next click fires.
+TEST(ExtinguisherItem, ASecondClickFiresItAloneForOneStep)
+{
+    for (const bool dragged : {false, true})
+    {
+        SCOPED_TRACE(dragged);
+        cScene scene(5, 2, "<Effects/>", PATTERNS);
+        scene.fill({"4 4 . 4 1", "1 2 1 2 1"});
+        cExtinguisherItem* extinguisher = putSpecial<cExtinguisherItem>(scene, 2, 0, 3);
+        extinguisher->setSize({60.0f, 60.0f});
+        fire(scene, *extinguisher, dragged ? 30 : 0);
+        if (dragged)
+        {
+            EXPECT_FALSE(extinguisher->isSelected()) << "the drag swapped it, and back";
+            release(scene);
+            scene.step(8);
+            ASSERT_EQ(scene.cell(2, 0)->getItem(), extinguisher);
+            EXPECT_TRUE(scene.matcher.getPendingMatches().empty());
+            press(scene, *extinguisher);
+        }
+        EXPECT_EQ(scene.rules.steps, 0u) << "not before the release";
+        release(scene);
+        EXPECT_EQ(scene.rules.steps, 1u);
+        ASSERT_EQ(scene.matcher.getPendingMatches().size(), 1u);
+        const cBasicMatch* match = *scene.matcher.getPendingMatches().begin();
+        EXPECT_TRUE(match->isMoveMatch());
+        ASSERT_EQ(match->getSize(), 1u);
+        EXPECT_EQ(match->getNodes().front(), extinguisher);
+
+        scene.step(12, true); // the match's time, then the item's destroy delay
+        EXPECT_EQ(scene.cell(2, 0)->getItem(), nullptr) << "the match took the extinguisher";
+        EXPECT_EQ(scene.rules.steps, 1u);
+        for (Engine::UInt col : {0u, 1u, 3u})
+            EXPECT_TRUE(scene.at(col, 0)->isReplaced()) << col;
+        EXPECT_FALSE(scene.at(4, 0)->isReplaced());
+    }
+}
+
+/// Board rules without a match manager: a fired item can make no match.
+class cNoMatcherRules : public BoardText::cSpyRules
+{
+public:
+    cMatcher* getMatcher() const override { return nullptr; }
+};
+
+// With no match to be made, firing still spends the step; the colour's burst goes off where the
+// extinguisher stood and the extinguisher is destroyed on its own.
+TEST(ExtinguisherItem, FiredWithoutAMatchItBurstsOnItsOwn)
+{
+    cScene scene(3, 1,
+                 "<Effects><SimpleMatch3 Visible='0' Enable='1'><Pyro pyro_file='Particles/test.pyro' "
+                 "LiveTime='5'/></SimpleMatch3></Effects>",
+                 PATTERNS);
+    cNoMatcherRules rules;
+    scene.board->setRules(rules);
+    scene.fill({"1 . 2"});
+    cExtinguisherItem* extinguisher = putSpecial<cExtinguisherItem>(scene, 1, 0, 3);
+    extinguisher->setSize({60.0f, 60.0f});
+    const Vector2 at = extinguisher->getPosition();
+    fire(scene, *extinguisher);
+    release(scene);
+    EXPECT_EQ(rules.steps, 1u);
+    const auto bursts = childrenOf<cSimpleMatchEffect>(scene.board);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts.front()->getPosition(), at);
+    EXPECT_TRUE(bursts.front()->isShown());
+    scene.step(4);
+    EXPECT_EQ(scene.cell(1, 0)->getItem(), nullptr);
+    scene.board->setRules(scene.rules);
 }
 
 // The board model's action recolours at once what the visible one puts out over time; an upgrade past

@@ -248,6 +248,38 @@ const sBlockerCase blockerCases[] = {
      0, 0},
 };
 
+// Each mark's bonus stars are its own, times the difficulty when the act says so (none at difficulty 0).
+TEST_F(Progression, BonusStarsByMarkAndDifficulty)
+{
+    struct sCase
+    {
+        const char* multiply; // the attribute, or nothing
+        ULong difficulty;
+        ULong bronze, silver, gold;
+    };
+    const sCase cases[] = {
+        {"", 3, 4, 6, 8},
+        {R"(multiBonusByDif="0")", 3, 4, 6, 8},
+        {R"(multiBonusByDif="1")", 3, 12, 18, 24},
+        {R"(multiBonusByDif="1")", 1, 4, 6, 8},
+        {R"(multiBonusByDif="1")", 0, 0, 0, 0},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.multiply << " at " << c.difficulty);
+        TearDown();
+        start(replaced(progressionBalance(1, 1, 100), "<LevelStars/>",
+                       std::string(R"(<LevelStars normal="1" bronze="2" silver="3" gold="5" normalBonus="9" )"
+                                   R"(bronzeBonus="4" silverBonus="6" goldBonus="8" )") +
+                           c.multiply + "/>"));
+        player().setMinDifficulty(0);
+        player().setDifficulty(c.difficulty);
+        EXPECT_EQ(balance().getLevelBronzeBonusStars(), c.bronze);
+        EXPECT_EQ(balance().getLevelSilverBonusStars(), c.silver);
+        EXPECT_EQ(balance().getLevelGoldBonusStars(), c.gold);
+    }
+}
+
 TEST_F(Progression, BlockerKindsFollowTheStagesProbabilities)
 {
     for (const sBlockerCase& c : blockerCases)

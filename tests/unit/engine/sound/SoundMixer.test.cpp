@@ -98,10 +98,11 @@ TEST_F(SoundMixerTest, GainsFollowTheInstanceAndEffectsVolumesFromTheNextFrame)
     ASSERT_TRUE(m_mixer->play(instance));
     EXPECT_FLOAT_EQ(voice(0).gain, 0.25f);
     EXPECT_FLOAT_EQ(voice(0).pitch, 1.25f);
-    m_mixer->setSoundVolume(1.0f);
+    // 0.8, not 1: a frame step that dropped the effects volume would give the instance's 0.5 alone.
+    m_mixer->setSoundVolume(0.8f);
     EXPECT_FLOAT_EQ(voice(0).gain, 0.25f);
     m_mixer->process();
-    EXPECT_FLOAT_EQ(voice(0).gain, 0.5f);
+    EXPECT_FLOAT_EQ(voice(0).gain, 0.4f);
     m_mixer->stopAndDeleteSound(instance);
 }
 

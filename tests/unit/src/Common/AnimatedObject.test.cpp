@@ -73,6 +73,39 @@ void startFollowUp(void*)
     s_log->add(std::string("animated ") + (s_owner->isAnimated() ? "yes" : "no"));
 }
 
+// The last task's finish callback already sees the object still: a callback that starts the next
+// animation only when none runs can rely on it.
+TEST_F(AnimatedObject, TheLastTasksFinishCallbackSeesNothingAnimated)
+{
+    s_log = &log;
+    s_owner = picture;
+    static const char a[] = "a";
+    picture->startAnimation((new cProbeTask("a", 1, log))->setFinishCallback(&logFinish, const_cast<char*>(a)));
+    log.events.clear();
+    frame();
+    EXPECT_EQ(log.events, (Strings{"frame 1", "a process", "a finish", "a callback, animated no", "a deleted"}));
+}
+
+// A copy (an effect made from its prototype) starts with no tasks: it runs none of the prototype's, and
+// each deletes only its own.
+TEST_F(AnimatedObject, ACopyRunsNoneOfItsPrototypesTasks)
+{
+    picture->startAnimation(new cProbeTask("a", -1, log));
+    {
+        cAnimatedControl<Engine::cPicture> copy(*picture);
+        EXPECT_FALSE(copy.isAnimated());
+        EXPECT_TRUE(picture->isAnimated());
+        log.events.clear();
+        copy.cAnimatedObject::process();
+        EXPECT_TRUE(log.events.empty());
+        copy.startAnimation(new cProbeTask("b", -1, log));
+    }
+    EXPECT_EQ(log.events, (Strings{"b start", "b deleted"}));
+    EXPECT_TRUE(picture->isAnimated());
+    frame();
+    EXPECT_EQ(log.events.back(), "a process");
+}
+
 TEST_F(AnimatedObject, ATaskStartedFromAFinishCallbackIsProcessedFromTheNextFrame)
 {
     s_log = &log;

@@ -54,7 +54,9 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
         Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(button.layout);
         ASSERT_NE(node, nullptr);
         if (button.element)
+        {
             ASSERT_TRUE(node->get(button.element, node));
+        }
         const Engine::WString& value = (*node)[L"Picture"];
         const std::string picture(value.begin(), value.end());
         Engine::cAnimButton loaded(nullptr);

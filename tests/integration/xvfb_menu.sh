@@ -13,7 +13,7 @@ connect_window
 
 # First start: the name dialog's panel covers the centre, whole.
 wait_for_line 'New profile asked'
-grab_until first 60 looks first "250,300:242A59 775,300:242A59 250,510:212249 775,510:27284C"
+grab_until first 60 looks first "250,300:202859 775,300:202859 250,510:191F49 775,510:191F49"
 xdotool type --delay 50 "Tester"
 xdotool key Return
 wait_for_line 'Player "Tester" plays'
@@ -71,7 +71,7 @@ xdotool key Escape
 grab_until credits_closed 60 menu_at_rest credits_closed
 click_at 512 400
 achievements_shown() {
-    holds "differs menu $1 0 0 1024 768" "looks $1 212,400:232855 212,150:282F63 812,650:252849 512,700:396CD2"
+    holds "differs menu $1 0 0 1024 768" "looks $1 212,400:1E2655 212,150:262F64 812,650:171D46 512,700:396CD2"
 }
 grab_until achievements 60 achievements_shown achievements
 xdotool mousemove --window "$window" 512 400

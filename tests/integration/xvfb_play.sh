@@ -54,6 +54,12 @@ drag 3 4 4 4
 drag 4 5 4 6
 drag 2 2 2 3
 
+# The in-game menu opens over the level, whole: its panel's deep blue and its buttons. Escape closes it again.
+xdotool key Escape
+grab_until paused 60 looks paused "330,220:212C58 690,220:212C58 690,520:1D2850 600,410:396CD2 600,480:396CD2"
+xdotool key Escape
+grab_until unpaused 60 differs paused unpaused 312 200 712 570
+
 # Closing the window asks over the level, in the middle of the screen: its "No" answers and play goes on. A
 # click while the question still fades in is lost, so it is clicked again until the answer is logged.
 close_window "$window"
@@ -63,12 +69,6 @@ answered_no() {
     logged_within 'Exit question answered no' 10
 }
 poll 90 answered_no || fail "a click on the exit question's \"No\" did not answer it"
-
-# The in-game menu opens over the level, whole: its panel's deep blue and its buttons. Escape closes it again.
-xdotool key Escape
-grab_until paused 60 looks paused "330,220:212C58 690,220:212C58 690,520:1D2850 600,410:396CD2 600,480:396CD2"
-xdotool key Escape
-grab_until unpaused 60 differs paused unpaused 312 200 712 570
 
 close_window "$window" confirm
 wait_for_exit "$game_pid" 60

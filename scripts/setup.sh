@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libopenal-dev libopenal1 libexpat1-dev zlib1g-dev libminizip-dev libjpeg62-turbo-dev
     libpng-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
-    xvfb xauth xdotool openbox sox imagemagick libjpeg-turbo-progs python3 libx11-6 libx11-dev
+    xvfb xauth x11-utils xdotool openbox sox imagemagick libjpeg-turbo-progs python3 libx11-6 libx11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 

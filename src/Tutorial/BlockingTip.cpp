@@ -244,7 +244,8 @@ void cBlockingTip::setTipRect(const cRect& _rect)
 {
     TRACE_BEGIN
     dropSelectRect();
-    if (m_layout)
+    // No target rectangle, no frame: one fitted to nothing would still draw its corners at the screen's corner.
+    if (m_layout && !isEmpty(_rect))
     {
         m_selectRect = new cBorder(getParent());
         iXML* node = nullptr;

@@ -15,11 +15,14 @@
 #include "src/Game/Board/Items/Item.h"
 #include "src/Tutorial/BlockingTip.h"
 #include "src/Tutorial/VideoTutorial.h"
+#include "platform/d3d8/recording/RecordingDevice.h"
 #include "tests/unit/src/GameData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 using namespace Engine;
@@ -375,6 +378,57 @@ TEST(SampleTutorial, TheTipsAndBothWindowsLoad)
     {
         FAIL() << _error;
     }
+}
+
+/// The game's own tip windows on a 1024 x 768 screen, drawn by the recording device.
+class SampleTips : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::copySampleData(harness, {"Tutorial", "fonts", "UI/Art", "MainMenu/Art", "Sounds"});
+        harness.data("sys/settings.xml", R"(<settings><graphics width="1024" height="768"/></settings>)");
+        harness.start();
+        tutorials = new cTutorials(nullptr);
+    }
+    void TearDown() override { delete tutorials; }
+    /// The visible corners of every quad the next drawn frame draws, in window pixels, once _seconds have passed.
+    std::vector<Vector2> drawnAfter(float _seconds)
+    {
+        harness.stepFrames(static_cast<unsigned>(_seconds / 0.016f));
+        harness.device().clearRecord();
+        for (int i = 0; i < 60 && harness.device().draws().empty(); ++i)
+            harness.stepFrames(1);
+        std::vector<Vector2> corners;
+        for (const Platform::sRecordedDraw& draw : harness.device().draws())
+            if (draw.stride == 24) // position, colour, texture coordinates
+                for (Platform::UINT k = 0; k < draw.elementCount(); ++k)
+                    if (draw.read<std::uint32_t>(k, 12) >> 24 != 0)
+                        corners.emplace_back(draw.read<float>(k, 0) + 0.5f, draw.read<float>(k, 4) + 0.5f);
+        return corners;
+    }
+    static int near(const std::vector<Vector2>& _corners, const cRect& _area)
+    {
+        return static_cast<int>(std::count_if(_corners.begin(), _corners.end(), [&](const Vector2& _c) {
+            return _area.left <= _c.x && _c.x <= _area.right && _area.top <= _c.y && _c.y <= _area.bottom;
+        }));
+    }
+
+    cEngineHarness harness;
+    cTutorials* tutorials = nullptr;
+};
+
+// A tip with a target and no frame (the progress bar's, the first of a level with a crystal) draws nothing
+// at the screen's corner, where a frame fitted to no rectangle would stand.
+TEST_F(SampleTips, ATipWithoutAFrameDrawsNothingInTheScreensCorner)
+{
+    Vector2 target(70.0f, 390.0f);
+    cRect none;
+    ASSERT_TRUE(tutorials->tryShowTip(target, none, Tip_PROGRESS_BAR, nullptr, false, 0, nullptr));
+    const std::vector<Vector2> corners = drawnAfter(1.0f);
+    ASSERT_GT(near(corners, cRect(0, 0, 1024, 768)), 0) << "the tip draws";
+    EXPECT_EQ(near(corners, cRect(0, 0, 48, 48)), 0);
+    EXPECT_EQ(static_cast<cBlockingTip*>(tutorials->getCurrentWindow())->getSelectRect(), nullptr);
 }
 
 TEST_F(TutorialsTest, TheVideoFadesInPlaysFadesOutWaitsAndStartsAgain)

@@ -1,6 +1,6 @@
 // The sample layouts leave room for what they place: a dialog's title stands inside its frame, the profile
-// screen covers the menu's title, the credits' Back button stands clear of the art's row of balls, and the
-// more-games roll shows one page at a time.
+// screen covers the menu's title, the credits' Back button stands clear of the art's row of balls, the
+// more-games roll shows one page at a time, and the finish panel names its score and its stars.
 #include "engine/files/XML.h"
 #include "engine/graphics/RenderRecords.h"
 #include "engine/resources/ResourceManager.h"
@@ -63,7 +63,8 @@ protected:
     void SetUp() override
     {
         for (const char* layout : {"MainMenu/Options.xml", "Game/Options.xml", "UI/SelectUser.xml",
-                                   "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml"})
+                                   "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml",
+                                   "Game/Game.xml"})
             harness.data(layout, readFile(DATA / layout));
         TestSupport::copySampleData(harness, {"fonts"});
         harness.start();
@@ -175,3 +176,37 @@ TEST_F(SampleLayouts, TheMoreGamesRollShowsOnePageAtATime)
     EXPECT_LE(centre - pitch + half, 0.0f) << "the previous page shows at the left";
 }
 } // namespace
+
+// The finish panel's two counts each have a label on their own row, inside the panel and left of the counts'
+// column (the score's icon and back begin it), so that the player can tell the score from the stars.
+TEST_F(SampleLayouts, TheFinishPanelLabelsItsScoreAndItsStars)
+{
+    const char* game = "Game/Game.xml";
+    const sBox panel = frame(game, "FinishLevelPanel");
+    const float column = std::min(frame(game, "FinishLevelPanel/ScoresBack").left,
+                                  frame(game, "FinishLevelPanel/ScoresIco").left);
+    const struct
+    {
+        const char* label;
+        const char* count;
+    } rows[] = {{"BackText/ScoresLabel", "ScoresText"}, {"BackText/StarsLabel", "StarsText"}};
+    std::vector<std::wstring> texts;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        Engine::iXML* label = node(game, std::string("FinishLevelPanel/") + row.label);
+        Engine::iXML* count = node(game, std::string("FinishLevelPanel/") + row.count);
+        ASSERT_TRUE(label && count);
+        texts.push_back((*label)[L"String"]);
+        const sBox text = ink(game, std::string("FinishLevelPanel/") + row.label);
+        ASSERT_LT(text.left, text.right) << "the label draws nothing";
+        const float y = vector(count, L"position").y;
+        EXPECT_LT(text.top, y) << "the label stands on its count's row";
+        EXPECT_GT(text.bottom, y);
+        EXPECT_GE(text.left, panel.left + 24.0f);
+        EXPECT_LE(text.right + 8.0f, column) << "the label runs into the counts' column";
+        EXPECT_GT(vector(count, L"position").x, column) << "the count stands in the column";
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0], texts[1]);
+}

@@ -392,7 +392,7 @@ protected:
         tutorials = new cTutorials(nullptr);
     }
     void TearDown() override { delete tutorials; }
-    /// The visible corners of every quad the next drawn frame draws, in window pixels, once _seconds have passed.
+    /// The visible corners of every triangle the next drawn frame draws, in window pixels, once _seconds have passed.
     std::vector<Vector2> drawnAfter(float _seconds)
     {
         harness.stepFrames(static_cast<unsigned>(_seconds / 0.016f));
@@ -401,10 +401,16 @@ protected:
             harness.stepFrames(1);
         std::vector<Vector2> corners;
         for (const Platform::sRecordedDraw& draw : harness.device().draws())
-            if (draw.stride == 24) // position, colour, texture coordinates
-                for (Platform::UINT k = 0; k < draw.elementCount(); ++k)
-                    if (draw.read<std::uint32_t>(k, 12) >> 24 != 0)
-                        corners.emplace_back(draw.read<float>(k, 0) + 0.5f, draw.read<float>(k, 4) + 0.5f);
+            if (draw.stride == 24) // position, colour, texture coordinates; triangles of some area only
+                for (Platform::UINT k = 0; k + 3 <= draw.elementCount(); k += 3)
+                {
+                    Vector2 at[3];
+                    for (Platform::UINT v = 0; v < 3; ++v)
+                        at[v] = Vector2(draw.read<float>(k + v, 0) + 0.5f, draw.read<float>(k + v, 4) + 0.5f);
+                    const float area = (at[1].x - at[0].x) * (at[2].y - at[0].y) - (at[2].x - at[0].x) * (at[1].y - at[0].y);
+                    if (area != 0.0f && draw.read<std::uint32_t>(k, 12) >> 24 != 0)
+                        corners.insert(corners.end(), at, at + 3);
+                }
         return corners;
     }
     static int near(const std::vector<Vector2>& _corners, const cRect& _area)

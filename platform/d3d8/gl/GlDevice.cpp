@@ -158,21 +158,23 @@ void cGlDevice::applyPresentation(const D3DPRESENT_PARAMETERS& _parameters)
     applyScissor();
     keepBackBuffer((_parameters.SwapEffect == D3DSWAPEFFECT_COPY || _parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC) &&
                        _parameters.MultiSampleType < D3DMULTISAMPLE_2_SAMPLES,
-                   !vsync && _parameters.Windowed);
+                   !vsync);
     updateViewport();
 }
 
 void cGlDevice::keepBackBuffer(bool _keep, bool _may_copy)
 {
     // A GLX window can show its back buffer by copying it, which keeps it as it is: cheaper than a
-    // framebuffer of our own, which Present has to copy into the window's back buffer every frame.
-    // The copy does not wait for the vertical blank: a presentation that waits swaps; full screen keeps an
-    // offscreen back buffer, whose size does not follow the window's changes of mode. Back in the window
-    // from full screen, that framebuffer goes (its memory with it) and the copy serves again: kept, it
-    // cost a whole-window copy every frame after a single round trip through full screen.
+    // framebuffer of our own, which Present has to copy into the window's back buffer every frame (a
+    // whole-screen pass, in full screen as in the window). Full screen covers the desktop with the same
+    // window, so the copy serves there too; a frame presented while the window's size changes is swapped,
+    // and the next one, seeing the new size, is drawn whole. The copy does not wait for the vertical blank:
+    // a presentation that waits keeps an offscreen back buffer. Changing to the copy, that framebuffer goes
+    // (its memory with it).
     const bool copies = _keep && _may_copy && m_glx_copy.start();
     if (!copies)
         m_glx_copy = {};
+    m_back_buffer_kept = false; // until a Present has copied a frame of the window's size
     const sFramebufferCalls& gl = framebufferCalls();
     const bool offscreen = _keep && !copies;
     if (offscreen == (m_framebuffer != 0) || (offscreen && !gl.complete()))
@@ -226,7 +228,7 @@ void cGlDevice::sizeKeptBackBuffer()
 
 bool cGlDevice::keepsBackBuffer() const
 {
-    return (m_framebuffer != 0 || m_glx_copy.isStarted()) && cDeviceBase::keepsBackBuffer();
+    return (m_framebuffer != 0 || (m_glx_copy.isStarted() && m_back_buffer_kept)) && cDeviceBase::keepsBackBuffer();
 }
 
 void cGlDevice::scissorBackend(const RECT* _rect)
@@ -293,15 +295,22 @@ HRESULT cGlDevice::presentBackend()
     makeCurrent();
     if (m_glx_copy.isStarted())
     {
-        // A window resized since the frame was drawn has a back buffer of another size: it is swapped (and
-        // the next frame, seeing the new size, is drawn whole).
+        // The driver sizes the window's back buffer anew only after a swap: a copy of the window's new size
+        // from a back buffer of the old one is an X error. A window resized since the last Present (going
+        // full screen, or a window manager's resize) is swapped, and the next frame, whose back buffer holds
+        // nothing known, is drawn whole.
         int width = 0;
         int height = 0;
         SDL_GL_GetDrawableSize(m_window, &width, &height);
-        if (width == m_drawable_width && height == m_drawable_height)
+        const bool same = width == m_drawable_width && height == m_drawable_height && width == m_presented_width &&
+                          height == m_presented_height;
+        if (same)
             m_glx_copy.copy(0, 0, width, height);
         else
             SDL_GL_SwapWindow(m_window);
+        m_back_buffer_kept = same;
+        m_presented_width = m_drawable_width;
+        m_presented_height = m_drawable_height;
         return D3D_OK;
     }
     if (m_framebuffer == 0)

@@ -14,8 +14,9 @@ namespace Platform::gl
 /// The OpenGL backend's device: an OpenGL 2.1 compatibility context on an SDL window, drawn through the
 /// fixed-function pipeline. The back buffer is the window's; Present swaps it, stretching a back buffer
 /// whose size differs from the window's as Direct3D does. A back buffer kept by Present (swap effect COPY),
-/// so that a frame may redraw only what changed, is the window's own where GLX can copy it to the window,
-/// and elsewhere an offscreen framebuffer of the window's size that Present copies into the window. Blended vertices and vertex shaders come
+/// so that a frame may redraw only what changed, is the window's own where GLX can copy it to the window
+/// (windowed or full screen, when Present does not wait for the vertical blank), and elsewhere an offscreen
+/// framebuffer of the window's size that Present copies into the window. Blended vertices and vertex shaders come
 /// processed from the device base (software vertex processing). Only texture stage 0 draws.
 class cGlDevice final : public detail::cDeviceBase
 {
@@ -68,6 +69,9 @@ private:
     int m_kept_height = 0;
     std::optional<RECT> m_scissor;
     cGlxCopy m_glx_copy; // shows a kept back buffer on a GLX window
+    bool m_back_buffer_kept = false; // the last Present copied: the window's back buffer holds that frame
+    int m_presented_width = 0;       // the drawable's size at the last Present
+    int m_presented_height = 0;
     std::vector<std::uint8_t> m_colours;  // vertex colours turned from B, G, R, A into R, G, B, A
     std::vector<std::uint32_t> m_indices; // a draw's indices from its lowest vertex
 };

@@ -630,11 +630,21 @@ TEST_F(GlDevice, AKeptBackBufferRedrawsOnlyInsideTheScissorRectangleAndKeepsTheR
             }
     };
     redrawInPart();
-    // Through full screen (a back buffer of the device's own) and back: the window's kept again.
-    for (const bool windowed : {false, true})
+    // Through full screen waiting for the vertical blank (a back buffer of the device's own), full screen as
+    // the game presents it (at once, the window's own back buffer kept) and back: the window's kept again.
+    const struct
     {
-        SCOPED_TRACE(windowed ? "back in the window" : "full screen");
-        parameters.Windowed = windowed;
+        const char* name;
+        bool windowed;
+        UINT interval;
+    } modes[] = {{"full screen, waiting for the vertical blank", false, D3DPRESENT_INTERVAL_DEFAULT},
+                 {"full screen, at once", false, D3DPRESENT_INTERVAL_IMMEDIATE},
+                 {"back in the window", true, D3DPRESENT_INTERVAL_DEFAULT}};
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.name);
+        parameters.Windowed = mode.windowed;
+        parameters.FullScreen_PresentationInterval = mode.interval;
         ASSERT_EQ(m_device->Reset(&parameters), D3D_OK);
         setUpLikeTheEngine();
         redrawInPart();

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Start-up benchmark: the game's first drawn logo frame beside a floor program's first frame.
+"""Start-up benchmark: the game's first drawn logo frame beside a floor program's first frame, then the CPU use
+and peak memory of every state of play beside the floor's.
 
 The floor (bench-startup-floor) opens an SDL2 + OpenGL window of the game's size, clears it and swaps:
 what the system itself costs. Both run under Xvfb, alternating, and the medians are compared. The game's
-"startup <stage> <ms>" lines (SUNSTONES_STARTUP_TRACE) show where its time goes. Then each of the floor,
-the logo screen and the menu screen idles for 10 s (three times) to report its CPU use, its peak memory
-(VmHWM) and where its resident memory lies, and so does a level (a new player's name typed, Play, the
-intro skipped, with xdotool), the same level after two round trips through full screen (Alt+Enter there
-and back), and a level with blockers (locks, lianas, keys and a crystal: a data copy whose first stage
-deals what the second stage does); the menu's and the levels' aims come beside the start-up aim.
+"startup <stage> <ms>" lines (SUNSTONES_STARTUP_TRACE) show where its time goes. Then each state idles for
+a while to report its CPU use (% of one core), its peak memory (VmHWM, reset through clear_refs when a run
+enters its next state) and where its resident memory lies: the floor, the logo screen, the menu, and in one
+run a new player's first level (name typed, Play, the intro skipped, with xdotool) with its round-start tip
+up, with the tip closed, in full screen (Alt+Enter), back in the window and after a second round trip; in
+another run a level with blockers (locks, lianas, keys and a crystal: a data copy whose first stage deals
+what the second stage does) with its tips up and closed. Each step waits for the game's log line.
 
     bench/startup.py --game build-bench/src/sunstones --floor build-bench/bench/bench-startup-floor
 
@@ -142,57 +144,115 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def play_first_level():
-    """A new player's way into the first level, as xdotool gives it: the name, Play, the intro comic's Skip."""
-    window = ""
-    for _ in range(100):
-        found = subprocess.run(["xdotool", "search", "--name", "^Sunstones$"], capture_output=True, text=True)
-        window = found.stdout.split()[0] if found.stdout.split() else ""
-        if window:
-            break
-        time.sleep(0.1)
-    if not window:
+class cSession:
+    """One run of the game driven through its states by xdotool; each step waits for the game's log line."""
+
+    def __init__(self, process, work):
+        self.process = process
+        self.work = work
+        self.window = ""
+
+    def log(self):
+        found = next(self.work.rglob("syslog.log"), None)
+        return found.read_text(errors="replace") if found else ""
+
+    def wait_for(self, text, count=1, timeout=120.0, retry=None):
+        """Until the log holds `text` `count` times; `retry` runs every four seconds meanwhile."""
+        self.wait_for_count(re.escape(text), count, timeout, retry)
+
+    def wait_for_count(self, pattern, count, timeout=120.0, retry=None):
+        text = pattern
+        deadline = time.monotonic() + timeout
+        last_retry = time.monotonic()
+        while len(re.findall(pattern, self.log())) < count:
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"the game did not log '{text}' ({count} times)")
+            if retry and time.monotonic() - last_retry > 4.0:
+                retry()
+                last_retry = time.monotonic()
+            time.sleep(0.1)
+
+    def find_window(self):
+        for _ in range(200):
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Sunstones$"],
+                                   capture_output=True, text=True)
+            if found.stdout.split():
+                self.window = found.stdout.split()[0]
+                return
+            time.sleep(0.1)
         raise RuntimeError("no game window to play in")
-    # On a machine loaded by other work the game takes longer to react: the pauses grow with the load, or
-    # the input would reach the menu before it is ready and the "level" would be measured on the menu.
-    slow = max(1.0, os.getloadavg()[0] / 8.0)
-    time.sleep(2 * slow)
-    xdotool("type", "--delay", "50", "Bench")
-    xdotool("key", "Return")
-    time.sleep(2 * slow)
-    for x, y, pause in ((512, 260, 4), (144, 720, 6)):  # Play, then Skip
-        xdotool("mousemove", "--window", window, str(x), str(y))
-        time.sleep(0.3)
+
+    def click(self, x, y):
+        """A click at a design point of the windowed game."""
+        self.find_window()
+        xdotool("mousemove", "--window", self.window, str(x), str(y))
+        time.sleep(0.2)
         xdotool("click", "1")
-        time.sleep(pause * slow)
+
+    def first_level(self):
+        """A new player's way into the first level: the name, Play, the intro comic's Skip; the round-start tip
+        comes up."""
+        self.wait_for("New profile asked")
+        self.find_window()
+        time.sleep(1.0)  # the name question fades in
+        xdotool("windowfocus", self.window)
+        xdotool("type", "--delay", "50", "Bench")
+        xdotool("key", "Return")
+        time.sleep(1.0)
+        self.click(512, 260)  # Play
+        self.wait_for("Comic 1 started", retry=lambda: self.click(512, 260))
+        time.sleep(1.0)
+        self.click(144, 720)  # Skip
+        self.wait_for("Tip Tip_ROUND_START shown", retry=lambda: self.click(144, 720))
+
+    def toggle_full_screen(self):
+        """Alt+Enter, and the frames of the new mode under way."""
+        self.find_window()
+        xdotool("windowfocus", self.window)
+        xdotool("key", "alt+Return")
+        time.sleep(3.0)
 
 
-def round_trips_to_full_screen(count):
-    """The first level, then `count` round trips through full screen (Alt+Enter there and back)."""
-    def drive():
-        play_first_level()
-        slow = max(1.0, os.getloadavg()[0] / 8.0)
-        for _ in range(count):
-            for _ in range(2):
-                xdotool("key", "alt+Return")
-                time.sleep(3 * slow)
-    return drive
+def close_tips(session):
+    """The tips up closed by clicks beside the board, which learn them; the possible-move tip is not learned by
+    a click and comes again with the board's move hint, so it is left to come and go."""
+    def count(kind):
+        return len(re.findall(rf"Tip (?!Tip_POSSIBLE_MOVE)\S+ {kind}", session.log()))
+    shown = count("shown")
+    if count("learned") < shown:
+        session.click(930, 620)
+        session.wait_for_count(r"Tip (?!Tip_POSSIBLE_MOVE)\S+ learned", shown, retry=lambda: session.click(930, 620))
 
 
-def measure_steady(command, work, last, settle, seconds, drive=None):
-    """CPU % of one core over `seconds` after `settle`, VmHWM in KiB and the resident memory by group;
-    `drive` runs after the last stage, before the settling time."""
+def reset_peak(pid):
+    """VmHWM back to the resident memory now, so that the next state reports its own peak."""
+    try:
+        pathlib.Path(f"/proc/{pid}/clear_refs").write_text("5")
+    except OSError:
+        pass
+
+
+def measure_states(command, work, last, steps, settle, seconds):
+    """[(state, CPU % of one core over `seconds`, VmHWM KiB, resident KiB by group)] for each (state, step) in
+    `steps`: the step (None for none) runs, then after `settle` seconds the state is sampled."""
     process, started = launch(command, work)
+    results = []
     try:
         read_stages(process, started, last)
-        if drive:
-            drive()
-        time.sleep(settle)
-        hz = os.sysconf("SC_CLK_TCK")
-        before = proc_cpu_ticks(process.pid)
-        time.sleep(seconds)
-        after = proc_cpu_ticks(process.pid)
-        return 100.0 * (after - before) / hz / seconds, proc_hwm_kib(process.pid), proc_memory_groups(process.pid)
+        session = cSession(process, work)
+        for number, (state, step) in enumerate(steps):
+            if number > 0:
+                reset_peak(process.pid)
+            if step:
+                step(session)
+            time.sleep(settle)
+            hz = os.sysconf("SC_CLK_TCK")
+            before = proc_cpu_ticks(process.pid)
+            time.sleep(seconds)
+            after = proc_cpu_ticks(process.pid)
+            results.append((state, 100.0 * (after - before) / hz / seconds, proc_hwm_kib(process.pid),
+                            proc_memory_groups(process.pid)))
+        return results
     finally:
         stop(process)
 
@@ -202,11 +262,12 @@ def main():
     parser.add_argument("--game", default=str(ROOT / "build-bench/src/sunstones"))
     parser.add_argument("--floor", default=str(ROOT / "build-bench/bench/bench-startup-floor"))
     parser.add_argument("--data", default=str(ROOT / "build-bench/src/Data"))
-    parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each screen")
-    parser.add_argument("--idle-runs", type=int, default=3, help="runs of each idle screen (medians reported); 0 measures the start-up alone")
-    parser.add_argument("--texture-bench", default=str(ROOT / "build-bench/bench/bench-texture-load"),
-                        help="bench-texture-load, whose aim is reported beside the start-up aim (skipped when absent)")
+    parser.add_argument("--runs", type=int, default=7, help="alternating start-up runs of the floor and the game")
+    parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each state")
+    parser.add_argument("--settle", type=float, default=2.0, help="seconds between entering a state and sampling it")
+    parser.add_argument("--idle-runs", type=int, default=1, help="runs of the states (medians reported); 0 measures the start-up alone")
+    parser.add_argument("--texture-bench", default="",
+                        help="bench-texture-load, whose aim is reported beside the start-up aim (none unless given)")
     args = parser.parse_args()
 
     if not os.environ.get("DISPLAY"):
@@ -260,57 +321,65 @@ def main():
         print("Aims:")
         print(f"  {aims[0]}")
         return
-    print(f"Idle screens and a level: CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM), medians of "
-          f"{args.idle_runs} runs:")
-    idle = {}
+    load = os.getloadavg()[0]
+    print(f"States: CPU (% of one core over {args.seconds:.0f} s) and peak memory (VmHWM), medians of "
+          f"{args.idle_runs} run(s), load average {load:.1f} at the start:")
+    states = {}
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         logo = data_variant(args.data, work / "logo", '<Logo Picture="Logo/Title.png" FadeUpTime="0.4" '
                                                       'ShowTime="600" FadeDownTime="0.4"/>')
         menu = data_variant(args.data, work / "menu", "")  # no logo: the menu starts at once
         blockers = data_variant(args.data, work / "blockers", "", blockers=True)
-        screens = [("floor", floor, "first frame", 1.0, None),
-                   ("logo", [game[0], "-data", str(logo)], "first logo frame", 1.0, None),
-                   ("menu", [game[0], "-data", str(menu)], "first frame", 3.0, None),
-                   ("level", [game[0], "-data", str(menu)], "first frame", 2.0, play_first_level),
-                   ("level, 2 full-screen round trips", [game[0], "-data", str(menu)], "first frame", 2.0,
-                    round_trips_to_full_screen(2)),
-                   ("level with blockers", [game[0], "-data", str(blockers)], "first frame", 2.0, play_first_level)]
+        level_steps = [("first level, tip up", cSession.first_level),
+                       ("first level, tips closed", close_tips),
+                       ("first level, full screen", cSession.toggle_full_screen),
+                       ("first level, 1 full-screen round trip", cSession.toggle_full_screen),
+                       ("first level, 2 full-screen round trips",
+                        lambda session: (session.toggle_full_screen(), session.toggle_full_screen()))]
+        blocker_steps = [("blocker level, tip up", cSession.first_level),
+                         ("blocker level, tips closed", close_tips)]
+        runs = [("floor", floor, "first frame", [("floor", None)]),
+                ("logo", [game[0], "-data", str(logo)], "first logo frame", [("logo", None)]),
+                ("menu", [game[0], "-data", str(menu)], "first frame", [("menu", lambda session: session.wait_for("New profile asked"))]),
+                ("level", [game[0], "-data", str(menu)], "first frame", level_steps),
+                ("blockers", [game[0], "-data", str(blockers)], "first frame", blocker_steps)]
         for run in range(args.idle_runs):
-            for name, command, last, settle, drive in screens:
+            for name, command, last, steps in runs:
                 with tempfile.TemporaryDirectory() as run_folder:
-                    idle.setdefault(name, []).append(
-                        measure_steady(command, pathlib.Path(run_folder), last, settle, args.seconds, drive))
-    for name, runs in idle.items():
-        cpu = statistics.median(r[0] for r in runs)
-        hwm = statistics.median(r[1] for r in runs) / 1024
-        rss = statistics.median(sum(r[2].values()) for r in runs) / 1024
-        print(f"  {name:34} {cpu:6.1f} %  {hwm:7.1f} MiB  (resident at the end {rss:6.1f} MiB)")
-    print("Resident memory by kind at the end of the run (medians, MiB):")
-    short = {"level, 2 full-screen round trips": "level fs", "level with blockers": "blockers"}
-    columns = {name: short.get(name, name) for name in idle}
-    print(f"  {'':30} " + " ".join(f"{columns[name]:>8}" for name in idle))
-    for group in MEMORY_GROUPS:
-        print(f"  {group:30} " + " ".join(f"{statistics.median(r[2][group] for r in runs) / 1024:8.1f}"
-                                            for runs in idle.values()))
-    floor_cpu = statistics.median(r[0] for r in idle["floor"])
-    menu_cpu = statistics.median(r[0] for r in idle["menu"])
-    floor_hwm = statistics.median(r[1] for r in idle["floor"]) / 1024
-    menu_hwm = statistics.median(r[1] for r in idle["menu"]) / 1024
+                    for state, cpu, hwm, groups in measure_states(command, pathlib.Path(run_folder), last, steps,
+                                                                  args.settle, args.seconds):
+                        states.setdefault(state, []).append((cpu, hwm, groups))
+    floor_hwm = statistics.median(r[1] for r in states["floor"]) / 1024
+    floor_cpu = statistics.median(r[0] for r in states["floor"])
+    print(f"  {'':40} {'CPU':>7} {'VmHWM':>9} {'- floor':>8} {'resident':>9}")
+    for name, runs_of in states.items():
+        cpu = statistics.median(r[0] for r in runs_of)
+        hwm = statistics.median(r[1] for r in runs_of) / 1024
+        rss = statistics.median(sum(r[2].values()) for r in runs_of) / 1024
+        print(f"  {name:40} {cpu:5.1f} % {hwm:7.1f} MiB {hwm - floor_hwm:+7.1f} {rss:7.1f} MiB")
+    print("Resident memory by kind at the end of each state (medians, MiB):")
+    print(f"  {'':40} " + " ".join(f"{group[:12]:>12}" for group in MEMORY_GROUPS))
+    for name, runs_of in states.items():
+        print(f"  {name:40} " + " ".join(f"{statistics.median(r[2][group] for r in runs_of) / 1024:12.1f}"
+                                         for group in MEMORY_GROUPS))
+    menu_cpu = statistics.median(r[0] for r in states["menu"])
+    menu_hwm = statistics.median(r[1] for r in states["menu"]) / 1024
     aims.append(f"menu idle CPU within {IDLE_CPU_AIM} points of the floor: {menu_cpu - floor_cpu:+.1f} points "
                 f"({'met' if menu_cpu - floor_cpu <= IDLE_CPU_AIM else 'not met'})")
     aims.append(f"menu peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {menu_hwm - floor_hwm:+.1f} MiB "
                 f"({'met' if menu_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
+    for name, runs_of in states.items():
+        if name in ("floor", "logo", "menu"):
+            continue
+        level_cpu = statistics.median(r[0] for r in runs_of)
+        level_hwm = statistics.median(r[1] for r in runs_of) / 1024
+        aims.append(f"{name}: CPU {level_cpu:.1f} % (at most {LEVEL_CPU_AIM:.0f}: "
+                    f"{'met' if level_cpu <= LEVEL_CPU_AIM else 'not met'}), peak {level_hwm - floor_hwm:+.1f} MiB "
+                    f"over the floor (at most {IDLE_MEMORY_AIM:.0f}: "
+                    f"{'met' if level_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
 
-    for name in ("level", "level, 2 full-screen round trips", "level with blockers"):
-        level_cpu = statistics.median(r[0] for r in idle[name])
-        level_hwm = statistics.median(r[1] for r in idle[name]) / 1024
-        aims.append(f"{name}: CPU at most {LEVEL_CPU_AIM:.0f} % of a core: {level_cpu:.1f} % "
-                    f"({'met' if level_cpu <= LEVEL_CPU_AIM else 'not met'})")
-        aims.append(f"{name}: peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {level_hwm - floor_hwm:+.1f} MiB "
-                    f"({'met' if level_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
-
-    if os.path.exists(args.texture_bench):
+    if args.texture_bench and os.path.exists(args.texture_bench):
         result = subprocess.run([args.texture_bench, "--benchmark_repetitions=5",
                                  "--benchmark_report_aggregates_only=true"], capture_output=True, text=True)
         lines = result.stdout.splitlines()

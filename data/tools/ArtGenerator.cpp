@@ -2,6 +2,7 @@
 // a JPEG gradient, the sample screen's pictures and the board items' page. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
 #include "data/tools/ImageWriters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -28,7 +29,45 @@ struct sImage
         p[0] = std::uint8_t(_rgba >> 24), p[1] = std::uint8_t(_rgba >> 16), p[2] = std::uint8_t(_rgba >> 8);
         p[3] = std::uint8_t(_rgba);
     }
+    std::uint32_t at(int _x, int _y) const
+    {
+        const std::uint8_t* p = rgba.data() + (std::size_t(_y) * width + _x) * 4;
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    }
+    /// Lays _rgba over the pixel, its alpha scaled by _coverage.
+    void blend(int _x, int _y, std::uint32_t _rgba, float _coverage)
+    {
+        std::uint8_t* p = rgba.data() + (std::size_t(_y) * width + _x) * 4;
+        const float a = float(_rgba & 0xFFu) / 255.0f * _coverage;
+        const float old = float(p[3]) / 255.0f;
+        const float out = a + old * (1.0f - a);
+        for (int i = 0; i < 3; ++i)
+        {
+            const float c = float((_rgba >> (24 - 8 * i)) & 0xFFu);
+            p[i] = std::uint8_t(std::lround(out > 0.0f ? (c * a + float(p[i]) * old * (1.0f - a)) / out : 0.0f));
+        }
+        p[3] = std::uint8_t(std::lround(out * 255.0f));
+    }
 };
+
+/// Lays _colour over the pixels of the _width x _height rectangle at (_left, _top) where _inside(x, y) holds
+/// (x, y in pixels from the rectangle's corner), each pixel by the share of its 4 x 4 sample points inside:
+/// smooth edges for any shape.
+template <class tInside>
+void fillShape(sImage& _image, int _left, int _top, int _width, int _height, std::uint32_t _colour,
+               const tInside& _inside)
+{
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x)
+        {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    hits += _inside(float(x) + (float(sx) + 0.5f) / 4.0f, float(y) + (float(sy) + 0.5f) / 4.0f) ? 1 : 0;
+            if (hits > 0)
+                _image.blend(_left + x, _top + y, _colour, float(hits) / 16.0f);
+        }
+}
 
 void writeFile(const std::vector<std::uint8_t>& _bytes, const std::filesystem::path& _path)
 {
@@ -52,7 +91,8 @@ void writeJpeg(const sImage& _image, const std::filesystem::path& _path)
               _path);
 }
 
-/// A disc of _colour centred in the cell at (_left, _top) of _size pixels, edges softened over one pixel.
+/// A disc of _colour centred in the cell at (_left, _top) of _size pixels, edges softened over one pixel, laid
+/// over what is there.
 void disc(sImage& _image, int _left, int _top, int _size, float _radius, std::uint32_t _colour)
 {
     const float centre = float(_size) / 2.0f;
@@ -62,61 +102,117 @@ void disc(sImage& _image, int _left, int _top, int _size, float _radius, std::ui
             const float distance = std::hypot(float(x) + 0.5f - centre, float(y) + 0.5f - centre);
             const float coverage = std::fmin(1.0f, std::fmax(0.0f, _radius - distance + 0.5f));
             if (coverage > 0.0f)
-                _image.put(_left + x, _top + y, (_colour & 0xFFFFFF00u) | std::uint32_t(coverage * 255.0f));
+                _image.blend(_left + x, _top + y, _colour, coverage);
         }
 }
 
-struct sFrame
+/// An atlas page: its image and its frames. Each frame keeps a gutter of GUTTER pixels around it free of other
+/// frames, which write() fills with the frame's own edge pixels: a picture drawn larger than its pixels (the
+/// full screen scales the design up) is filtered between neighbouring texels, and at a frame's edge that must
+/// read the frame's own colours, never its neighbour's.
+class cAtlasPage
 {
-    const char* id;
-    int x1, y1, x2, y2;   // inclusive
-    int source_w, source_h;
-    int offset_x, offset_y;
-};
+public:
+    static constexpr int GUTTER = 2;
 
-/// An atlas document naming its image and listing its frames.
-template <std::size_t N>
-void writeDocument(const std::filesystem::path& _path, const char* _texture, const sFrame (&_frames)[N])
-{
-    std::ofstream xml(_path);
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"" << _texture << "\">\n";
-    for (const sFrame& f : _frames)
-        xml << "    <frame id=\"" << f.id << "\" rect=\"" << f.x1 << "," << f.y1 << "," << f.x2 << "," << f.y2
-            << "\" source_size=\"" << f.source_w << "," << f.source_h << "\" source_offset=\"" << f.offset_x << ","
-            << f.offset_y << "\" rotated=\"0\"/>\n";
-    xml << "</atlas>\n";
-    if (!xml)
-        throw std::runtime_error(_path.string() + ": cannot be written");
-}
+    cAtlasPage(int _width, int _height) : m_image(_width, _height) {}
+    sImage& image() { return m_image; }
+
+    /// A frame of _width x _height pixels at (_left, _top); a trimmed one gives its untrimmed size and where it
+    /// stands in it. Frames may share a rectangle, but no frame may reach into another's gutter.
+    void frame(const std::string& _id, int _left, int _top, int _width, int _height, int _sourceWidth = 0,
+               int _sourceHeight = 0, int _offsetX = 0, int _offsetY = 0)
+    {
+        const sFrame added{_id,
+                           _left,
+                           _top,
+                           _width,
+                           _height,
+                           _sourceWidth ? _sourceWidth : _width,
+                           _sourceHeight ? _sourceHeight : _height,
+                           _offsetX,
+                           _offsetY};
+        if (_left < 0 || _top < 0 || _width < 1 || _height < 1 || _left + _width > m_image.width ||
+            _top + _height > m_image.height)
+            throw std::runtime_error("the atlas frame \"" + _id + "\" lies outside its page");
+        for (const sFrame& other : m_frames)
+        {
+            const bool same = other.left == _left && other.top == _top && other.width == _width &&
+                              other.height == _height;
+            const bool apart = _left + _width + GUTTER <= other.left - GUTTER ||
+                               other.left + other.width + GUTTER <= _left - GUTTER ||
+                               _top + _height + GUTTER <= other.top - GUTTER ||
+                               other.top + other.height + GUTTER <= _top - GUTTER;
+            if (!same && !apart)
+                throw std::runtime_error("the atlas frames \"" + other.id + "\" and \"" + _id +
+                                         "\" lie within each other's gutter");
+        }
+        m_frames.push_back(added);
+    }
+
+    /// Fills the gutters and writes the image as _folder/_name.png and its document as _folder/_name.atlas.
+    void write(const std::filesystem::path& _folder, const std::string& _name)
+    {
+        for (const sFrame& f : m_frames)
+            extrude(f);
+        writePng(m_image, _folder / (_name + ".png"));
+        const std::filesystem::path path = _folder / (_name + ".atlas");
+        std::ofstream xml(path);
+        xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"art/" << _name << ".png\">\n";
+        for (const sFrame& f : m_frames)
+            xml << "    <frame id=\"" << f.id << "\" rect=\"" << f.left << "," << f.top << "," << f.left + f.width - 1
+                << "," << f.top + f.height - 1 << "\" source_size=\"" << f.source_width << "," << f.source_height
+                << "\" source_offset=\"" << f.offset_x << "," << f.offset_y << "\" rotated=\"0\"/>\n";
+        xml << "</atlas>\n";
+        if (!xml)
+            throw std::runtime_error(path.string() + ": cannot be written");
+    }
+
+private:
+    struct sFrame
+    {
+        std::string id;
+        int left, top, width, height;
+        int source_width, source_height;
+        int offset_x, offset_y;
+    };
+
+    /// Every gutter pixel takes the colour of the frame's pixel nearest to it.
+    void extrude(const sFrame& _f)
+    {
+        const int right = _f.left + _f.width - 1, bottom = _f.top + _f.height - 1;
+        for (int y = std::max(_f.top - GUTTER, 0); y <= std::min(bottom + GUTTER, m_image.height - 1); ++y)
+            for (int x = std::max(_f.left - GUTTER, 0); x <= std::min(right + GUTTER, m_image.width - 1); ++x)
+                if (x < _f.left || x > right || y < _f.top || y > bottom)
+                    m_image.put(x, y, m_image.at(std::clamp(x, _f.left, right), std::clamp(y, _f.top, bottom)));
+    }
+
+    sImage m_image;
+    std::vector<sFrame> m_frames;
+};
 
 void writeAtlas(const std::filesystem::path& _folder)
 {
-    // 128 x 32: a red square, a green disc, a blue triangle and a white ring trimmed to its 24 x 24 pixels.
-    sImage atlas(128, 32);
+    // A red square, a green disc, a blue triangle and a white ring trimmed to its 24 x 24 pixels.
+    cAtlasPage atlas(128, 70);
+    sImage& page = atlas.image();
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            atlas.put(x, y, 0xE02020FFu);
-    disc(atlas, 32, 0, 32, 14.0f, 0x20C040FFu);
-    for (int y = 2; y < 30; ++y)
-        for (int x = 0; x < 32; ++x)
-            if (std::abs(float(x) + 0.5f - 16.0f) * 2.0f <= float(y - 2))
-                atlas.put(64 + x, y, 0x3050E0FFu);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-        {
-            const float distance = std::hypot(float(x) + 0.5f - 12.0f, float(y) + 0.5f - 12.0f);
-            if (distance <= 12.0f && distance >= 8.0f)
-                atlas.put(96 + x, y, 0xFFFFFFFFu);
-        }
-    writePng(atlas, _folder / "shapes.png");
-
-    const sFrame frames[] = {
-        {"square", 0, 0, 31, 31, 32, 32, 0, 0},
-        {"circle", 32, 0, 63, 31, 32, 32, 0, 0},
-        {"triangle", 64, 0, 95, 31, 32, 32, 0, 0},
-        {"ring", 96, 0, 119, 23, 32, 32, 4, 4},
-    };
-    writeDocument(_folder / "shapes.atlas", "art/shapes.png", frames);
+            page.put(x, y, 0xE02020FFu);
+    atlas.frame("square", 0, 0, 32, 32);
+    disc(page, 36, 0, 32, 14.0f, 0x20C040FFu);
+    atlas.frame("circle", 36, 0, 32, 32);
+    fillShape(page, 0, 36, 32, 32, 0x3050E0FFu,
+              [](float _x, float _y) { return _y >= 2.0f && _y <= 30.0f && std::fabs(_x - 16.0f) * 2.0f <= _y - 2.0f; });
+    atlas.frame("triangle", 0, 36, 32, 32);
+    fillShape(page, 96, 0, 24, 24, 0xFFFFFFFFu,
+              [](float _x, float _y)
+              {
+                  const float distance = std::hypot(_x - 12.0f, _y - 12.0f);
+                  return distance <= 12.0f && distance >= 8.0f;
+              });
+    atlas.frame("ring", 96, 0, 24, 24, 32, 32, 4, 4);
+    atlas.write(_folder, "shapes");
 }
 
 /// Fills the rectangle from (_left, _top), _width x _height pixels, with _fill inside a rim of _rim pixels
@@ -136,15 +232,15 @@ void box(sImage& _image, int _left, int _top, int _width, int _height, int _rim,
 /// (x² + y² - 1)³ - x²y³ <= 0, with y upwards, scaled to the cell.
 void heart(sImage& _image, int _left, int _top, int _size, std::uint32_t _colour)
 {
-    for (int py = 0; py < _size; ++py)
-        for (int px = 0; px < _size; ++px)
-        {
-            const float x = (float(px) + 0.5f - float(_size) / 2.0f) / (float(_size) * 0.4f);
-            const float y = -(float(py) + 0.5f - float(_size) * 0.45f) / (float(_size) * 0.4f);
-            const float r = x * x + y * y - 1.0f;
-            if (r * r * r - x * x * y * y * y <= 0.0f)
-                _image.put(_left + px, _top + py, _colour);
-        }
+    const float size = float(_size);
+    fillShape(_image, _left, _top, _size, _size, _colour,
+              [size](float _px, float _py)
+              {
+                  const float x = (_px - size / 2.0f) / (size * 0.4f);
+                  const float y = -(_py - size * 0.45f) / (size * 0.4f);
+                  const float r = x * x + y * y - 1.0f;
+                  return r * r * r - x * x * y * y * y <= 0.0f;
+              });
 }
 
 /// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick, a bar and a nine-slice panel with a
@@ -153,21 +249,19 @@ void heart(sImage& _image, int _left, int _top, int _size, std::uint32_t _colour
 /// radial timer's dial, as plain images.
 void writeUiArt(const std::filesystem::path& _folder)
 {
-    sImage page(128, 64);
-    disc(page, 0, 0, 32, 14.0f, 0xF2C230FFu);
-    box(page, 0, 48, 64, 16, 0, 0xE0603AFFu, 0xE0603AFFu);
-    heart(page, 32, 0, 32, 0xE2384DFFu);
-    box(page, 0, 32, 16, 16, 6, 0x2C3A5CFFu, 0xC8B070FFu);
-    box(page, 64, 0, 48, 48, 12, 0xC89B5AFFu, 0x7A5230FFu);
-    writePng(page, _folder / "ui.png");
-    const sFrame frames[] = {
-        {"tick", 0, 0, 31, 31, 32, 32, 0, 0},
-        {"bar", 0, 48, 63, 63, 64, 16, 0, 0},
-        {"heart", 32, 0, 63, 31, 32, 32, 0, 0},
-        {"frame", 0, 32, 15, 47, 16, 16, 0, 0},
-        {"panel", 64, 0, 111, 47, 48, 48, 0, 0},
-    };
-    writeDocument(_folder / "ui.atlas", "art/ui.png", frames);
+    cAtlasPage atlas(128, 80);
+    sImage& page = atlas.image();
+    disc(page, 2, 2, 32, 14.0f, 0xF2C230FFu);
+    atlas.frame("tick", 2, 2, 32, 32);
+    box(page, 2, 58, 64, 16, 0, 0xE0603AFFu, 0xE0603AFFu);
+    atlas.frame("bar", 2, 58, 64, 16);
+    heart(page, 38, 2, 32, 0xE2384DFFu);
+    atlas.frame("heart", 38, 2, 32, 32);
+    box(page, 2, 38, 16, 16, 6, 0x2C3A5CFFu, 0xC8B070FFu);
+    atlas.frame("frame", 2, 38, 16, 16);
+    box(page, 74, 2, 48, 48, 12, 0xC89B5AFFu, 0x7A5230FFu);
+    atlas.frame("panel", 74, 2, 48, 48);
+    atlas.write(_folder, "ui");
 
     sImage button(256, 64);
     const std::uint32_t states[] = {0x3FA34DFFu, 0x7CD67FFFu, 0x1E6B2AFFu, 0x808080FFu};
@@ -209,28 +303,25 @@ void writeEffectArt(const std::filesystem::path& _folder)
         }
     writePng(glow, _folder / "glow.png");
 
+    // A diamond, its left half lit.
     sImage crystal(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-        {
-            const float dx = std::fabs(float(x) + 0.5f - 16.0f), dy = std::fabs(float(y) + 0.5f - 16.0f);
-            if (dx * 1.6f + dy <= 15.0f)
-                crystal.put(x, y, x < 16 ? 0x70E0FFFFu : 0x30A0E0FFu);
-        }
+    const auto diamond = [](float _x, float _y) { return std::fabs(_x - 16.0f) * 1.6f + std::fabs(_y - 16.0f) <= 15.0f; };
+    fillShape(crystal, 0, 0, 32, 32, 0x70E0FFFFu, [&](float _x, float _y) { return _x < 16.0f && diamond(_x, _y); });
+    fillShape(crystal, 0, 0, 32, 32, 0x30A0E0FFu, [&](float _x, float _y) { return _x >= 16.0f && diamond(_x, _y); });
     writePng(crystal, _folder / "crystal.png");
 
     // A ring bow and a shaft with two teeth.
     sImage key(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-        {
-            const float distance = std::hypot(float(x) + 0.5f - 9.0f, float(y) + 0.5f - 16.0f);
-            const bool bow = distance <= 8.0f && distance >= 4.0f;
-            const bool shaft = x >= 16 && x < 31 && y >= 14 && y < 18;
-            const bool teeth = (x >= 24 && x < 27 && y >= 18 && y < 23) || (x >= 28 && x < 31 && y >= 18 && y < 22);
-            if (bow || shaft || teeth)
-                key.put(x, y, 0xE8C040FFu);
-        }
+    fillShape(key, 0, 0, 32, 32, 0xE8C040FFu,
+              [](float _x, float _y)
+              {
+                  const float distance = std::hypot(_x - 9.0f, _y - 16.0f);
+                  const bool bow = distance <= 8.0f && distance >= 4.0f;
+                  const bool shaft = _x >= 16.0f && _x < 31.0f && _y >= 14.0f && _y < 18.0f;
+                  const bool teeth = (_x >= 24.0f && _x < 27.0f && _y >= 18.0f && _y < 23.0f) ||
+                                     (_x >= 28.0f && _x < 31.0f && _y >= 18.0f && _y < 22.0f);
+                  return bow || shaft || teeth;
+              });
     writePng(key, _folder / "key.png");
 }
 /// An item's ball in the cell at (_left, _top): a disc of its colour; level 1 adds a pale ring, level 2 a
@@ -239,122 +330,112 @@ void writeEffectArt(const std::filesystem::path& _folder)
 void itemBall(sImage& _image, int _left, int _top, std::uint32_t _colour, int _level, float _band, float _eyes)
 {
     const int size = 48;
+    const auto centre = [](float _x, float _y) { return std::hypot(_x - 24.0f, _y - 24.0f); };
     disc(_image, _left, _top, size, 21.0f, _colour);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const float dx = float(x) + 0.5f - 24.0f, dy = float(y) + 0.5f - 24.0f;
-            const float distance = std::hypot(dx, dy);
-            if (distance > 20.0f)
-                continue;
-            if ((_level >= 1 && distance >= 17.0f && distance <= 19.0f) ||
-                (_level >= 2 && distance >= 12.0f && distance <= 13.5f))
-                _image.put(_left + x, _top + y, 0xFFF4D8FFu);
-            if (_band >= 0.0f && std::fabs(dx - (_band - 24.0f)) < 3.0f)
-                _image.put(_left + x, _top + y, 0xFFFFFF90u);
-        }
+    if (_level >= 1)
+        fillShape(_image, _left, _top, size, size, 0xFFF4D8FFu,
+                  [&](float _x, float _y) { return centre(_x, _y) >= 16.5f && centre(_x, _y) <= 19.5f; });
+    if (_level >= 2)
+        fillShape(_image, _left, _top, size, size, 0xFFF4D8FFu,
+                  [&](float _x, float _y) { return centre(_x, _y) >= 11.5f && centre(_x, _y) <= 14.0f; });
+    if (_band >= 0.0f)
+        fillShape(_image, _left, _top, size, size, 0xFFFFFF90u,
+                  [&](float _x, float _y) { return std::fabs(_x - _band) < 3.0f && centre(_x, _y) <= 20.5f; });
     if (_eyes < 0.0f)
         return;
-    for (const int ex : {17, 31})
-        for (int y = 12; y < 28; ++y)
-            for (int x = ex - 6; x <= ex + 6; ++x)
-            {
-                const float dx = (float(x) + 0.5f - float(ex)) / 5.0f, dy = (float(y) + 0.5f - 20.0f);
-                const float height = 1.0f + 4.0f * _eyes;
-                const float inside = dx * dx + (dy / height) * (dy / height);
-                if (inside <= 1.0f)
-                {
-                    const bool pupil = _eyes > 0.3f && std::fabs(dx) < 0.45f && std::fabs(dy) < height * 0.5f;
-                    _image.put(_left + x, _top + y, pupil ? 0x101010FFu : (_eyes > 0.0f ? 0xFFFFFFFFu : 0x301010FFu));
-                }
-            }
+    const float height = 1.0f + 4.0f * _eyes;
+    for (const float ex : {17.0f, 31.0f})
+    {
+        const auto eye = [ex, height](float _x, float _y)
+        {
+            const float dx = (_x - ex) / 5.0f, dy = (_y - 20.0f) / height;
+            return dx * dx + dy * dy <= 1.0f;
+        };
+        fillShape(_image, _left, _top, size, size, _eyes > 0.0f ? 0xFFFFFFFFu : 0x301010FFu, eye);
+        if (_eyes > 0.3f)
+            fillShape(_image, _left, _top, size, size, 0x101010FFu,
+                      [&](float _x, float _y)
+                      {
+                          return eye(_x, _y) && std::fabs(_x - ex) < 2.25f && std::fabs(_y - 20.0f) < height * 0.5f;
+                      });
+    }
 }
 
 /// The board items' page "items.png" and its atlas: for each colour and level a strip of four faces with
 /// the eyes opening ("itemCL"), a strip of four rolling frames ("rollCL"); a shadow and the blockers'
 /// pictures: a cage, one and two lianas, a stone; the help cloud; the fire snake's mouth opening ("eat41", two by two).
+/// Every picture has a 48 x 48 cell of its own, cells a gutter apart.
 void writeItemArt(const std::filesystem::path& _folder)
 {
+    constexpr int CELL = 48, STRIDE = CELL + 2 * cAtlasPage::GUTTER;
+    const auto left = [](int _column) { return cAtlasPage::GUTTER + _column * STRIDE; };
+    const auto top = [](int _row) { return cAtlasPage::GUTTER + _row * STRIDE; };
     const std::uint32_t colours[] = {0xE04848FFu, 0x48C060FFu, 0x4878E0FFu, 0xE8C840FFu, 0xA058D0FFu, 0xF08830FFu};
-    sImage page(512, 864);
+    cAtlasPage atlas(10 * STRIDE, 18 * STRIDE);
+    sImage& page = atlas.image();
     for (int colour = 0; colour < 6; ++colour)
         for (int level = 0; level < 3; ++level)
         {
-            const int top = (colour * 3 + level) * 48;
-            for (int frame = 0; frame < 4; ++frame)
-            {
-                itemBall(page, frame * 48, top, colours[colour], level, -1.0f, float(frame) / 3.0f);
-                // Frame 0 of the rolling strip is the ball's front, where it rests: the face with its eyes shut.
-                if (frame == 0)
-                    itemBall(page, 192, top, colours[colour], level, -1.0f, 0.0f);
-                else
-                    itemBall(page, 192 + frame * 48, top, colours[colour], level, 6.0f + 12.0f * float(frame), -1.0f);
-            }
-        }
-    disc(page, 384, 0, 48, 20.0f, 0x00000070u);
-    box(page, 384, 48, 48, 48, 4, 0x00000000u, 0x9A9AA8FFu);
-    for (int x = 392; x < 424; x += 10)
-        box(page, x, 48, 3, 48, 0, 0x9A9AA8FFu, 0x9A9AA8FFu);
-    for (int i = 0; i < 2; ++i)
-        for (int lianas = 0; lianas <= i; ++lianas)
-            for (int t = 0; t < 48; ++t)
-            {
-                const int y = 96 + i * 48 + t;
-                const int x = 384 + 12 + lianas * 20 + int(std::lround(4.0f * std::sin(float(t) / 5.0f)));
-                box(page, x, y, 5, 1, 0, 0x2F8A3AFFu, 0x2F8A3AFFu);
-            }
-    disc(page, 384, 192, 48, 22.0f, 0x7A7068FFu);
-    // The help cloud: a pale bubble with a tail to the lower left and three dots.
-    disc(page, 434, 0, 44, 18.0f, 0xF4F4F8FFu);
-    disc(page, 434, 34, 12, 5.0f, 0xF4F4F8FFu);
-    for (const int x : {443, 453, 463})
-        disc(page, x, 19, 6, 2.6f, 0x404860FFu);
-    // The fire snake's head eating: its ball with a mouth opening towards +x, two frames a row.
-    for (int frame = 0; frame < 4; ++frame)
-    {
-        const int left = 384 + (frame % 2) * 48, top = 240 + (frame / 2) * 48;
-        itemBall(page, left, top, colours[4], 1, -1.0f, 1.0f);
-        const float opening = 0.15f + 0.2f * float(frame);
-        for (int y = 0; y < 48; ++y)
-            for (int x = 24; x < 46; ++x)
-                if (std::fabs(float(y) + 0.5f - 24.0f) < (float(x) - 24.0f) * opening)
-                    page.put(left + x, top + y, 0x301010FFu);
-    }
-    writePng(page, _folder / "items.png");
-
-    std::ofstream xml(_folder / "items.atlas");
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"art/items.png\">\n";
-    const auto frame = [&xml](const std::string& _id, int _x, int _y, int _w, int _h) {
-        xml << "    <frame id=\"" << _id << "\" rect=\"" << _x << "," << _y << "," << _x + _w - 1 << "," << _y + _h - 1
-            << "\" source_size=\"" << _w << "," << _h << "\" source_offset=\"0,0\" rotated=\"0\"/>\n";
-    };
-    for (int colour = 0; colour < 6; ++colour)
-        for (int level = 0; level < 3; ++level)
-        {
+            const int row = colour * 3 + level;
             const std::string kind = std::to_string(colour) + std::to_string(level);
             // A picture per frame, numbered as a state reads numbered frames: an atlas picture is drawn
             // whole, so a strip in one picture would show all its frames at once.
-            for (int f = 0; f < 4; ++f)
+            for (int frame = 0; frame < 4; ++frame)
             {
-                const std::string number = "#" + std::to_string(f) + ".png";
-                frame("item" + kind + number, f * 48, (colour * 3 + level) * 48, 48, 48);
-                frame("roll" + kind + number, 192 + f * 48, (colour * 3 + level) * 48, 48, 48);
+                const std::string number = "#" + std::to_string(frame) + ".png";
+                itemBall(page, left(frame), top(row), colours[colour], level, -1.0f, float(frame) / 3.0f);
+                atlas.frame("item" + kind + number, left(frame), top(row), CELL, CELL);
+                // Frame 0 of the rolling strip is the ball's front, where it rests: the face with its eyes shut.
+                if (frame == 0)
+                    itemBall(page, left(4), top(row), colours[colour], level, -1.0f, 0.0f);
+                else
+                    itemBall(page, left(4 + frame), top(row), colours[colour], level, 6.0f + 12.0f * float(frame),
+                             -1.0f);
+                atlas.frame("roll" + kind + number, left(4 + frame), top(row), CELL, CELL);
             }
         }
-    frame("shadow", 384, 0, 48, 48);
-    frame("cage", 384, 48, 48, 48);
-    frame("liana1", 384, 96, 48, 48);
-    frame("liana2", 384, 144, 48, 48);
+    // The shadow is laid at its layout's alpha.
+    disc(page, left(8), top(0), CELL, 20.0f, 0x000000FFu);
+    atlas.frame("shadow", left(8), top(0), CELL, CELL);
+    box(page, left(8), top(1), CELL, CELL, 4, 0x00000000u, 0x9A9AA8FFu);
+    for (int x = 8; x < 40; x += 10)
+        box(page, left(8) + x, top(1), 3, CELL, 0, 0x9A9AA8FFu, 0x9A9AA8FFu);
+    atlas.frame("cage", left(8), top(1), CELL, CELL);
+    for (int i = 0; i < 2; ++i)
+    {
+        fillShape(page, left(8), top(2 + i), CELL, CELL, 0x2F8A3AFFu,
+                  [i](float _x, float _y)
+                  {
+                      for (int liana = 0; liana <= i; ++liana)
+                          if (std::fabs(_x - (14.5f + 20.0f * float(liana) + 4.0f * std::sin(_y / 5.0f))) < 2.5f)
+                              return true;
+                      return false;
+                  });
+        atlas.frame("liana" + std::to_string(i + 1), left(8), top(2 + i), CELL, CELL);
+    }
     // A picture per life, numbered as a state reads numbered frames: one liana, then two.
-    frame("liana#0.png", 384, 96, 48, 48);
-    frame("liana#1.png", 384, 144, 48, 48);
-    frame("stone", 384, 192, 48, 48);
-    frame("cloud", 432, 0, 48, 48);
-    for (int f = 0; f < 4; ++f)
-        frame("eat41#" + std::to_string(f) + ".png", 384 + (f % 2) * 48, 240 + (f / 2) * 48, 48, 48);
-    xml << "</atlas>\n";
-    if (!xml)
-        throw std::runtime_error((_folder / "items.atlas").string() + ": cannot be written");
+    atlas.frame("liana#0.png", left(8), top(2), CELL, CELL);
+    atlas.frame("liana#1.png", left(8), top(3), CELL, CELL);
+    disc(page, left(8), top(4), CELL, 22.0f, 0x7A7068FFu);
+    atlas.frame("stone", left(8), top(4), CELL, CELL);
+    // The help cloud: a pale bubble with a tail to the lower left and three dots.
+    disc(page, left(9) + 2, top(0), 44, 18.0f, 0xF4F4F8FFu);
+    disc(page, left(9) + 2, top(0) + 34, 12, 5.0f, 0xF4F4F8FFu);
+    for (const int x : {11, 21, 31})
+        disc(page, left(9) + x, top(0) + 19, 6, 2.6f, 0x404860FFu);
+    atlas.frame("cloud", left(9), top(0), CELL, CELL);
+    // The fire snake's head eating: its ball with a mouth opening towards +x, two frames a row.
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        const int x = left(8 + frame % 2), y = top(5 + frame / 2);
+        itemBall(page, x, y, colours[4], 1, -1.0f, 1.0f);
+        const float opening = 0.15f + 0.2f * float(frame);
+        fillShape(page, x, y, CELL, CELL, 0x301010FFu,
+                  [opening](float _x, float _y)
+                  { return _x >= 24.0f && _x < 46.0f && std::fabs(_y - 24.0f) < (_x - 24.0f) * opening; });
+        atlas.frame("eat41#" + std::to_string(frame) + ".png", x, y, CELL, CELL);
+    }
+    atlas.write(_folder, "items");
 }
 } // namespace
 

@@ -27,9 +27,10 @@ std::vector<std::uint8_t> encodePng(const std::uint8_t* _pixels, unsigned _width
         for (std::size_t i = 0; i < std::size_t{_width} * _height * 4; i += 4)
             source.insert(source.end(), _pixels + i, _pixels + i + 3);
     const void* rows = _alpha ? static_cast<const void*>(_pixels) : source.data();
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rows, 0, nullptr);
-    std::vector<std::uint8_t> out(size);
+    // Room for the largest PNG the image can give, so that it is compressed once (asking for the size
+    // first would compress it twice).
+    std::vector<std::uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = out.size();
     if (png_image_write_to_memory(&image, out.data(), &size, 0, rows, 0, nullptr) == 0)
         throw std::runtime_error(std::string("PNG encoding: ") + image.message);
     out.resize(size);

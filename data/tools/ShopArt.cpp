@@ -24,13 +24,31 @@ struct sRgba
 
 using fPaint = std::function<sRgba(float, float)>; // x, y from 0 to 1
 
-void paint(const std::string& _path, unsigned _width, unsigned _height, const fPaint& _paint)
+/// Paints each pixel by the average of _samples x _samples points of it (weighted by their alpha), so that a
+/// painter with hard edges still gives smooth ones; smooth painters need only one.
+void paint(const std::string& _path, unsigned _width, unsigned _height, const fPaint& _paint, int _samples = 1)
 {
     std::vector<std::uint8_t> pixels(std::size_t(_width) * _height * 4);
     for (unsigned y = 0; y < _height; ++y)
         for (unsigned x = 0; x < _width; ++x)
         {
-            const sRgba c = _paint((float(x) + 0.5f) / float(_width), (float(y) + 0.5f) / float(_height));
+            sRgba sum{0.0f, 0.0f, 0.0f, 0.0f}, first{0.0f, 0.0f, 0.0f, 0.0f};
+            for (int sy = 0; sy < _samples; ++sy)
+                for (int sx = 0; sx < _samples; ++sx)
+                {
+                    const float px = float(x) + (float(sx) + 0.5f) / float(_samples);
+                    const float py = float(y) + (float(sy) + 0.5f) / float(_samples);
+                    const sRgba c = _paint(px / float(_width), py / float(_height));
+                    if (sx == 0 && sy == 0)
+                        first = c;
+                    const float a = std::clamp(c.a, 0.0f, 1.0f);
+                    sum = {sum.r + c.r * a, sum.g + c.g * a, sum.b + c.b * a, sum.a + a};
+                }
+            const float count = float(_samples * _samples);
+            const sRgba c = _samples == 1 ? first
+                            : sum.a > 0.0f
+                                ? sRgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / count}
+                                : sRgba{first.r, first.g, first.b, 0.0f};
             std::uint8_t* p = &pixels[(std::size_t(y) * _width + x) * 4];
             const float values[] = {c.r, c.g, c.b, c.a};
             for (int i = 0; i < 4; ++i)
@@ -70,7 +88,9 @@ int main(int _argc, char** _argv)
     {
         const std::string art = std::string(_argv[1]) + "/";
         const std::string data = std::string(_argv[2]) + "/";
-        paint(art + "background.png", 256, 192,
+        // Pictures at the size the shop shows them (the background fills the 1024 x 768 design); those with hard
+        // edges take 4 x 4 samples a pixel.
+        paint(art + "background.png", 1024, 768,
               [](float, float y)
               {
                   const float t = std::clamp((y - 0.55f) * 8.0f, 0.0f, 1.0f);
@@ -91,7 +111,7 @@ int main(int _argc, char** _argv)
                   const float d = std::hypot((x - 0.5f) * 2.0f, (y - 0.5f) * 2.0f);
                   return sRgba{0.0f, 0.0f, 0.0f, 0.5f * std::clamp(1.0f - d, 0.0f, 1.0f)};
               });
-        paint(art + "stage.png", 128, 32,
+        paint(art + "stage.png", 180, 36,
               [](float x, float y)
               {
                   const float brick =
@@ -99,13 +119,15 @@ int main(int _argc, char** _argv)
                           ? 0.7f
                           : 1.0f;
                   return shade(sRgba{0.86f, 0.72f, 0.45f, box(x, y, 0.02f, 0.04f)}, brick);
-              });
-        paint(art + "calendar.png", 128, 128,
+              },
+              4);
+        paint(art + "calendar.png", 200, 200,
               [](float x, float y)
               {
                   const float ring = std::fabs(std::hypot(x - 0.5f, y - 0.5f) - 0.3f) < 0.03f ? 0.6f : 1.0f;
                   return shade(sRgba{0.8f, 0.75f, 0.6f, disc(x, y, 0.5f, 0.5f, 0.47f)}, ring);
-              });
+              },
+              4);
         paint(art + "house.png", 64, 64,
               [](float x, float y)
               {
@@ -117,7 +139,8 @@ int main(int _argc, char** _argv)
                   if (wall)
                       return door ? sRgba{0.35f, 0.22f, 0.12f, 1.0f} : sRgba{0.92f, 0.85f, 0.7f, 1.0f};
                   return sRgba{0, 0, 0, 0};
-              });
+              },
+              4);
         paint(art + "site.png", 64, 32,
               [](float x, float y) {
                   return sRgba{0.55f, 0.45f, 0.3f, 0.8f * box(x, y, 0.05f, 0.08f)};
@@ -131,7 +154,8 @@ int main(int _argc, char** _argv)
                   const float tone[] = {0.85f, 1.0f, 0.75f, 0.45f, 1.15f};
                   const float rim = std::fabs(std::hypot(x - 0.5f, fy - 0.5f) - 0.4f) < 0.04f ? 0.75f : 1.0f;
                   return shade(sRgba{0.95f, 0.78f, 0.3f, disc(x, fy, 0.5f, 0.5f, 0.45f)}, tone[frame] * rim);
-              });
+              },
+              4);
         paint(art + "socket.png", 32, 32,
               [](float x, float y) {
                   return sRgba{0.2f, 0.15f, 0.1f, disc(x, y, 0.5f, 0.5f, 0.42f, 0.06f)};
@@ -148,15 +172,16 @@ int main(int _argc, char** _argv)
                   const bool shackle = y < 0.5f && std::fabs(std::hypot(x - 0.5f, y - 0.45f) - 0.22f) < 0.07f;
                   const bool body = y >= 0.45f && box(x, y, 0.15f) > 0.0f;
                   return sRgba{0.3f, 0.3f, 0.35f, shackle || body ? 1.0f : 0.0f};
-              });
+              },
+              4);
         for (const char* side : {"left", "right"})
-            paint(art + "scroll_" + side + ".png", 48, 256,
+            paint(art + "scroll_" + side + ".png", 48, 460,
                   [](float x, float y)
                   {
                       const float round = 0.75f + 0.25f * std::sin(x * 3.14159f);
                       return shade(sRgba{0.8f, 0.62f, 0.38f, box(x, y, 0.02f, 0.02f)}, round);
                   });
-        paint(art + "parchment.png", 256, 192,
+        paint(art + "parchment.png", 640, 480,
               [](float x, float y)
               {
                   const float grain = 0.95f + 0.05f * std::sin(x * 60.0f + y * 13.0f);
@@ -176,7 +201,8 @@ int main(int _argc, char** _argv)
                   if (eye > 0.0f)
                       c = sRgba{1.0f - pupil, 0.9f - pupil * 0.9f, 0.6f - pupil * 0.6f, body};
                   return c;
-              });
+              },
+              4);
         paint(art + "tooltip.png", 64, 64,
               [](float x, float y) {
                   return sRgba{0.1f, 0.1f, 0.15f, 0.85f * box(x, y, 0.04f, 0.1f)};

@@ -66,15 +66,23 @@ public:
     void gradient(sColor _top, sColor _bottom)
     {
         for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
-                put(x, y, mix(_top, _bottom, float(y) / float(m_height - 1)));
+        {
+            put(0, y, mix(_top, _bottom, float(y) / float(m_height - 1)));
+            const std::uint8_t* first = &m_rgba[std::size_t(y) * std::size_t(m_width) * 4];
+            for (int x = 1; x < m_width; ++x)
+                std::copy(first, first + 4, &m_rgba[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 4]);
+        }
     }
 
     // A filled disc, its edge smoothed over one pixel, blended over what is there.
     void disc(float _cx, float _cy, float _radius, sColor _color)
     {
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
+        const int x0 = std::max(int(std::floor(_cx - _radius - 1.0f)), 0);
+        const int x1 = std::min(int(std::ceil(_cx + _radius + 1.0f)), m_width);
+        const int y0 = std::max(int(std::floor(_cy - _radius - 1.0f)), 0);
+        const int y1 = std::min(int(std::ceil(_cy + _radius + 1.0f)), m_height);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
             {
                 const float d = std::hypot(float(x) + 0.5f - _cx, float(y) + 0.5f - _cy) - _radius;
                 const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
@@ -83,16 +91,24 @@ public:
             }
     }
 
-    // A triangle pointing up, inside the rectangle, blended over what is there.
+    // A triangle pointing up, inside the rectangle, blended over what is there; each pixel by the share of
+    // its 4 x 4 sample points inside, for smooth slopes.
     void triangleUp(int _x, int _y, int _w, int _h, sColor _color)
     {
         for (int y = 0; y < _h; ++y)
-        {
-            const float half = float(_w) / 2.0f * (float(y) + 0.5f) / float(_h);
             for (int x = 0; x < _w; ++x)
-                if (std::fabs(float(x) + 0.5f - float(_w) / 2.0f) <= half)
-                    blend(_x + x, _y + y, _color, 1.0f);
-        }
+            {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                    {
+                        const float px = float(x) + (float(sx) + 0.5f) / 4.0f;
+                        const float py = float(y) + (float(sy) + 0.5f) / 4.0f;
+                        hits += std::fabs(px - float(_w) / 2.0f) <= float(_w) / 2.0f * py / float(_h) ? 1 : 0;
+                    }
+                if (hits > 0 && _x + x >= 0 && _y + y >= 0 && _x + x < m_width && _y + y < m_height)
+                    blend(_x + x, _y + y, _color, float(hits) / 16.0f);
+            }
     }
 
     // A line of text in _face, _pixels high, its ink centred on (_cx, _cy), blended over what is there.
@@ -150,8 +166,12 @@ private:
         const std::uint8_t* p = &m_rgba[(std::size_t(_y) * std::size_t(m_width) + std::size_t(_x)) * 4];
         const sColor old{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         const float a = _c.a * _coverage;
-        put(_x, _y, {old.r + (_c.r - old.r) * a, old.g + (_c.g - old.g) * a, old.b + (_c.b - old.b) * a,
-                     std::max(old.a, a)});
+        // Over what is there; over transparent pixels the colour stays its own, not darkened towards black.
+        const float out = a + old.a * (1.0f - a);
+        if (out <= 0.0f)
+            return;
+        const auto over = [&](float _new, float _old) { return (_new * a + _old * old.a * (1.0f - a)) / out; };
+        put(_x, _y, {over(_c.r, old.r), over(_c.g, old.g), over(_c.b, old.b), out});
     }
 
     void put(int _x, int _y, const sColor& _c)
@@ -212,35 +232,37 @@ const sColor ITEM_COLOURS[6] = {{0.90f, 0.25f, 0.25f, 1.0f}, {0.95f, 0.65f, 0.20
 
 void drawMenuArt(const std::string& _folder)
 {
-    cImage background(256, 192);
+    // The pictures are drawn at the size the layouts show them in the 1024 x 768 design, so that nothing is
+    // stretched into steps; the backgrounds' coordinates are in quarters of it.
+    cImage background(1024, 768);
     background.gradient({0.10f, 0.12f, 0.35f, 1.0f}, {0.85f, 0.45f, 0.30f, 1.0f});
-    background.disc(200.0f, 150.0f, 30.0f, {1.0f, 0.85f, 0.45f, 1.0f});
+    background.disc(800.0f, 600.0f, 120.0f, {1.0f, 0.85f, 0.45f, 1.0f});
     background.save(_folder + "/background.png");
 
-    cImage credits(256, 192);
+    cImage credits(1024, 768);
     credits.gradient({0.05f, 0.15f, 0.20f, 1.0f}, {0.15f, 0.40f, 0.35f, 1.0f});
     // The row of balls runs along the bottom edge, below the Back button.
     for (int i = 0; i < 6; ++i)
-        credits.disc(28.0f + 40.0f * float(i), 183.0f, 5.5f, ITEM_COLOURS[i]);
+        credits.disc(4.0f * (28.0f + 40.0f * float(i)), 4.0f * 183.0f, 4.0f * 5.5f, ITEM_COLOURS[i]);
     credits.save(_folder + "/credits.png");
 
     // Screenshots of boards: a grid of items, each shot with its own colour order.
     for (int shot = 0; shot < 3; ++shot)
     {
-        cImage picture(256, 160);
+        cImage picture(512, 320);
         picture.gradient({0.12f, 0.10f, 0.25f, 1.0f}, {0.20f, 0.15f, 0.35f, 1.0f});
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 8; ++column)
-                picture.disc(16.0f + 32.0f * float(column), 16.0f + 32.0f * float(row), 12.0f,
+                picture.disc(32.0f + 64.0f * float(column), 32.0f + 64.0f * float(row), 24.0f,
                              ITEM_COLOURS[(row * 3 + column * (shot + 1) + shot) % 6]);
         picture.save(_folder + "/shot" + std::to_string(shot) + ".png");
     }
 
     // The achievement panel: opened (gold) above, not opened (grey) below.
-    cImage panel(256, 128);
-    panel.roundedRect(0, 0, 256, 64, 14.0f, 3.0f, {1.0f, 0.85f, 0.40f, 1.0f}, {0.35f, 0.28f, 0.10f, 0.95f},
+    cImage panel(520, 192);
+    panel.roundedRect(0, 0, 520, 96, 21.0f, 4.0f, {1.0f, 0.85f, 0.40f, 1.0f}, {0.35f, 0.28f, 0.10f, 0.95f},
                       {0.20f, 0.15f, 0.05f, 0.95f});
-    panel.roundedRect(0, 64, 256, 64, 14.0f, 3.0f, {0.60f, 0.60f, 0.65f, 1.0f}, {0.22f, 0.22f, 0.26f, 0.95f},
+    panel.roundedRect(0, 96, 520, 96, 21.0f, 4.0f, {0.60f, 0.60f, 0.65f, 1.0f}, {0.22f, 0.22f, 0.26f, 0.95f},
                       {0.14f, 0.14f, 0.17f, 0.95f});
     panel.save(_folder + "/achievement.png");
     for (int id = 0; id < 11; ++id)
@@ -271,8 +293,8 @@ void drawMenuArt(const std::string& _folder)
         check.roundedRect(4, state * 64 + 4, 56, 56, 10.0f, 3.0f, {0.95f, 0.85f, 0.55f, 1.0f},
                           {0.15f + 0.1f * float(state == 1), 0.20f, 0.40f, 1.0f}, {0.10f, 0.12f, 0.30f, 1.0f});
     check.save(_folder + "/check.png");
-    cImage arrow(32, 16);
-    arrow.triangleUp(0, 0, 32, 16, {0.95f, 0.85f, 0.55f, 1.0f});
+    cImage arrow(64, 32);
+    arrow.triangleUp(0, 0, 64, 32, {0.95f, 0.85f, 0.55f, 1.0f});
     arrow.save(_folder + "/arrow.png");
     cImage dots(32, 128);
     const sColor dotColours[4] = {{0.60f, 0.60f, 0.70f, 1.0f}, {0.90f, 0.90f, 1.00f, 1.0f},
@@ -289,28 +311,32 @@ void drawMenuArt(const std::string& _folder)
 // The comics' pictures: two skies, the sun, the dunes, a pyramid and the enemy's dark moon.
 void drawComicArt(const std::string& _folder)
 {
-    cImage sky(256, 192);
+    // At the largest size the scenes show each picture; coordinates in units of the first sketches: a
+    // quarter of the screen's pixel for the skies and dunes, a half for the sun, a third for the pyramid.
+    cImage sky(1024, 768);
     sky.gradient({0.20f, 0.45f, 0.85f, 1.0f}, {0.95f, 0.80f, 0.55f, 1.0f});
     sky.save(_folder + "/sky.png");
-    cImage dusk(256, 192);
+    cImage dusk(1024, 768);
     dusk.gradient({0.10f, 0.06f, 0.25f, 1.0f}, {0.85f, 0.35f, 0.25f, 1.0f});
     dusk.save(_folder + "/dusk.png");
-    cImage sun(128, 128);
-    sun.disc(64.0f, 64.0f, 60.0f, {1.0f, 0.75f, 0.25f, 0.35f});
-    sun.disc(64.0f, 64.0f, 46.0f, {1.0f, 0.88f, 0.40f, 1.0f});
+    cImage sun(256, 256);
+    sun.disc(128.0f, 128.0f, 120.0f, {1.0f, 0.75f, 0.25f, 0.35f});
+    sun.disc(128.0f, 128.0f, 92.0f, {1.0f, 0.88f, 0.40f, 1.0f});
     sun.save(_folder + "/sun.png");
-    cImage dunes(256, 86);
+    cImage dunes(1024, 340);
+    const float duneScale = 340.0f / 86.0f;
     for (int i = 0; i < 3; ++i)
-        dunes.disc(40.0f + 90.0f * float(i), 150.0f, 110.0f, {0.80f - 0.08f * float(i), 0.60f, 0.32f, 1.0f});
+        dunes.disc(4.0f * (40.0f + 90.0f * float(i)), duneScale * 150.0f, duneScale * 110.0f,
+                   {0.80f - 0.08f * float(i), 0.60f, 0.32f, 1.0f});
     dunes.save(_folder + "/dunes.png");
-    cImage pyramid(128, 108);
-    pyramid.triangleUp(0, 0, 128, 108, {0.85f, 0.68f, 0.38f, 1.0f});
-    pyramid.triangleUp(40, 8, 48, 40, {0.95f, 0.82f, 0.50f, 1.0f});
+    cImage pyramid(384, 324);
+    pyramid.triangleUp(0, 0, 384, 324, {0.85f, 0.68f, 0.38f, 1.0f});
+    pyramid.triangleUp(120, 24, 144, 120, {0.95f, 0.82f, 0.50f, 1.0f});
     pyramid.save(_folder + "/pyramid.png");
-    cImage enemy(128, 128);
-    enemy.disc(64.0f, 64.0f, 58.0f, {0.22f, 0.10f, 0.30f, 1.0f});
-    enemy.disc(46.0f, 54.0f, 9.0f, {0.95f, 0.20f, 0.15f, 1.0f});
-    enemy.disc(82.0f, 54.0f, 9.0f, {0.95f, 0.20f, 0.15f, 1.0f});
+    cImage enemy(192, 192);
+    enemy.disc(96.0f, 96.0f, 87.0f, {0.22f, 0.10f, 0.30f, 1.0f});
+    enemy.disc(69.0f, 81.0f, 13.5f, {0.95f, 0.20f, 0.15f, 1.0f});
+    enemy.disc(123.0f, 81.0f, 13.5f, {0.95f, 0.20f, 0.15f, 1.0f});
     enemy.save(_folder + "/enemy.png");
 }
 
@@ -327,20 +353,21 @@ void drawLevelArt(FT_Face _face, const std::string& _folder)
                  {"back_yellow", {0.35f, 0.25f, 0.05f, 1.0f}, {0.90f, 0.75f, 0.30f, 1.0f}},
                  {"back_violet", {0.15f, 0.05f, 0.30f, 1.0f}, {0.55f, 0.35f, 0.75f, 1.0f}},
                  {"back_blue", {0.03f, 0.08f, 0.30f, 1.0f}, {0.30f, 0.55f, 0.90f, 1.0f}}};
+    // At the size the level shows them; the backgrounds' coordinates in quarters of a pixel.
     for (const auto& back : backs)
     {
-        cImage picture(256, 192);
+        cImage picture(1024, 768);
         picture.gradient(back.top, back.bottom);
-        picture.disc(40.0f, 150.0f, 60.0f, {1.0f, 1.0f, 1.0f, 0.08f});
-        picture.disc(230.0f, 20.0f, 45.0f, {1.0f, 1.0f, 1.0f, 0.10f});
+        picture.disc(160.0f, 600.0f, 240.0f, {1.0f, 1.0f, 1.0f, 0.08f});
+        picture.disc(920.0f, 80.0f, 180.0f, {1.0f, 1.0f, 1.0f, 0.10f});
         picture.save(_folder + "/back/" + back.name + "/back.png");
-        cImage glow(128, 128);
-        glow.disc(64.0f, 64.0f, 60.0f, {back.bottom.r, back.bottom.g, back.bottom.b, 0.35f});
+        cImage glow(560, 560);
+        glow.disc(280.0f, 280.0f, 262.5f, {back.bottom.r, back.bottom.g, back.bottom.b, 0.35f});
         glow.save(_folder + "/back/" + back.name + "/glow.png");
     }
 
-    cImage fill(32, 256);
-    fill.roundedRect(0, 0, 32, 256, 12.0f, 2.0f, {1.0f, 0.95f, 0.70f, 1.0f}, {1.0f, 0.85f, 0.30f, 1.0f},
+    cImage fill(32, 550);
+    fill.roundedRect(0, 0, 32, 550, 12.0f, 2.0f, {1.0f, 0.95f, 0.70f, 1.0f}, {1.0f, 0.85f, 0.30f, 1.0f},
                      {0.90f, 0.45f, 0.10f, 1.0f});
     fill.save(_folder + "/Art/progress.png");
     cImage trough(40, 264);
@@ -373,17 +400,17 @@ void drawLevelArt(FT_Face _face, const std::string& _folder)
         picture.disc(64.0f, 64.0f, 62.0f, ring.colour);
         picture.save(_folder + "/Art/" + ring.name + ".png");
     }
-    cImage dial(128, 128);
-    dial.disc(64.0f, 64.0f, 46.0f, {0.08f, 0.10f, 0.25f, 0.95f});
+    cImage dial(160, 160);
+    dial.disc(80.0f, 80.0f, 57.5f, {0.08f, 0.10f, 0.25f, 0.95f});
     dial.save(_folder + "/Art/dial.png");
 
     // The count-down: three, two and one discs, one frame each, top to bottom.
-    cImage counter(128, 384);
+    cImage counter(256, 768);
     for (int frame = 0; frame < 3; ++frame)
     {
         const int discs = 3 - frame;
         for (int i = 0; i < discs; ++i)
-            counter.disc(64.0f + (float(i) - float(discs - 1) / 2.0f) * 36.0f, 64.0f + 128.0f * float(frame), 16.0f,
+            counter.disc(128.0f + (float(i) - float(discs - 1) / 2.0f) * 72.0f, 128.0f + 256.0f * float(frame), 32.0f,
                          {1.0f, 0.90f, 0.45f, 1.0f});
     }
     counter.save(_folder + "/Art/counter.png");

@@ -62,8 +62,9 @@ Vector2 normalised(Vector2 _v)
 }
 } // namespace
 
+// The text's ground is a nine-slice frame, so that its rim keeps the size it is drawn at on any box.
 cBlockingTip::cBlockingTip(const Vector2& _centre)
-    : iTip(nullptr), m_textGround(new cPicture(this)), m_tipText(new cMultilineText(m_textGround)),
+    : iTip(nullptr), m_textGround(new cBorder(this)), m_tipText(new cMultilineText(m_textGround)),
       m_okButton(new cTextAnimButton(m_textGround)), m_selectArrow(new cPicture(this)),
       m_rectArrows{new cPicture(this), new cPicture(this), new cPicture(this), new cPicture(this)}, m_centre(_centre)
 {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -286,6 +289,57 @@ TEST_F(TextureFixture, TheGeneratedSampleArtLoadsAndDraws)
             _g.render(square(40, 0, 64), String("art/sun.png"), 0, 0);
         });
     EXPECT_EQ(device().draws().size(), 2u) << "two atlases, two draws";
+}
+
+TEST_F(TextureFixture, TheGeneratedAtlasesRepeatEachFramesEdgeJustOutsideIt)
+{
+    // A picture drawn larger than its pixels (the full screen scales the design up) is filtered between
+    // neighbouring texels: at a frame's edge the texels just outside must be the frame's own edge pixels, or
+    // the next frame's colours show as a seam line along it.
+    const char* const atlases[] = {"shapes", "ui", "items"};
+    for (const std::string name : atlases)
+        for (const std::string& file : {name + ".atlas", name + ".png"})
+        {
+            m_data_files["art/" + file] = sampleArt(file);
+            ASSERT_FALSE(m_data_files["art/" + file].empty()) << file << " is made by the build";
+        }
+    useConfig({});
+    create();
+    for (const std::string name : atlases)
+    {
+        SCOPED_TRACE(name);
+        const cAtlas& atlas = *texture("art/" + name + ".atlas:").getAtlas();
+        const int width = int(atlas.getImageWidth()), height = int(atlas.getImageHeight());
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(atlas.getTexture()->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const auto texel = [&](int _x, int _y)
+        {
+            std::uint32_t value;
+            std::memcpy(&value, static_cast<const std::uint8_t*>(locked.pBits) + _y * locked.Pitch + _x * 4, 4);
+            return value;
+        };
+        const std::string document = m_data_files["art/" + name + ".atlas"];
+        int frames = 0;
+        for (std::size_t at = document.find("<frame "); at != std::string::npos; at = document.find("<frame ", at + 1))
+        {
+            ++frames;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            const std::size_t rect = document.find("rect=\"", at);
+            ASSERT_EQ(std::sscanf(document.c_str() + rect, "rect=\"%d,%d,%d,%d\"", &left, &top, &right, &bottom), 4);
+            int seams = 0;
+            for (int y = top - 1; y <= bottom + 1; ++y)
+                for (int x = left - 1; x <= right + 1; ++x)
+                {
+                    const bool outside = x < left || x > right || y < top || y > bottom;
+                    if (outside && x >= 0 && y >= 0 && x < width && y < height &&
+                        texel(x, y) != texel(std::clamp(x, left, right), std::clamp(y, top, bottom)))
+                        ++seams;
+                }
+            EXPECT_EQ(seams, 0) << "texels around " << document.substr(at, rect - at) << "differ from its edge";
+        }
+        EXPECT_GT(frames, 3);
+        atlas.getTexture()->UnlockRect(0);
+    }
 }
 } // namespace
 

@@ -77,11 +77,18 @@ void writeFile(const std::vector<std::uint8_t>& _bytes, const std::filesystem::p
         throw std::runtime_error(_path.string() + ": cannot be written");
 }
 
-void writePng(const sImage& _image, const std::filesystem::path& _path)
+void writePngAsIs(const sImage& _image, const std::filesystem::path& _path)
 {
     writeFile(ImageWriters::encodePng(_image.rgba.data(), unsigned(_image.width), unsigned(_image.height),
                                       ImageWriters::ePixelOrder::RGBA),
               _path);
+}
+
+/// A picture's transparent pixels take its edge colours first (bleedIntoTransparent).
+void writePng(sImage _image, const std::filesystem::path& _path)
+{
+    ImageWriters::bleedIntoTransparent(_image.rgba.data(), unsigned(_image.width), unsigned(_image.height));
+    writePngAsIs(_image, _path);
 }
 
 void writeJpeg(const sImage& _image, const std::filesystem::path& _path)
@@ -153,9 +160,10 @@ public:
     /// Fills the gutters and writes the image as _folder/_name.png and its document as _folder/_name.atlas.
     void write(const std::filesystem::path& _folder, const std::string& _name)
     {
+        ImageWriters::bleedIntoTransparent(m_image.rgba.data(), unsigned(m_image.width), unsigned(m_image.height));
         for (const sFrame& f : m_frames)
             extrude(f);
-        writePng(m_image, _folder / (_name + ".png"));
+        writePngAsIs(m_image, _folder / (_name + ".png"));
         const std::filesystem::path path = _folder / (_name + ".atlas");
         std::ofstream xml(path);
         xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas texture=\"art/" << _name << ".png\">\n";

@@ -37,6 +37,31 @@ std::vector<std::uint8_t> encodePng(const std::uint8_t* _pixels, unsigned _width
     return out;
 }
 
+void bleedIntoTransparent(std::uint8_t* _pixels, unsigned _width, unsigned _height)
+{
+    const std::vector<std::uint8_t> source(_pixels, _pixels + std::size_t(_width) * _height * 4);
+    for (unsigned y = 0; y < _height; ++y)
+        for (unsigned x = 0; x < _width; ++x)
+        {
+            std::uint8_t* pixel = _pixels + (std::size_t(y) * _width + x) * 4;
+            if (pixel[3] != 0)
+                continue;
+            unsigned sum[3] = {0, 0, 0}, count = 0;
+            for (unsigned ny = y > 0 ? y - 1 : 0; ny <= y + 1 && ny < _height; ++ny)
+                for (unsigned nx = x > 0 ? x - 1 : 0; nx <= x + 1 && nx < _width; ++nx)
+                {
+                    const std::uint8_t* neighbour = source.data() + (std::size_t(ny) * _width + nx) * 4;
+                    if (neighbour[3] == 0)
+                        continue;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += neighbour[c];
+                    ++count;
+                }
+            for (int c = 0; c < 3 && count > 0; ++c)
+                pixel[c] = std::uint8_t((sum[c] + count / 2) / count);
+        }
+}
+
 std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* _pixels, unsigned _width, unsigned _height,
                                      ePixelOrder _order, int _quality)
 {

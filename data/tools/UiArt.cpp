@@ -155,8 +155,9 @@ public:
         }
     }
 
-    void save(const std::string& _path) const
+    void save(const std::string& _path)
     {
+        ImageWriters::bleedIntoTransparent(m_rgba.data(), unsigned(m_width), unsigned(m_height));
         ImageWriters::writePngFile(_path, m_rgba.data(), unsigned(m_width), unsigned(m_height));
     }
 

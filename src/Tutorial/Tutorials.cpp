@@ -213,6 +213,11 @@ Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _o
     if (!window)
         return false;
     m_currentWindow = window;
+    // The window may still follow the item of the tip it showed before (one taken over, or left without
+    // its close): the new tip would drag that tip's frame and arrows back onto the old item every frame.
+    // The item form follows its own item once the window is set up.
+    if (auto* blocking = dynamic_cast<cBlockingTip*>(window))
+        blocking->setItem(nullptr);
     window->setText(WString());
     window->setTip(_tip);
     const sTipInfo& tip = m_tips[_tip];

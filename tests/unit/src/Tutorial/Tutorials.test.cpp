@@ -437,6 +437,42 @@ TEST_F(SampleTips, ATipWithoutAFrameDrawsNothingInTheScreensCorner)
     EXPECT_EQ(static_cast<cBlockingTip*>(tutorials->getCurrentWindow())->getSelectRect(), nullptr);
 }
 
+// A tip that takes the window from another (the cage's tip forced over the lianas' one) has the frame and
+// the arrows of its own target: none stay behind on the first tip's item, which the window no longer follows.
+TEST_F(SampleTips, ATipTakingTheWindowLeavesNoArrowOnTheFirstTipsItem)
+{
+    auto* ball = new cItem(nullptr);
+    ball->setPosition(Vector2(150.0f, 650.0f));
+    ball->show();
+    ball->enable();
+    Vector2 first = ball->getPosition();
+    cRect firstRect(120.0f, 620.0f, 180.0f, 680.0f);
+    ASSERT_TRUE(tutorials->tryShowTip(first, firstRect, Tip_LIANS_ELEMENT, nullptr, false, 0, nullptr));
+    auto* tip = static_cast<cBlockingTip*>(tutorials->getCurrentWindow());
+    tip->setItem(ball);
+    const cRect around(60.0f, 560.0f, 240.0f, 740.0f);
+    const auto besideBall = [&](const std::vector<Vector2>& _corners) {
+        int count = near(_corners, around);
+        for (const Vector2& c : _corners)
+            if (std::fabs(c.x - first.x) < 1.0f && std::fabs(c.y - first.y) < 1.0f)
+                --count; // the item itself
+        return count;
+    };
+    ASSERT_GT(besideBall(drawnAfter(0.2f)), 0) << "the first tip frames its item";
+
+    Vector2 second(800.0f, 200.0f);
+    cRect secondRect(770.0f, 170.0f, 830.0f, 230.0f);
+    ASSERT_TRUE(tutorials->tryShowTip(second, secondRect, Tip_CAGE_ELEMENT, nullptr, true, 0, nullptr));
+    const std::vector<Vector2> corners = drawnAfter(0.5f);
+    EXPECT_EQ(tip->getItem(), nullptr);
+    EXPECT_EQ(besideBall(corners), 0);
+    EXPECT_GT(near(corners, cRect(740.0f, 140.0f, 860.0f, 260.0f)), 0) << "the second tip frames its target";
+    for (UInt i = 0; i < 4; ++i)
+        EXPECT_EQ(near({tip->getRectArrow(i)->getPosition()}, around), 0) << "frame arrow " << i;
+    tutorials->hideTip(tip);
+    ball->release();
+}
+
 TEST_F(TutorialsTest, TheVideoFadesInPlaysFadesOutWaitsAndStartsAgain)
 {
     harness.data("Shop/Video.xml", R"(<Video size="64,64" ShowTime="0.5" HideTime="-0.5" WaitTime="0"/>)");

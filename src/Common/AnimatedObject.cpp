@@ -14,14 +14,58 @@ using namespace Engine;
 // The second finishes the ended ones in the order they ended. Callbacks run inside both walks and may
 // start or stop tasks of this object: a task stopped during the pass is taken out of the walks at once
 // but deleted only when the pass is over, and one that ended but was stopped before its turn never
-// finishes.
+// finishes. A callback may also destroy the object itself (an effect deleted when its flight ends): the
+// destructor then marks the pass, which deletes the task whose callback ran and touches nothing else.
+
+struct cAnimatedObject::sPass
+{
+    explicit sPass(cAnimatedObject& _object) : object(_object) { object.m_pass = this; }
+    sPass(const sPass&) = delete;
+    sPass& operator=(const sPass&) = delete;
+    ~sPass()
+    {
+        if (gone)
+        {
+            delete calling;
+            return;
+        }
+        object.m_pass = nullptr;
+        object.m_tasks.remove(nullptr);
+        for (cAnimationTask* task : object.m_dropped)
+            delete task;
+        object.m_dropped.clear();
+    }
+
+    /// Runs a step of _task that may call back; false when a callback destroyed the object.
+    template <class F> Bool call(cAnimationTask* _task, F _step)
+    {
+        calling = _task;
+        _step();
+        if (gone)
+            return false;
+        calling = nullptr;
+        return true;
+    }
+
+    cAnimatedObject& object;
+    Bool gone = false;                  // the object was destroyed by a callback
+    cAnimationTask* calling = nullptr; // its callback runs now; the destructor leaves it to the pass
+};
 
 cAnimatedObject::~cAnimatedObject() noexcept(false)
 {
+    const cAnimationTask* calling = nullptr;
+    if (m_pass)
+    {
+        m_pass->gone = true;
+        calling = m_pass->calling;
+    }
     for (cAnimationTask* task : m_tasks)
-        delete task;
+        if (task != calling)
+            delete task;
     for (cAnimationTask* task : m_dropped)
-        delete task;
+        if (task != calling)
+            delete task;
 }
 
 Bool cAnimatedObject::isAnimated() const
@@ -33,24 +77,12 @@ void cAnimatedObject::process()
 {
     TRACE_BEGIN
     // The same object processed again from one of its own callbacks advances nothing twice.
-    if (m_inPass)
+    if (m_pass)
         return;
     const Float dt = cTimer::getInstance()->getFrameTime();
     if (m_tasks.empty())
         return;
-    m_inPass = true;
-    struct sPassEnd
-    {
-        cAnimatedObject& object;
-        ~sPassEnd()
-        {
-            object.m_tasks.remove(nullptr);
-            for (cAnimationTask* task : object.m_dropped)
-                delete task;
-            object.m_dropped.clear();
-            object.m_inPass = false;
-        }
-    } passEnd{*this};
+    sPass pass(*this);
 
     std::vector<cAnimationTask*> ended;
     for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
@@ -61,11 +93,17 @@ void cAnimatedObject::process()
         if (task->getDelay() > 0.0f)
         {
             // The rest of the frame beyond the delay is dropped: the first process comes next frame.
-            if (task->waitDelay(dt))
-                task->start();
+            if (task->waitDelay(dt) && !pass.call(task, [task] { task->start(); }))
+                return;
         }
-        else if (task->process(dt) && !isDropped(task))
-            ended.push_back(task);
+        else
+        {
+            Bool done = false;
+            if (!pass.call(task, [task, dt, &done] { done = task->process(dt); }))
+                return;
+            if (done && !isDropped(task))
+                ended.push_back(task);
+        }
     }
 
     for (cAnimationTask* task : ended)
@@ -74,7 +112,8 @@ void cAnimatedObject::process()
             continue;
         std::replace(m_tasks.begin(), m_tasks.end(), task, static_cast<cAnimationTask*>(nullptr));
         m_dropped.push_back(task);
-        task->finish();
+        if (!pass.call(task, [task] { task->finish(); }))
+            return;
     }
     TRACE_END("virtual void cAnimatedObject::process()")
 }
@@ -94,7 +133,7 @@ void cAnimatedObject::stopAnimation(cAnimationTask* _task)
 {
     if (!_task)
         return;
-    if (m_inPass)
+    if (m_pass)
     {
         dropDuringPass(_task);
         return;
@@ -105,7 +144,7 @@ void cAnimatedObject::stopAnimation(cAnimationTask* _task)
 
 void cAnimatedObject::stopAllAnimations()
 {
-    if (m_inPass)
+    if (m_pass)
     {
         for (cAnimationTask* task : m_tasks)
             if (task)

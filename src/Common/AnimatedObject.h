@@ -15,7 +15,8 @@ public:
     cAnimatedObject() = default;
     cAnimatedObject(const cAnimatedObject&) {}
     cAnimatedObject& operator=(const cAnimatedObject&) = delete;
-    /// Deletes the tasks still held without finishing them.
+    /// Deletes the tasks still held without finishing them. From a callback of its own pass, the task
+    /// whose callback runs is left to the pass, which deletes it once the callback returns.
     virtual ~cAnimatedObject() noexcept(false);
 
     virtual Engine::Bool isAnimated() const;
@@ -29,12 +30,14 @@ public:
     virtual void stopAllAnimations();
 
 private:
+    struct sPass;
+
     /// Drops a task during a frame's pass: it is neither processed nor finished any more, and is
     /// deleted when the pass ends, so the pass never touches a deleted task.
     void dropDuringPass(cAnimationTask* _task);
     Engine::Bool isDropped(const cAnimationTask* _task) const;
 
     std::list<cAnimationTask*> m_tasks; // owned, in start order; null marks a task dropped during a pass
-    Engine::Bool m_inPass = false;
+    sPass* m_pass = nullptr; // the frame's pass while it runs; tells it when a callback destroyed this object
     std::vector<cAnimationTask*> m_dropped; // owned: ended or stopped during the pass, deleted after it
 };

@@ -199,6 +199,60 @@ TEST_F(AnimatedObject, StopsFromAFinishCallbackNeverFinishOrDeleteTasksThePassSt
     EXPECT_EQ(log.events.back(), "killer deleted");
 }
 
+cAnimatedControl<Engine::cPicture>* s_doomed = nullptr;
+
+void deleteOwner(void* _name)
+{
+    s_log->add(std::string(static_cast<const char*>(_name)) + " deletes its owner");
+    delete s_doomed;
+    s_doomed = nullptr;
+}
+
+// A callback that deletes the object running it (an effect deleted when its flight ends) ends the frame's
+// pass there: every task is deleted once, the task whose callback ran last, and nothing of the deleted
+// object is touched afterwards (the sanitizers see to that). Once from a finish callback with another
+// ended task still waiting for its finish, once from the start callback of a task whose delay ran out.
+TEST_F(AnimatedObject, ACallbackThatDeletesItsOwnerEndsThePass)
+{
+    s_log = &log;
+    static const char a[] = "a", late[] = "late";
+    struct sCase
+    {
+        const char* name;
+        bool fromStart;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"finish", false, {"a process", "b process", "c process", "a finish", "a deletes its owner", "b deleted",
+                           "c deleted", "a deleted"}},
+        {"start", true, {"c process", "late start", "late deletes its owner", "c deleted", "late deleted"}},
+    };
+    frame(); // the frame time the direct passes below take
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_doomed = new cAnimatedControl<Engine::cPicture>(nullptr);
+        s_doomed->show();
+        s_doomed->enable();
+        if (c.fromStart)
+        {
+            s_doomed->startAnimation(new cProbeTask("c", -1, log));
+            s_doomed->startAnimation(
+                (new cProbeTask("late", 1, log))->setDelay(0.1f)->setStartCallback(&deleteOwner, const_cast<char*>(late)));
+        }
+        else
+        {
+            s_doomed->startAnimation((new cProbeTask("a", 1, log))->setFinishCallback(&deleteOwner, const_cast<char*>(a)));
+            s_doomed->startAnimation((new cProbeTask("b", 1, log))->setFinishCallback(&neverCalled, nullptr));
+            s_doomed->startAnimation(new cProbeTask("c", -1, log));
+        }
+        log.events.clear();
+        s_doomed->cAnimatedObject::process();
+        EXPECT_EQ(s_doomed, nullptr);
+        EXPECT_EQ(log.events, c.events);
+        delete s_doomed;
+    }
+}
+
 TEST(AnimationTask, HideSelfHidesALiveViewAndIgnoresADestroyedOne)
 {
     auto* view = new Engine::cView(nullptr);

@@ -18,6 +18,9 @@
 #include "src/Game/TimeBar.h"
 #include "src/Tutorial/Tutorials.h"
 
+#include <limits>
+#include <utility>
+
 using namespace Engine;
 
 namespace
@@ -45,11 +48,43 @@ void setEnabled(cView* _view, Bool _enabled)
 }
 } // namespace
 
+namespace
+{
+using tFlight = cAnimatedControl<cPyroEffect>;
+
+/// The flight of a bought amount to the time bar. It holds the amount until it lands and then ends its
+/// effect: the particles' own live time no longer decides, as an effect that discarded itself mid-way
+/// took the flight and the paid amount with it. A flight deleted before it lands (the effects freed with
+/// the level) frees the amount.
+class cAmountFlight final : public cMoveTask
+{
+public:
+    cAmountFlight(tFlight* _effect, UInt _amount, void (*_arrive)(void*))
+        : cMoveTask(_effect), m_effect(_effect), m_amount(new UInt(_amount)), m_arrive(_arrive)
+    {
+    }
+    cAmountFlight(const cAmountFlight&) = delete;
+    ~cAmountFlight() override { delete m_amount; }
+
+    void finish() override
+    {
+        TRACE_BEGIN
+        cMoveTask::finish();
+        discard(m_effect, "BuyStepsPanel.cpp cAmountFlight::finish");
+        m_arrive(std::exchange(m_amount, nullptr));
+        TRACE_END("void cAmountFlight::finish()")
+    }
+
+private:
+    tFlight* m_effect; // owns this task; deleted after the frame
+    UInt* m_amount;    // owned until it lands
+    void (*m_arrive)(void*);
+};
+} // namespace
+
 void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*_arrive)(void*))
 {
     TRACE_BEGIN
-    UInt* amount = new UInt(_amount);
-    using tFlight = cAnimatedControl<cPyroEffect>;
     cEffectsManager* effects = cEffectsManager::getInstance();
     tFlight* effect = effects ? effects->createEffect<tFlight>("AppendStepsEffect") : nullptr;
     cGame* game = cGame::getInstance();
@@ -57,15 +92,16 @@ void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*
     {
         if (effect)
             discard(effect, "flyStepsToTimeBar");
-        _arrive(amount);
+        _arrive(new UInt(_amount));
         return;
     }
     effect->show();
-    cMoveTask* move = new cMoveTask(effect);
+    cMoveTask* move = new cAmountFlight(effect, _amount, _arrive);
     move->setMoveFrom(_from)->setMoveTo(game->getTimeBar()->getPosition())->setMoveSpeed(_speed);
-    move->setFinishCallback(_arrive, amount);
     effect->startAnimation(move);
-    effect->start(0.0f, true, nullptr, nullptr);
+    // The particles play for as long as the flight lasts, whatever their own live time; the landing
+    // discards them.
+    effect->start(std::numeric_limits<Float>::max(), false, nullptr, nullptr);
     TRACE_END("void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*_arrive)(void*))")
 }
 

@@ -60,7 +60,8 @@ private:
 };
 
 /// Sends a flying "AppendStepsEffect" from _from to the time bar carrying _amount, which _arrive gets as
-/// an owned UInt; without the effect _arrive runs at once.
+/// an owned UInt when it lands, however short the particles' own live time; the landing ends the effect.
+/// Without the effect _arrive runs at once.
 void flyStepsToTimeBar(const Engine::Vector2& _from, Engine::Float _speed, Engine::UInt _amount, void (*_arrive)(void*));
 /// Adds an arrived amount to the level's time bar, when a level is still there, and frees it.
 void takeFlownSteps(void* _data, Engine::Bool _immediately);

@@ -3,6 +3,7 @@
 // change, at once without the flying effect and only when the flight lands with it.
 #include "src/Game/BuyTimeDialog.h"
 
+#include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextButton.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Common/CurrencyText.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace Engine;
 
@@ -32,10 +34,15 @@ protected:
         dialog->showModal(game, nullptr, nullptr);
         dialog->enable();
     }
-    void open(bool _withFlight = false)
+    /// _trailLife above 0 gives the flying effect's particles that live time instead of the game's own.
+    void open(bool _withFlight = false, float _trailLife = 0.0f)
     {
         if (_withFlight)
             TestSupport::copySampleData(harness, {"Effects", "Particles"});
+        if (_trailLife > 0.0f)
+            harness.data("Effects/Effects.xml", R"(<Effects><AppendStepsEffect Visible="0" Enable="1" )"
+                                                R"(pyro_file="Particles/trail.pyro" LiveTime=")" +
+                                                    std::to_string(_trailLife) + R"("/></Effects>)");
         start();
         if (_withFlight)
             effects = std::make_unique<cEffectsManager>();
@@ -127,5 +134,24 @@ TEST_F(BuyTime, TheBudgetArrivesWithTheFlight)
     EXPECT_EQ(bar->getTime(), before) << "still flying";
     ASSERT_TRUE(stepUntil([&] { return bar->getTime() != before; }, 100));
     EXPECT_EQ(bar->getTime(), before + 5.0f);
+}
+
+// Particles whose own run ends long before the flight lands (0.1 s against several frames of 100 ms) no
+// longer take the paid budget with them; the landing ends the effect.
+TEST_F(BuyTime, TheBudgetArrivesWithAFlightThatOutlivesItsParticles)
+{
+    open(true, 0.1f);
+    showDialog();
+    cTimeBar* bar = game->getTimeBar();
+    const Float before = bar->getTime();
+    cBuyTimeDialog::onButton(small);
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 90u);
+    const std::size_t flying = cPyroEffect::getLiveEffects().size(); // the prototype and the flight
+    harness.stepFrames(3);
+    ASSERT_EQ(bar->getTime(), before) << "the flight should still be on its way after its particles' run";
+    ASSERT_TRUE(stepUntil([&] { return bar->getTime() != before; }, 100));
+    EXPECT_EQ(bar->getTime(), before + 5.0f);
+    harness.stepFrames(2);
+    EXPECT_EQ(cPyroEffect::getLiveEffects().size(), flying - 1) << "the landed effect is gone";
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
 using namespace Engine;
@@ -158,6 +159,24 @@ TEST_F(cShopTest, AStatueWithoutItsMedalOpensTheScrollAndClosingGivesTheButtonsB
     harness.stepFrames(1);
     EXPECT_TRUE(shop->getElementButton(1)->isVisible());
     EXPECT_TRUE(allButtonsEnabled());
+}
+
+// With stars for a first upgrade of the open colours (1, 2 and 4) the buy tip points at the last of
+// them: only that statue stays in play while the tip shows, and closing the tip gives every button back.
+TEST_F(cShopTest, TheBuyTipLeavesOnlyItsStatueInPlayUntilItCloses)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(100); }));
+    cShop* shop = cShop::getInstance();
+    cTutorials* tutorials = cTutorials::getInstance();
+    ASSERT_TRUE(waitFor([&] { return tutorials->isTipShowing() && tutorials->getCurrentTip() == Tip_SHOP_AVAILABLE; }));
+    for (UInt c = 0; c < cShop::ElementsCount; ++c)
+        EXPECT_EQ(shop->getElementButton(c)->isEnabled(), c == 4) << "statue " << c;
+    EXPECT_FALSE(shop->getMenuButton()->isEnabled());
+
+    tutorials->clear();
+    EXPECT_TRUE(allButtonsEnabled());
+    harness.stepFrames(2);
+    EXPECT_TRUE(allButtonsEnabled()) << "the closed tip is not offered again";
 }
 
 TEST_F(cShopTest, AFlyingMedalRunsItsFramesForthThenBackMirrored)

@@ -3,10 +3,14 @@
 #include "src/Game/Board/Matches/DragonMatch.h"
 #include "src/Game/Board/Matches/ElectroSnakeMatch.h"
 
+#include "src/Game/Board/Items/Specials/BombItem.h"
+
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using Engine::Float;
@@ -128,6 +132,34 @@ TEST(DragonMatch, OnlyAChainLongerThanTheUpgradeLengthLevelsTheSnakeUp)
         EXPECT_EQ(scene.cell(2, 0)->getItem() ? dynamic_cast<cItem*>(scene.cell(2, 0)->getItem())->getLevelUp() : 99u,
                   levelUp);
         scene.step(12);
+    }
+}
+
+// An upgraded snake colour ends the meal with the match bomb pattern around the cell the snake ended in
+// (one above it and one down-left of it here); without the upgrade nothing around the path goes.
+TEST(DragonMatch, AnUpgradedSnakeEndsTheMealWithABlastAroundItsLastCell)
+{
+    const std::string special = ItemScene::NO_SPECIALS + "<MatchBombPattern><a Point='0,-1'/><a Point='-1,1'/>"
+                                                         "</MatchBombPattern>";
+    for (const auto& [upgrade, after] :
+         {std::pair<UInt, std::vector<std::string>>{0, {"0 2 3", "0 2 3"}}, {1, {"0 2 x", "0 x 3"}}})
+    {
+        SCOPED_TRACE(upgrade);
+        cScene scene(3, 3, "<Effects/>", special);
+        scene.fill({"0 2 3", "4 4 4", "0 2 3"});
+        cBombItem::setWaveDivisor(250000.0f);
+        chainMatch<cDragonMatch>({scene.at(1, 1), scene.at(2, 1)}, scene.at(0, 1), upgrade)->match();
+        scene.step(12);
+        for (UInt row : {0u, 2u})
+            for (UInt col = 0; col < 3; ++col)
+            {
+                const char mark = after[row / 2][col * 2];
+                const cBasicItem* item = scene.cell(col, row)->getItem();
+                if (mark == 'x')
+                    EXPECT_EQ(item, nullptr) << col << "," << row;
+                else
+                    EXPECT_TRUE(item && item->getColor() == cBasicItem::eItemColor(mark - '0')) << col << "," << row;
+            }
     }
 }
 } // namespace

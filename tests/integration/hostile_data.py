@@ -7,9 +7,10 @@ data peaks near 250 MiB; the faults these files showed cost gigabytes). Document
 may hold are refused before they are read: those starts may not peak above the idle game's peak (a start on
 the plain copy, run on in the title screen) by more than 64 MiB.
 
-Usage: hostile_data.py GAME DATA WORK loose|pack [KIND...]
+Usage: hostile_data.py GAME DATA WORK loose|pack [GROUP|KIND...]
 GAME is the executable (with "Data" beside it, which this script points at each copy), DATA the sample data,
-WORK an empty working folder.
+WORK an empty working folder. Without a GROUP (of GROUPS) or KIND every kind is started, one after another;
+CTest runs each group as a test of its own, so that the groups go side by side.
 """
 import os
 import re
@@ -135,6 +136,22 @@ USER_FILES = {
 KINDS["profiles-sharing-an-id"] = ({}, "runs", "shared its ID with another profile")
 KINDS["profile-with-the-largest-id"] = ({}, "runs", 'Module "Modules/MenuModule.xml" running')
 KINDS["damaged-profile-list"] = ({}, "runs", 'The per-user file "profiles/profiles.xml" does not load and is deleted')
+
+
+# The kinds by what they try, for CTest to run side by side; every kind is in one group.
+GROUPS = {
+    "images": ["png-declares-8192", "png-padded-with-text", "jng-declares-8192", "jpeg-padded-with-comments"],
+    "documents": ["layers-nested-124", "attribute-defaults"],
+    "logos": ["logos-50000"],
+    "outsized": list(SIZE_REFUSED),
+    "particles": ["particles-at-format-maxima", "particle-tga-declares-8192", "particle-tga-wider-than-8192"],
+    "profiles": list(USER_FILES),
+}
+assert sorted(sum(GROUPS.values(), [])) == sorted(KINDS), "a kind outside the groups, or in two"
+unknown = only - set(GROUPS) - set(KINDS)
+if unknown:
+    sys.exit("FAIL: no kind or group " + ", ".join(sorted(unknown)))
+only = set(sum((GROUPS.get(name, [name]) for name in only), []))
 
 
 def prepare_base():

@@ -5,7 +5,7 @@
 # profile lists with shared IDs, the largest ID or damage), loose or inside a pack: each start ends with an error
 # naming the file, or runs on with a log line naming it, never by a signal and never above 512 MiB, the outsized
 # documents not above the idle game's peak + 64 MiB (hostile_data.py).
-# Usage: hostile_data.sh EXECUTABLE DATA_FOLDER loose|pack
+# Usage: hostile_data.sh EXECUTABLE DATA_FOLDER loose|pack [GROUP|KIND...] (hostile_data.py; all kinds by default)
 source "$(dirname "$0")/common.sh" "$1" "$2"
 export SDL_VIDEODRIVER=offscreen
 mkdir "$work/runs"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 using BoardScene::sScene;
 using Engine::UInt;
@@ -103,19 +104,28 @@ Engine::Bool playSpecialLevel(UInt _color, UInt _level)
     return spent;
 }
 
-TEST(SpecialsRun, EachSpecialIsSpentInASeededLevelThatEnds)
+// One test for each colour, with particles and without, so that CTest runs the dozen levels side by side.
+class SpecialsRun : public testing::TestWithParam<std::tuple<Engine::Bool, UInt>>
 {
-    for (const Engine::Bool particles : {true, false})
+};
+
+TEST_P(SpecialsRun, EachSpecialIsSpentInASeededLevelThatEnds)
+{
+    const auto [particles, color] = GetParam();
+    Engine::setParticlesEnabled(particles);
+    for (UInt level = 1; level <= 2; ++level)
     {
-        Engine::setParticlesEnabled(particles);
-        for (UInt color = 0; color < cBoard::COLOURS; ++color)
-            for (UInt level = 1; level <= 2; ++level)
-            {
-                SCOPED_TRACE("item " + std::to_string(color) + std::to_string(level) +
-                             (particles ? " with particles" : " with -pyro_off"));
-                EXPECT_TRUE(playSpecialLevel(color, level)) << "the item was used";
-            }
+        SCOPED_TRACE("item " + std::to_string(color) + std::to_string(level) +
+                     (particles ? " with particles" : " with -pyro_off"));
+        EXPECT_TRUE(playSpecialLevel(color, level)) << "the item was used";
     }
     Engine::setParticlesEnabled(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Colours, SpecialsRun,
+                         testing::Combine(testing::Bool(), testing::Range(UInt(0), cBoard::COLOURS)),
+                         [](const testing::TestParamInfo<SpecialsRun::ParamType>& _info) {
+                             return std::string(std::get<0>(_info.param) ? "particles" : "pyro_off") + "_colour" +
+                                    std::to_string(std::get<1>(_info.param));
+                         });
 } // namespace

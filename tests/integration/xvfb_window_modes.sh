@@ -13,7 +13,7 @@ if [[ $3 == openbox ]]; then
     openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
     wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    poll 60 wm_runs || fail "openbox did not start"
+    poll 120 wm_runs || fail "openbox did not start"
 fi
 
 # Logos that stay for ten minutes: the exit panel opens over the first one.
@@ -59,10 +59,11 @@ located() {
 # switch modes or draw a panel, and a passing run goes on as soon as it holds.
 within() { poll 60 "$@"; }
 
-# expect_mode windowed|fullscreen: waits for a window of the game to take the mode's place and size.
+# expect_mode windowed|fullscreen [SECONDS]: waits for a window of the game to take the mode's place and size
+# (60 s, or SECONDS: a sanitizer build starting beside the whole suite on a loaded machine takes longer).
 expect_mode() {
     mode=$1
-    within located && return 0
+    poll "${2:-60}" located && return 0
     fail "$mode: no window of the game takes its place and size; the game's windows: $(for id in $(xdotool search --name "^$(constant window_title)\$" 2>/dev/null); do echo "$id at $(geometry "$id")"; done)"
 }
 # focus_game: the window that shows in $mode has the keyboard focus, for the keys that follow.
@@ -161,7 +162,7 @@ sys.exit(0 if r > 200 and g > 120 and b < 150 else 1)
 }
 
 start_game -data "$work/long"
-expect_mode windowed
+expect_mode windowed 120
 within emblem_shows_now || fail "windowed: the emblem does not show"
 answer_no_with_a_click windowed
 
@@ -193,7 +194,7 @@ iconv -f UTF-16 -t UTF-8 "$settings" | grep -q 'fullscreen="1"' || fail "full sc
 
 # The next start opens full screen, with the emblem letterboxed, and "No" is where the letterbox draws it.
 start_game -data "$work/long"
-expect_mode fullscreen
+expect_mode fullscreen 120
 within emblem_shows_now || fail "full-screen start: the emblem does not show"
 answer_no_with_a_click "full-screen start"
 close_window "$window" confirm

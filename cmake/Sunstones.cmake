@@ -54,7 +54,9 @@ function(sunstones_add_test name)
     sunstones_set_warnings(${name})
     # gtest_discover_tests hands every list element on as an argument of its own, so a property can
     # carry one variable only.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    # Without the parameter's value after the name: CTest keeps a test's time (for starting the long ones first)
+    # only under a name without spaces.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "${SUNSTONES_LSAN_OPTIONS}"
                    ENVIRONMENT_MODIFICATION "UBSAN_OPTIONS=set:print_stacktrace=1")
 endfunction()

@@ -204,7 +204,22 @@ void cMoreGames::process()
 {
     TRACE_BEGIN
     cBack::process();
-    if (!m_roll || m_dragging || !m_sliding)
+    if (!m_roll)
+        return;
+    // The roll's own rectangle is the window on the pages: a page wholly past it is not drawn, so that it never
+    // lies on the letterbox bars of a full screen.
+    const Float left = m_rollBase.x - m_pageSize.x / 2.0f;
+    const Float right = m_rollBase.x + m_pageSize.x / 2.0f;
+    for (cBorder* screenshot : m_screenshots)
+    {
+        const Float x = screenshot->getPosition().x;
+        const Float half = screenshot->getSize().x / 2.0f;
+        if (x + half > left && x - half < right)
+            screenshot->show();
+        else
+            screenshot->hide();
+    }
+    if (m_dragging || !m_sliding)
         return;
     m_slideTime += cTimer::getInstance()->getFrameTime();
     Float r = m_slideTime / m_slideDuration;

@@ -19,30 +19,14 @@ import time
 
 DESIGN_W, DESIGN_H = 1024, 768
 
-# Faults another change mends: a check that finds one of these warns instead of failing. Each entry is
-# (check, screen prefix, what the finding names, the fault); the lead removes an entry once its mend lands.
+# Faults still open, each with who mends it: a check that finds one of these warns instead of failing. Each entry
+# is (check, screen prefix, what the finding names, the fault); remove an entry once its mend lands.
 KNOWN_FAULTS = [
-    ("inside", "exit_over_level", "cYesNo", "the exit panel in a level is at the window's top-left"),
-    ("label", "", "cAnimButton at 910,20-1010,60", "the shop's Photo button has no label"),
-    ("label", "", "cHeartsButton", "the hearts button has no label"),
-    ("through", "pause", "Paused", "panels are translucent: the Paused label shows through the pause menu"),
-    ("through", "options", "", "panels are translucent: the menu's buttons show through the options"),
-    ("through", "", "", "panels are translucent: labels of the screen below show through"),
-    ("overlap", "shop", "The fire element joins you!",
-     "found by the tour: the shop's first tip opens over the panel of the new element, their texts over each other"),
-    ("label", "unlock_element", "",
-     "found by the tour: the next element's panel opens with the letters of its Fine label scattered over the shop"),
-    ("bars", "more_games", "", "layout overlap: the more-games pages run past the right edge"),
-] + [
-    ("bars", screen, "", "found by the tour: in full screen the shop draws a white box on the right bar, "
-     "next to the design area at about 1025-1060, 610-672, and a light spot at the top-left corner")
-    for screen in ("shop", "unlock", "exit_over_shop", "house_panel", "scroll", "finish")
-] + [
-    ("overlap", "credits", "", "layout overlap: the credits' Back button lies over the balls"),
-    ("overlap", "players", "", "layout overlap: the title \"Who is playing?\""),
-    ("overlap", "options", "", "layout overlap: the options' title"),
-    ("inside", "more_games", "", "layout overlap: the more-games pages run past the right edge"),
-    ("overlap", "more_games", "", "layout overlap: the more-games pages run past the right edge"),
+    ("bars", "comic", "", "in full screen the comic's camera zooms its pictures over the letterbox bars: the "
+     "drawing is not clipped to the design area"),
+    ("bars", "exit_over_comic", "", "the comic's pictures over the letterbox bars, as above"),
+    ("label", "shop", "cCompositeButton", "the new element's statue is listed as drawn while its medal flies"),
+    ("label", "shop", "cPyramid::cBuildStage", "a pyramid stage falling into place is listed before it shows"),
 ]
 
 
@@ -72,7 +56,19 @@ def read_views(path):
 
 
 def layout(views):
-    return sorted((v.kind, v.cls, v.rect, v.text) for v in views if v.kind != "control" and v.alpha > 0.01)
+    """The places of the panels, buttons and texts shown, and whether each may bob: a button with no label of its
+    own (a statue of the shop) bobs a few units for as long as it is shown."""
+    labelled = {v.parent for v in views if v.kind == "text"}
+    return sorted((v.kind, v.cls, v.text, v.rect, v.kind == "button" and v.index not in labelled)
+                  for v in views if v.kind != "control" and v.alpha > 0.01)
+
+
+def same_layout(a, b):
+    """Whether two layouts agree: every place the same, a bobbing one within four units, so that a statue's
+    bobbing never keeps the screen from settling while a panel or label sliding in still does."""
+    return len(a) == len(b) and all(
+        x[:3] == y[:3] and x[4] == y[4] and max(abs(p - q) for p, q in zip(x[3], y[3])) <= (4 if x[4] else 0)
+        for x, y in zip(a, b))
 
 
 def holds(condition, views):
@@ -93,7 +89,7 @@ def wait(path, pid, seconds, conditions):
         number, views = read_views(path)
         if number is not None and (last is None or number != last[0]):
             ok = all(holds(c, views) for c in conditions)
-            if ok and last is not None and last[2] and layout(views) == last[1]:
+            if ok and last is not None and last[2] and same_layout(layout(views), last[1]):
                 return 0
             last = (number, layout(views), ok)
         try:

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The screen tour: the real game (the test host with only its view list on) in a real X window on a
 # 1920 x 1080 Xvfb screen under openbox, driven by clicks and keys, visits the screens, dialogs and panels a
-# new player meets (front, then play: see each part) and grabs each one. tour.py checks every grab against the views the host lists: panels,
+# new player meets (menu, level and play: see each part) and grabs each one. tour.py checks every grab against the views the host lists: panels,
 # buttons and texts inside the design area, a label or icon on every button, no text over another, no text
 # of the screen below showing through a panel, nothing on the letterbox bars. Faults being mended are listed in
 # KNOWN_FAULTS of tour.py and only warn. The grabs (PNG) and a labelled contact sheet go to OUT/MODE/.
-# Usage: tour.sh EXECUTABLE DATA_FOLDER OUT window|fullscreen front|play
+# Usage: tour.sh EXECUTABLE DATA_FOLDER OUT window|fullscreen menu|level|play
 #        (SUNSTONES_XVFB_SCREEN=1920x1080: common.sh starts the X server)
 source "$(dirname "$0")/common.sh" "$1" "$2"
 out=$3/$4
@@ -16,10 +16,19 @@ rm -f "$out/$part"-*.png
 export SUNSTONES_TEST_VIEWS=$work/views.txt
 tour_failed=0
 
+# The window manager runs once it has named its check window on the root; an openbox that quit on its way there
+# (a busy X server may refuse it the selection for a while) is started again, up to three times.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-poll 60 wm_running || fail "openbox did not start"
+wm_up_or_gone() { wm_running || ! kill -0 "$openbox_pid" 2>/dev/null; }
+for try in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    openbox_pid=$!
+    pids+=("$openbox_pid")
+    poll 120 wm_up_or_gone || fail "openbox did not start in 120 s: $(cat "$work/openbox.log")"
+    wm_running && break
+    echo "openbox ended on start $try: $(cat "$work/openbox.log")"
+done
+wm_running || fail "openbox did not start in three tries"
 
 # geometry: "x y width height" of the game window's client area on the screen.
 geometry() {
@@ -59,11 +68,13 @@ shot() {
     cp "$SUNSTONES_TEST_VIEWS" "$work/$name.views"
     cp "$SUNSTONES_TEST_VIEWS" "$out/$part-$name.views"
     read -r x y w h < <(geometry)
+    # Written beside and moved in whole: the other parts, running side by side, make contact sheets of the folder.
     if [[ $mode == fullscreen ]]; then
-        convert "$work/$name.ppm" "$out/$part-$name.png"
+        convert "$work/$name.ppm" "$out/.$part-$name.png"
     else
-        convert "$work/$name.ppm" -crop "${w}x$h+$x+$y" +repage "$out/$part-$name.png"
+        convert "$work/$name.ppm" -crop "${w}x$h+$x+$y" +repage "$out/.$part-$name.png"
     fi
+    mv -f "$out/.$part-$name.png" "$out/$part-$name.png"
     python3 "$integration/tour.py" check "$name" "$work/$name.ppm" "$work/$name.views" "$x" "$y" "$w" "$h" || tour_failed=1
 }
 
@@ -151,9 +162,9 @@ tip_closed() {
     return 1
 }
 
-front() {
-    # The logos, the question on a first start, the menu and all it opens, the intro comic and a level's
-    # first seconds, its first tip, play, the buy-steps offer and the pause menu.
+menu() {
+    # The logos, the question on a first start, the menu and all it opens, and the exit question over the
+    # logos and over the menu.
     data_copy tour
     start_game
     open_window
@@ -187,7 +198,21 @@ front() {
     key Escape
     settled gone:cScrollableSelectProfile
     exit_question exit_over_menu
+    finish_tour
+}
 
+level() {
+    # The intro comic on a new player's first Play, the exit question over it, a level's first seconds, its
+    # round-start tip, play, the buy-steps offer, the pause menu and the possible-move tip.
+    data_copy tour
+    start_game
+    open_window
+    to_menu
+    wait_for_line 'New profile asked' 60
+    xdotool type --delay 50 "Tester"
+    key Return
+    wait_for_line 'Player "Tester" plays' 30
+    settled gone:cNewProfile
     click 512 260
     wait_for_line 'Comic 1 started' 60
     shot comic_1 any
@@ -270,13 +295,15 @@ level_won() { # level_won: the finish panel shows, or a swap seen on the board i
 }
 
 case $part in
-front) front ;;
+menu) menu ;;
+level) level ;;
 play) won ;;
 *) fail "no part $part" ;;
 esac
 
 # The contact sheet of the mode: every grab of this mode so far, labelled.
 montage -label '%t' -pointsize 14 "$out"/*.png -tile 4x -geometry 480x360+6+6 -background '#202020' \
-    -fill white "$3/tour-$mode.png" || fail "montage failed"
+    -fill white "$3/.tour-$mode-$part.png" || fail "montage failed"
+mv -f "$3/.tour-$mode-$part.png" "$3/tour-$mode.png"
 ((tour_failed == 0)) || fail "the tour found faults (above)"
 echo "PASS"

@@ -210,6 +210,9 @@ TEST_F(MenuScreens, MoreGamesLeafsByButtonsPagesAndDrag)
     EXPECT_FALSE(screen->getPrevButton()->isVisible());
     EXPECT_TRUE(screen->getNextButton()->isVisible());
     EXPECT_EQ(screen->getRoll()->getPosition().x, 512.0f);
+    // Only the pages that reach into the roll's rectangle are drawn: the one two pages on lies past the screen.
+    EXPECT_TRUE(screen->getScreenshots()[0]->isShown());
+    EXPECT_FALSE(screen->getScreenshots()[2]->isShown());
 
     cMoreGames::onRollButtonClick(screen->getMapButtons()[2]);
     EXPECT_FALSE(screen->getMapButtons()[2]->isEnabled());
@@ -219,6 +222,8 @@ TEST_F(MenuScreens, MoreGamesLeafsByButtonsPagesAndDrag)
     EXPECT_FALSE(screen->getPageTexts()[0]->isVisible());
     harness.stepFrames(4);
     EXPECT_EQ(screen->getRoll()->getPosition().x, 512.0f - 800.0f);
+    EXPECT_TRUE(screen->getScreenshots()[2]->isShown());
+    EXPECT_FALSE(screen->getScreenshots()[0]->isShown());
 
     // A drag to the right by less than a page goes back one page; the screenshots take no clicks meanwhile.
     // The headless cursor moves without device motion: the test hands the mouse handler its calls.

@@ -91,6 +91,8 @@ void cShop::displayElement(UInt _colour, Bool _visible)
     const Bool showing = soul->isShown();
     if (!_visible && !showing)
     {
+        // The smoke stands where the statue will: made with the shop, it has no place of its own.
+        soul->setPosition(m_elementBasePositions[_colour]);
         soul->resetParticles();
         soul->start(0.0f, false, nullptr, nullptr);
     }

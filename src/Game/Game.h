@@ -2,7 +2,7 @@
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
 #include "engine/UI/Back.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 
 #include <functional>
 

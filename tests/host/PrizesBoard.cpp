@@ -12,7 +12,7 @@
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/Board/Items/LockedItem.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include <memory>

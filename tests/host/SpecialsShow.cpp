@@ -16,7 +16,7 @@
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/Board/Items/Specials/BombItem.h"
 #include "src/Game/Board/Items/Specials/Snakes/SnakeItem.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include <functional>

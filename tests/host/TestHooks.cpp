@@ -33,7 +33,7 @@
 #include "src/Game/FinishLevelPanel.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "tests/host/PrizesBoard.h"
 #include "tests/host/SampleScreen.h"
 #include "tests/host/SpecialsShow.h"

@@ -13,8 +13,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/loop/Logic.h"
 #include "engine/sound/SoundMixer.h"
-#include "src/Game/Game.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"

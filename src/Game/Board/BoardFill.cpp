@@ -13,7 +13,7 @@
 #include "src/Game/Board/Items/LockedItem.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/Board/Items/Prizes/Prize.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"

@@ -10,8 +10,7 @@
 #include "src/Game/Board/Items/CagedItem.h"
 #include "src/Game/Board/Items/InformalItem.h"
 #include "src/Game/Board/Items/LockedItem.h"
-#include "src/Game/Game.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include "engine/base/Log.h"
@@ -64,7 +63,12 @@ void cBoard::finish(void* _data)
 {
     TRACE_BEGIN
     m_phase = Finish;
-    m_finishCallback = &cGame::OnFinishBoard;
+    // The board knows the level only through its interface.
+    m_finishCallback = [](void* _level)
+    {
+        if (iLevelPlay* level = iLevelPlay::getInstance())
+            level->onFinishBoard(_level);
+    };
     m_finishData = _data;
     sPlaying = false;
     m_autoMatch = false;

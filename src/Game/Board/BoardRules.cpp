@@ -4,7 +4,7 @@
 #include "src/Common/Player.h"
 
 #include "src/Game/Board/Board.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Game/Board/CellTable.h"
 #include "src/Game/Board/Items/Specials/BombItem.h"
 #include "src/Game/Board/Items/Specials/ExtinguisherItem.h"

@@ -14,7 +14,7 @@
 #include "src/Game/Board/Items/Prizes/Prize.h"
 #include "src/Game/Board/Matcher.h"
 #include "src/Game/Board/Matches/TypicalMatch.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Tutorial/Tip.h"
 #include "src/Tutorial/Tutorials.h"
 

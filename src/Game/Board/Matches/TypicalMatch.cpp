@@ -12,7 +12,7 @@
 #include "src/Game/Board/Items/Specials/BombItem.h"
 #include "src/Game/Board/Items/Specials/LightningItem.h"
 #include "src/Game/Board/Matcher.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 
 #include "engine/base/Parse.h"
 #include "engine/base/Random.h"

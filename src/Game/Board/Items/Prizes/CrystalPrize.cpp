@@ -2,7 +2,7 @@
 
 #include "src/Effects/EffectsManager.h"
 #include "src/Effects/MoveZoomEffect.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"

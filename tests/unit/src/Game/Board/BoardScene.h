@@ -6,7 +6,7 @@
 #include "src/Common/Player.h"
 #include "src/Effects/EffectsManager.h"
 #include "src/Game/Board/Board.h"
-#include "src/Game/LevelPlay.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "tests/unit/support/EngineHarness.h"
 
 #include "engine/UI/View.h"

@@ -9,7 +9,7 @@
 #include "engine/UI/View.h"
 #include "src/Common/Balance.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/Game.h"

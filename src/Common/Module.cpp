@@ -10,7 +10,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "src/Common/Application.h"
 #include "src/Common/Preloader.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 
 using namespace Engine;
 

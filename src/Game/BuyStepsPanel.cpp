@@ -13,7 +13,7 @@
 #include "src/Common/LayoutNodes.h"
 #include "src/Common/MoveTask.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Game.h"
 #include "src/Game/TimeBar.h"
 #include "src/Tutorial/Tutorials.h"

@@ -14,7 +14,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/HeartsButton.h"
 #include "src/Common/LayoutNodes.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/MaskedFlareEffect.h"
 #include "src/Game/Game.h"
 #include "src/Game/ProgressBar.h"

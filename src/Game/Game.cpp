@@ -22,7 +22,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/LayoutNodes.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/FinishLevelPanel.h"

@@ -9,7 +9,7 @@
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/TextLine.h"
 #include "src/Common/LayoutNodes.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/SaveRecord.h"
 #include "src/Tutorial/Tutorials.h"
 

@@ -8,7 +8,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextLine.h"
 #include "src/Common/LayoutNodes.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/SaveRecord.h"
 
 #include <algorithm>

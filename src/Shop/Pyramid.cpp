@@ -6,7 +6,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "src/Common/AccelerationMoveTask.h"
 #include "src/Common/UpDownTask.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Shop/Shop.h"
 
 using namespace Engine;

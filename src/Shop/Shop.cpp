@@ -23,7 +23,7 @@
 #include "src/Common/Player.h"
 #include "src/Common/RollingMoveTask.h"
 #include "src/Effects/AlphaRecursive.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/MainMenu/MenuModule.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/House.h"

@@ -13,7 +13,7 @@
 #include "src/Common/CompositeButton.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"

@@ -11,7 +11,7 @@
 #include "src/Common/DynamicControl.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/Scroll.h"
 #include "src/Tutorial/Tutorials.h"

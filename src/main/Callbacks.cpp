@@ -11,7 +11,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Common/Preloader.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"

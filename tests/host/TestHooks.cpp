@@ -23,7 +23,7 @@
 #include "src/Common/DynamicControl.h"
 #include "src/Common/Player.h"
 #include "src/Common/ScrollableSelectProfile.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Effects/MaskedFlareEffect.h"
 #include "src/Effects/ScaleEffect.h"

@@ -3,7 +3,7 @@
 #include "src/Common/Balance.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Cursor.h"
 #include "src/Game/Board/Matcher.h"

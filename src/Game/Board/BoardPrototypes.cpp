@@ -4,7 +4,7 @@
 #include "src/Common/Player.h"
 #include "src/Effects/BombEffect.h"
 #include "src/Effects/ComboHighlightEffect.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Effects/SimpleMatchEffect.h"

@@ -3,7 +3,7 @@
 #include "src/Game/Board/Board.h"
 
 #include "src/Common/GameSounds.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Game/Board/BoardRules.h"
 

@@ -5,7 +5,7 @@
 #include "src/Common/Player.h"
 #include "src/Common/ResizeSinusTask.h"
 #include "src/Effects/ComboHighlightEffect.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"

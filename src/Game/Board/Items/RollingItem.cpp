@@ -1,7 +1,7 @@
 #include "src/Game/Board/Items/RollingItem.h"
 
 #include "src/Common/Balance.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/HelpCloud.h"

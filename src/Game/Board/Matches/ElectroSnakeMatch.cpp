@@ -1,6 +1,6 @@
 #include "src/Game/Board/Matches/ElectroSnakeMatch.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"

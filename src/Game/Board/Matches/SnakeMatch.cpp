@@ -1,7 +1,7 @@
 #include "src/Game/Board/Matches/SnakeMatch.h"
 
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/SimpleMatchEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardRules.h"

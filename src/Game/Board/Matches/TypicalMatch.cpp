@@ -2,7 +2,7 @@
 
 #include "src/Common/GameSounds.h"
 #include "src/Effects/ArcMoveEffect.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Effects/SimpleMatchEffect.h"
 #include "src/Game/Board/Board.h"

@@ -1,6 +1,6 @@
 #include "src/Effects/BombEffect.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 #include "tests/unit/src/Effects/EffectTest.h"

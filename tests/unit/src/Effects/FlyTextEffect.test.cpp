@@ -1,6 +1,6 @@
 #include "src/Effects/FlyTextEffect.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "tests/unit/src/Effects/EffectTest.h"
 
 #include "engine/base/Random.h"

@@ -1,7 +1,7 @@
 #include "src/Effects/KeyEffect.h"
 
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/LockedItem.h"
 #include "tests/unit/src/Effects/EffectTest.h"

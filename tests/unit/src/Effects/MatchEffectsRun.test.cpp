@@ -1,7 +1,7 @@
 // A long run of the board's match effects, made as the matches make them: every effect ends by itself,
 // so the number of live views stays bounded by what one second of matches makes.
 #include "src/Effects/ArcMoveEffect.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Effects/ScaleEffect.h"
 #include "src/Effects/SimpleMatchEffect.h"

@@ -1,7 +1,7 @@
 #include "src/Effects/MoveZoomEffect.h"
 
 #include "src/Effects/ComboHighlightEffect.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "tests/unit/src/Effects/EffectTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "src/Effects/ScaleEffect.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "tests/unit/src/Effects/EffectTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "src/Effects/SimpleMatchEffect.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "tests/unit/src/Effects/EffectTest.h"
 
 #include "engine/UI/PyroEffect.h"

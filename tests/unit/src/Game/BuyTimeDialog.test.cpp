@@ -8,7 +8,7 @@
 #include "src/Common/CompositeButton.h"
 #include "src/Common/CurrencyText.h"
 #include "src/Common/ScrollableList.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Game.h"
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"

@@ -10,7 +10,7 @@
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Common/DynamicControl.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/MainMenu/MenuModule.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/House.h"

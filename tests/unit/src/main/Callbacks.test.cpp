@@ -11,7 +11,7 @@
 #include "src/Common/Balance.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Preloader.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"
 #include "src/MainMenu/MenuModule.h"

@@ -1,6 +1,6 @@
 #include "src/Game/Board/Items/Prizes/CrystalPrize.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/MoveZoomEffect.h"
 #include "src/Game/Board/LevelPlay.h"
 

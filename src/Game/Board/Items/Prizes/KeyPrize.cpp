@@ -1,7 +1,7 @@
 #include "src/Game/Board/Items/Prizes/KeyPrize.h"
 
 #include "src/Common/GameSounds.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/KeyEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/LockedItem.h"

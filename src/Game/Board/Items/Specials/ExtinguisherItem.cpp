@@ -3,7 +3,7 @@
 #include "src/Common/AnimatedControl.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/MoveTask.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardPattern.h"
 #include "src/Game/Board/BoardRules.h"

@@ -1,7 +1,7 @@
 #include "src/Game/Board/Items/Specials/LightningItem.h"
 
 #include "src/Common/GameSounds.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Specials/detail/SpecialActions.h"

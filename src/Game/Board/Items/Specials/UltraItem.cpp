@@ -2,7 +2,7 @@
 
 #include "src/Common/DynamicControl.h"
 #include "src/Common/GameSounds.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/SimpleMatchEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Matches/BasicMatch.h"

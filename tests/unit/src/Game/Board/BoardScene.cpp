@@ -1,6 +1,6 @@
 #include "tests/unit/src/Game/Board/BoardScene.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Items/Item.h"
 #include "tests/unit/src/GameData.h"
 

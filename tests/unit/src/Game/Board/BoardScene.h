@@ -4,7 +4,7 @@
 // board tells them.
 #include "src/Common/Balance.h"
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/LevelPlay.h"
 #include "tests/unit/support/EngineHarness.h"

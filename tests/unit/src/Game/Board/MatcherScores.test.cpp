@@ -1,7 +1,7 @@
 // The score texts of the match manager, made by the effects manager on the headless engine.
 #include "src/Game/Board/Matcher.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "tests/unit/src/Effects/EffectTest.h"
 #include "tests/unit/src/Game/Board/BoardText.h"

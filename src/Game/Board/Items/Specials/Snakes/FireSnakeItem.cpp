@@ -1,6 +1,6 @@
 #include "src/Game/Board/Items/Specials/Snakes/FireSnakeItem.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/BoardRules.h"
 #include "src/Game/Board/Matcher.h"
 #include "src/Game/Board/Matches/DragonMatch.h"

@@ -1,6 +1,6 @@
 #include "src/Game/Board/Items/Specials/detail/SpecialActions.h"
 
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Effects/SimpleMatchEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BoardRules.h"

@@ -2,7 +2,7 @@
 // A small board of visible cells on the headless engine, with on-screen items placed from colour rows,
 // spy rules and a match manager, for frame-by-frame tests of the items.
 #include "src/Common/Player.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/Item.h"

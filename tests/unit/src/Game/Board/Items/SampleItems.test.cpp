@@ -1,6 +1,6 @@
 // The sample item, blocker and prize files with the generated art, loaded as the board loads them.
 #include "src/Common/Balance.h"
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Items/CagedItem.h"
 #include "src/Game/Board/Items/HelpCloud.h"
 #include "src/Game/Board/Items/InformalItem.h"

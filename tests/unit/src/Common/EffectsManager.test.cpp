@@ -1,4 +1,4 @@
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 
 #include "src/Effects/BombEffect.h"
 #include "src/Effects/ComboHighlightEffect.h"

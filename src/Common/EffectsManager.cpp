@@ -1,4 +1,4 @@
-#include "src/Effects/EffectsManager.h"
+#include "src/Common/EffectsManager.h"
 
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"

@@ -1,6 +1,6 @@
 #include "src/Effects/SimpleMatchEffect.h"
 
-#include "src/Effects/detail/ChildPyro.h"
+#include "src/Effects/ChildPyro.h"
 
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"

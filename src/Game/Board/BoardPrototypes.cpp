@@ -2,7 +2,7 @@
 #include "src/Game/Board/Board.h"
 
 #include "src/Common/Player.h"
-#include "src/Effects/BombEffect.h"
+#include "src/Game/Board/Items/Specials/BombEffect.h"
 #include "src/Effects/ComboHighlightEffect.h"
 #include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"

@@ -1,8 +1,8 @@
 #include "src/Common/EffectsManager.h"
 
-#include "src/Effects/BombEffect.h"
+#include "src/Game/Board/Items/Specials/BombEffect.h"
 #include "src/Effects/ComboHighlightEffect.h"
-#include "src/Effects/KeyEffect.h"
+#include "src/Game/Board/Items/Prizes/KeyEffect.h"
 #include "src/Effects/MoveZoomEffect.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "src/Effects/ScaleEffect.h"

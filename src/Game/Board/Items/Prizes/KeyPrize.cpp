@@ -2,7 +2,7 @@
 
 #include "src/Common/GameSounds.h"
 #include "src/Common/EffectsManager.h"
-#include "src/Effects/KeyEffect.h"
+#include "src/Game/Board/Items/Prizes/KeyEffect.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/LockedItem.h"
 

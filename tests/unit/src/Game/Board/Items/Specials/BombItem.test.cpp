@@ -1,7 +1,7 @@
 // The bomb and its blasts, on the headless engine (125 ms frames) and on the board model.
 #include "src/Game/Board/Items/Specials/BombItem.h"
 
-#include "src/Effects/BombEffect.h"
+#include "src/Game/Board/Items/Specials/BombEffect.h"
 #include "src/Game/Board/BoardPattern.h"
 #include "src/Game/Board/CellTable.h"
 #include "tests/unit/src/Game/Board/Items/ItemScene.h"

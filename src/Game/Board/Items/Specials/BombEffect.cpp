@@ -1,6 +1,6 @@
-#include "src/Effects/BombEffect.h"
+#include "src/Game/Board/Items/Specials/BombEffect.h"
 
-#include "src/Effects/detail/ChildPyro.h"
+#include "src/Effects/ChildPyro.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 

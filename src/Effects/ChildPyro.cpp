@@ -1,4 +1,4 @@
-#include "src/Effects/detail/ChildPyro.h"
+#include "src/Effects/ChildPyro.h"
 
 #include "engine/files/XML.h"
 #include "engine/UI/PyroEffect.h"

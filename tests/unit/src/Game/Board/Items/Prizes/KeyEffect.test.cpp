@@ -1,4 +1,4 @@
-#include "src/Effects/KeyEffect.h"
+#include "src/Game/Board/Items/Prizes/KeyEffect.h"
 
 #include "src/Common/Player.h"
 #include "src/Common/EffectsManager.h"

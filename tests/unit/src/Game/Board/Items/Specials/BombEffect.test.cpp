@@ -1,4 +1,4 @@
-#include "src/Effects/BombEffect.h"
+#include "src/Game/Board/Items/Specials/BombEffect.h"
 
 #include "src/Common/EffectsManager.h"
 #include "src/Game/Board/Board.h"

@@ -1,6 +1,6 @@
-#include "src/Effects/KeyEffect.h"
+#include "src/Game/Board/Items/Prizes/KeyEffect.h"
 
-#include "src/Effects/detail/ChildPyro.h"
+#include "src/Effects/ChildPyro.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/LockedItem.h"
 

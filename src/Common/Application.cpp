@@ -28,7 +28,7 @@
 #include "src/Logo/LogoModule.h"
 #include "src/Logo/ShowLogo.h"
 #include "src/MainMenu/MenuModule.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 

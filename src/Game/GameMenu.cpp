@@ -7,7 +7,7 @@
 #include "src/Common/Application.h"
 #include "src/Common/LayoutNodes.h"
 #include "src/Game/Game.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 #include "src/Shop/ShopModule.h"
 
 using namespace Engine;

@@ -6,7 +6,7 @@
 #include "src/Game/BuyTimeDialog.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameMenu.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 
 using namespace Engine;
 

@@ -25,7 +25,7 @@
 #include "src/MainMenu/Achivements.h"
 #include "src/MainMenu/Credits.h"
 #include "src/MainMenu/MoreGames.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 #include "src/Common/LayoutNodes.h"

@@ -12,7 +12,7 @@
 #include "src/MainMenu/Credits.h"
 #include "src/MainMenu/MainMenu.h"
 #include "src/MainMenu/MoreGames.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 #include "src/Common/LayoutNodes.h"
 
 using namespace Engine;

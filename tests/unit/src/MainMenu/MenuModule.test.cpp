@@ -14,7 +14,7 @@
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/MainMenu/MainMenu.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 #include "src/Shop/ShopModule.h"
 #include "tests/unit/src/MainMenu/MenuFixture.h"
 

@@ -18,7 +18,7 @@
 #include "src/MainMenu/Credits.h"
 #include "src/MainMenu/MainMenu.h"
 #include "src/MainMenu/MoreGames.h"
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 #include "tests/unit/src/GameData.h"
 #include "tests/unit/src/MainMenu/MenuFixture.h"
 

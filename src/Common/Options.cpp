@@ -1,4 +1,4 @@
-#include "src/MainMenu/Options.h"
+#include "src/Common/Options.h"
 
 #include "engine/base/Trace.h"
 #include "engine/files/Settings.h"

@@ -2,6 +2,7 @@
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
 #include "engine/UI/Border.h"
+#include "src/Tutorial/TipCover.h"
 
 namespace Engine
 {
@@ -12,7 +13,7 @@ class cMultilineText;
 /// The offer of extra steps for stars during a level: the price and the amount, the player's stars, a
 /// yes and a back button. A purchase pays at once; the steps fly to the time bar as an effect and are
 /// added when it arrives. The panel stays open for further purchases.
-class cBuyStepsPanel : public Engine::cBorder, public Engine::cSingleton<cBuyStepsPanel>
+class cBuyStepsPanel : public Engine::cBorder, public Engine::cSingleton<cBuyStepsPanel>, public iTipCover
 {
 public:
     using Engine::cSingleton<cBuyStepsPanel>::getInstance;
@@ -30,6 +31,8 @@ public:
     virtual void showTransparently();
     /// Fades out, lets Escape go and tells the owner.
     virtual void close();
+    /// No tip shows over the panel while it is on screen.
+    Engine::Bool coversTips() const override { return isShown(); }
 
     void setOnClose(fClose _onClose) { m_onClose = _onClose; }
     Engine::cAnimButton* getBackButton() const { return m_backButton; }

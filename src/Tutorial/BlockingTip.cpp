@@ -10,7 +10,7 @@
 #include "engine/UI/TextButton.h"
 #include "src/Common/FitView.h"
 #include "src/Common/LayoutNodes.h"
-#include "src/Game/Board/Items/Item.h"
+#include "src/Tutorial/TipItem.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include <cmath>
@@ -166,10 +166,13 @@ void cBlockingTip::setBlockCloseTimer(Float _seconds)
     m_blockCloseTimer = _seconds;
 }
 
-void cBlockingTip::setItem(cItem* _item)
+void cBlockingTip::setItem(iTipItem* _item)
 {
     if (!_item || _item->isIdle())
+    {
         m_item = _item;
+        m_itemView = _item ? _item->getTipView() : nullptr;
+    }
 }
 
 void cBlockingTip::update()
@@ -365,7 +368,7 @@ void cBlockingTip::process()
         m_blockCloseTimer -= cTimer::getInstance()->getFrameTime();
     if (m_item)
     {
-        if (!cView::isValid(m_item) || !m_item->isValid())
+        if (!cView::isValid(m_itemView) || !m_item->isValid())
         {
             // The item went: the tip goes at once and is not learned, so it can show again.
             m_autoclose = false;
@@ -377,7 +380,7 @@ void cBlockingTip::process()
             return;
         }
         const Vector2 half((m_targetRect.right - m_targetRect.left) / 2.0f, (m_targetRect.bottom - m_targetRect.top) / 2.0f);
-        const Vector2& at = m_item->getPosition();
+        const Vector2& at = m_itemView->getPosition();
         setTipRect(cRect(at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y));
     }
     updateAnimation(cTimer::getInstance()->getFrameTime());

@@ -42,12 +42,12 @@ public:
     void setShowButton(Engine::Bool _show) override;
     void setBlockCloseTimer(Engine::Float _seconds) override;
     Engine::Vector2 getTargetPosition() const override { return m_target; }
-    cItem* getItem() const override { return m_item; }
+    iTipItem* getItem() const override { return m_item; }
     void update() override;
 
     virtual Engine::Bool getAutoclose() const { return m_autoclose; }
     /// Follows _item when it is idle; null stops following; a busy item is ignored.
-    virtual void setItem(cItem* _item);
+    virtual void setItem(iTipItem* _item);
     virtual void updateTextPosition();
     virtual void updateAnimation(Engine::Float _dt);
     /// Texts, arrows and frame hidden, no item, auto-close on.
@@ -70,7 +70,8 @@ public:
 private:
     void dropSelectRect();
 
-    cItem* m_item = nullptr;
+    iTipItem* m_item = nullptr;
+    Engine::cControl* m_itemView = nullptr; // the item's view, checked for life before the item is asked
     // Children: the view tree deletes them.
     Engine::cPicture* m_textGround;
     Engine::cMultilineText* m_tipText;

@@ -5,7 +5,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Types.h"
 
-class cItem;
+class iTipItem;
 
 /// A window that shows one tutorial tip: its text, an arrow at a target point and a frame over a target
 /// rectangle. The tip catalogue drives it through these operations.
@@ -26,7 +26,7 @@ public:
     virtual void setBlockCloseTimer(Engine::Float _seconds) = 0;
     virtual Engine::Vector2 getTargetPosition() const = 0;
     /// The board item the window follows; null for none.
-    virtual cItem* getItem() const = 0;
+    virtual iTipItem* getItem() const = 0;
     virtual void update() = 0;
     virtual eTip getTip() const { return m_tip; }
     virtual void setTip(eTip _tip) { m_tip = _tip; }

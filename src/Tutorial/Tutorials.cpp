@@ -12,11 +12,10 @@
 #include "src/Common/AchievementManager.h"
 #include "src/Common/FitView.h"
 #include "src/Common/Player.h"
-#include "src/Game/Board/Board.h"
-#include "src/Game/Board/Cell.h"
-#include "src/Game/Board/Items/Item.h"
-#include "src/Game/BuyStepsPanel.h"
 #include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/TipBoard.h"
+#include "src/Tutorial/TipCover.h"
+#include "src/Tutorial/TipItem.h"
 
 using namespace Engine;
 
@@ -167,16 +166,16 @@ Bool cTutorials::canShowTip(eTip _tip) const
     if (_tip >= TIPS_COUNT || m_completed[_tip] || m_currentWindow)
         return false;
     // No tip over the buy-steps panel while it is on screen.
-    const cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
-    return !(panel && panel->isShown());
+    const iTipCover* panel = iTipCover::getInstance();
+    return !(panel && panel->coversTips());
 }
 
-Bool cTutorials::tryShowTip(eTip _tip, cItem* _item, Vector2& _position, Bool& _force)
+Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool& _force)
 {
     TRACE_BEGIN
     // Already pointing there.
     if (m_currentWindow && _item && m_currentWindow->getItem() == _item &&
-        (isNoTarget(_position) || _position == m_currentWindow->getTargetPosition()) && _item->getCell())
+        (isNoTarget(_position) || _position == m_currentWindow->getTargetPosition()) && _item->getTipCell())
         return false;
     if (!_item)
         return false;
@@ -184,16 +183,16 @@ Bool cTutorials::tryShowTip(eTip _tip, cItem* _item, Vector2& _position, Bool& _
     if (m_currentTip == _tip && m_currentWindow && m_currentWindow->getItem() && m_currentWindow->getItem() != _item)
         return false;
     const Bool forced = m_currentTip == _tip || _force;
-    Vector2 target = isNoTarget(_position) ? _item->getPosition() : _position;
+    Vector2 target = isNoTarget(_position) ? _item->getTipView()->getPosition() : _position;
     cRect rect;
-    if (const cCell* cell = _item->getCell())
+    if (const cControl* cell = _item->getTipCell())
         rect = getControlRect(cell);
     if (!tryShowTip(target, rect, _tip, nullptr, forced, 0, nullptr))
         return false;
     if (auto* window = dynamic_cast<cBlockingTip*>(m_currentWindow))
         window->setItem(_item);
     return true;
-    TRACE_END("Engine::Bool cTutorials::tryShowTip(eTip _tip, cItem* _item, Vector2& _position, Bool& _force)")
+    TRACE_END("Engine::Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool& _force)")
 }
 
 Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _owner, Bool _force, Int _kind,
@@ -207,7 +206,7 @@ Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _o
     if (busy && !_force)
         return false;
     // Dark cells frame what the player must look at; a tip would cover that, forced or not.
-    if (const cBoard* board = cBoard::getInstance(); board && board->isDarkCells())
+    if (const iTipBoard* board = iTipBoard::getInstance(); board && board->isDarkCells())
         return false;
     iTip* window = getWindow(_kind);
     if (!window)
@@ -326,12 +325,12 @@ void cTutorials::process()
     TRACE_END("void cTutorials::process()")
 }
 
-cItem* cTutorials::getTipItem() const
+iTipItem* cTutorials::getTipItem() const
 {
     return m_currentWindow ? m_currentWindow->getItem() : nullptr;
 }
 
-void cTutorials::setTipItem(cItem* _item)
+void cTutorials::setTipItem(iTipItem* _item)
 {
     if (auto* window = dynamic_cast<cBlockingTip*>(m_currentWindow))
         window->setItem(_item);

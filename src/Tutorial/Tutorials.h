@@ -14,8 +14,8 @@ namespace Engine
 class cView;
 class iXML;
 } // namespace Engine
-class cItem;
 class iTip;
+class iTipItem;
 
 /// How one tip shows, from "Tutorial/Tutorial.xml".
 struct sTipInfo
@@ -52,7 +52,7 @@ public:
     /// The tip is not learned, no window is current and the buy-steps panel is not up.
     Engine::Bool canShowTip(eTip _tip) const;
     /// A tip at a board item: at _position, or at the item itself for (-1, -1); window kind 0, no owner.
-    Engine::Bool tryShowTip(eTip _tip, cItem* _item, Engine::Vector2& _position, Engine::Bool& _force);
+    Engine::Bool tryShowTip(eTip _tip, iTipItem* _item, Engine::Vector2& _position, Engine::Bool& _force);
     /// A tip at _target ((-1, -1): none) with a frame over _rect ((0, 0, 0, 0): none) in window kind
     /// _kind; _owner is taken out of play while it shows when the tip blocks; _callback runs at its close.
     Engine::Bool tryShowTip(Engine::Vector2& _target, Engine::cRect& _rect, eTip _tip, Engine::cView* _owner,
@@ -71,9 +71,9 @@ public:
     /// A tip window is current.
     Engine::Bool isTipShowing() const { return m_currentWindow != nullptr; }
     /// The board item the current window follows; null for none.
-    cItem* getTipItem() const;
+    iTipItem* getTipItem() const;
     /// Hands the current window another item to follow (null: none).
-    void setTipItem(cItem* _item);
+    void setTipItem(iTipItem* _item);
 
     iTip* getCurrentWindow() const { return m_currentWindow; }
     eTip getCurrentTip() const { return m_currentTip; }

@@ -2,6 +2,7 @@
 #include "src/Common/AnimatedObject.h"
 #include "src/Game/Board/CellTable.h"
 #include "src/Game/Board/Items/BasicItem.h"
+#include "src/Tutorial/TipBoard.h"
 
 #include "engine/base/Math.h"
 #include "engine/base/Singleton.h"
@@ -34,7 +35,8 @@ class cBoard : public Engine::cBorder,
                public Engine::cSingleton<cBoard>,
                public Engine::cPersonage,
                public cAnimatedObject,
-               public cCellTable
+               public cCellTable,
+               public iTipBoard
 {
 public:
     using tItems = std::set<cItem*, Engine::UI::sViewOrder>;
@@ -183,7 +185,7 @@ public:
     virtual void lightCell(cCell* _cell);
     virtual void lightAllCells();
     /// Whether any grid cell is dark.
-    virtual Engine::Bool isDarkCells() const;
+    Engine::Bool isDarkCells() const override;
 
     /// Reads a board record into the pools of a table of the record's size, refusing any byte that
     /// cannot be an item of one of the colours given before anything is queued. Texts thrown:

@@ -3,6 +3,7 @@
 #include "src/Game/Board/Items/BasicItem.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Items/StoredState.h"
+#include "src/Tutorial/TipItem.h"
 
 #include "engine/base/Math.h"
 #include "engine/base/Types.h"
@@ -28,7 +29,8 @@ class cPyroEffect;
 class cItem : public Engine::cButtonPrototype,
               public cBasicItem,
               public Engine::cPersonage,
-              public cAnimatedObject
+              public cAnimatedObject,
+              public iTipItem
 {
 public:
     explicit cItem(Engine::cView* _parent = nullptr);
@@ -82,6 +84,10 @@ public:
     Engine::String _toString() const override;
     cCell* getCell() const override;
     cItem* getNeighborItem(const eCellDirection& _direction) const override;
+
+    // What a tip asks of the item it points at
+    Engine::cControl* getTipView() override { return this; }
+    const Engine::cControl* getTipCell() const override { return getCell(); }
 
     virtual const Engine::Bool& isBusy() const { return m_busy; }
     virtual void setBusy(const Engine::Bool& _busy) { m_busy = _busy; }

@@ -359,7 +359,7 @@ TEST(LevelRun, TheBoardsFirstTipsShowInALevelAndAnAchievementWaitsForThem)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window, tips->getWindow(0)) << "the board's window";
     EXPECT_TRUE(window->isShown());
-    EXPECT_EQ(cBoard::sItems.count(window->getItem()), 1u) << "it points at an item on the board";
+    EXPECT_EQ(cBoard::sItems.count(dynamic_cast<cItem*>(window->getItem())), 1u) << "it points at an item on the board";
 
     const Long threshold = achievements->getAchievementInfo(ACHIEVE_MATCH_X_ELEMENTS).value;
     ASSERT_GT(threshold, 0);
@@ -396,7 +396,7 @@ TEST(LevelRun, TheBoardsFirstTipsShowInALevelAndAnAchievementWaitsForThem)
 
     ASSERT_TRUE(level.stepUntil([&] { return tips->getCurrentTip() == Tip_POSSIBLE_MOVE; }, 400));
     EXPECT_FALSE(achievements->isPopupVisible()) << "a tip never shows over the popup";
-    EXPECT_EQ(cBoard::sItems.count(tips->getCurrentWindow()->getItem()), 1u);
+    EXPECT_EQ(cBoard::sItems.count(dynamic_cast<cItem*>(tips->getCurrentWindow()->getItem())), 1u);
     ASSERT_TRUE(level.playMove());
     EXPECT_TRUE(level.stepUntil([&] { return tips->getCurrentTip() == Tip_NONE; }, 50));
     EXPECT_FALSE(tips->isTipCompleted(Tip_POSSIBLE_MOVE)) << "it is never learned by closing";

@@ -328,7 +328,7 @@ struct sTipScene : cScene
         const iTip* window = catalogue->getCurrentWindow();
         if (!window)
             return {Tip_NONE, nullptr, Vector2()};
-        return {window->getTip(), window->getItem(), window->getTargetPosition()};
+        return {window->getTip(), dynamic_cast<const cItem*>(window->getItem()), window->getTargetPosition()};
     }
     std::unique_ptr<cTutorials> catalogue;
 };

@@ -12,7 +12,7 @@
 #include "engine/UI/Registry.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/TextButton.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/LayoutNodes.h"
 
@@ -415,7 +415,8 @@ void cComics::onFadeOutComics(void*)
     TRACE_BEGIN
     if (const cComics* comics = getInstance())
         logToSyslog("Comic " + std::to_string(comics->m_index + 1) + " finished");
-    cApplication::onComicsFinished();
+    if (iShell* application = iShell::getInstance())
+        application->comicsFinished();
     // The comics module discards the player it ran; one it never started would stay and block the next comic.
     if (cComics* comics = getInstance(); comics && !comics->m_started)
         DISCARD(comics);

@@ -9,11 +9,8 @@
 #include "engine/UI/Scavenger.h"
 #include "src/Common/AchievementPopup.h"
 #include "src/Common/Player.h"
-#include "src/MainMenu/Achivements.h"
-#include "src/MainMenu/Credits.h"
-#include "src/MainMenu/MainMenu.h"
-#include "src/MainMenu/MoreGames.h"
-#include "src/Tutorial/Tutorials.h"
+#include "src/Common/Shell.h"
+#include "src/Common/TipState.h"
 
 using namespace Engine;
 
@@ -56,6 +53,12 @@ WString translated(iXML* _node, const char* _child)
 Bool isOnScreen(const cView* _view)
 {
     return _view && _view->isShown();
+}
+
+Bool isOnScreen(eScreenView _view)
+{
+    const iShell* shell = iShell::getInstance();
+    return shell && isOnScreen(shell->getView(_view));
 }
 
 /// A counter against a threshold, both as unsigned 32-bit numbers: a negative threshold is never reached.
@@ -136,10 +139,10 @@ Bool cAchievementManager::isBlocked() const
 {
     if (isPopupVisible())
         return true;
-    if (const cTutorials* tutorials = cTutorials::getInstance(); tutorials && tutorials->isTipShowing())
+    if (const iTipState* tutorials = iTipState::getInstance(); tutorials && tutorials->isTipShowing())
         return true;
-    if (isOnScreen(cCredits::getInstance()) || isOnScreen(cMoreGames::getInstance()) ||
-        isOnScreen(cAchivements::getInstance()))
+    if (isOnScreen(eScreenView::Credits) || isOnScreen(eScreenView::MoreGames) ||
+        isOnScreen(eScreenView::Achievements))
         return true;
     return !cPlayer::getInstance();
 }
@@ -188,7 +191,7 @@ Bool cAchievementManager::isConditionMet(eAchievement _id) const
                 return false;
         return true;
     case ACHIEVE_COMPLETE_GAME:
-        return player->getActComplete(LAST_ACT) && isOnScreen(cMainMenu::getInstance());
+        return player->getActComplete(LAST_ACT) && isOnScreen(eScreenView::MainMenu);
     default:
         return false;
     }

@@ -8,7 +8,7 @@
 #include "engine/UI/Picture.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/LayoutNodes.h"
-#include "src/Game/Game.h"
+#include "src/Common/RunningLevel.h"
 
 using namespace Engine;
 
@@ -67,7 +67,7 @@ void cAchievementPopup::process()
     cBorder::process();
     m_elapsed += cTimer::getInstance()->getFrameTime();
     Vector2 rest = m_basePosition;
-    if (const cGame* game = cGame::getInstance(); game && game->isShown())
+    if (const iRunningLevel* game = iRunningLevel::getInstance(); game && game->isLevelShown())
         rest = rest + m_gameOffset;
     const Float t = m_elapsed;
     if (t < m_showTime)

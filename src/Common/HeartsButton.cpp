@@ -4,8 +4,7 @@
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Picture.h"
-#include "src/Common/Application.h"
-#include "src/Game/GameModule.h"
+#include "src/Common/Shell.h"
 
 using namespace Engine;
 
@@ -38,6 +37,6 @@ void cHeartsButton::loadXML(iXML* _xml_doc)
 void cHeartsButton::play()
 {
     TRACE_BEGIN
-    cApplication::getInstance()->startModule(cGameModule::getInstance());
+    iShell::getInstance()->startModule(eModuleId::Game);
     TRACE_END("void cHeartsButton::play()")
 }

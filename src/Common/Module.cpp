@@ -8,7 +8,7 @@
 #include "engine/files/XML.h"
 #include "engine/loop/Logic.h"
 #include "engine/resources/ResourceManager.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/Preloader.h"
 #include "src/Common/EffectsManager.h"
 
@@ -287,7 +287,7 @@ void cModule::onPrepared()
         if (cPreloader* preloader = cPreloader::getInstance())
             preloader->hide();
     }
-    if (cApplication* application = cApplication::getInstance())
+    if (iShell* application = iShell::getInstance())
         application->onModuleLoaded(this);
     TRACE_END("void cModule::onPrepared()")
 }

@@ -11,8 +11,8 @@
 #include "engine/UI/ScrollBox.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
-#include "src/Common/Application.h"
 #include "src/Common/LayoutNodes.h"
+#include "src/Common/Shell.h"
 
 using namespace Engine;
 
@@ -39,6 +39,13 @@ void placeOn(cScrollBox* _slider, Float _value)
 cOptions* ownerOf(cView* _self)
 {
     return _self ? dynamic_cast<cOptions*>(_self->getParent()) : nullptr;
+}
+
+/// Either answer to the window question gives the screen back.
+void giveViewBack(cView* _panel)
+{
+    if (iShell* shell = iShell::getInstance())
+        shell->giveViewBack(_panel);
 }
 } // namespace
 
@@ -176,10 +183,11 @@ void cOptions::onFullscreenChange(cView* _self, Bool _checked)
         graphics->setNeedReset(true);
     if (!_checked && graphics && !graphics->windowFits())
     {
-        cApplication::takeCurrentViewOutOfPlay();
+        if (iShell* shell = iShell::getInstance())
+            shell->takeViewOutOfPlay();
         auto* panel = new cYesNo(nullptr, "UI/WindowCorrupted.xml");
-        panel->setOnYes(&cApplication::onExitCancel);
-        panel->setOnNo(&cApplication::onExitCancel);
+        panel->setOnYes(&giveViewBack);
+        panel->setOnNo(&giveViewBack);
         panel->hide();
         panel->enable();
         panel->showTransparently();

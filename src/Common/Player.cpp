@@ -4,9 +4,9 @@
 #include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
 #include "engine/files/Profile.h"
-#include "src/Game/Game.h"
 #include "src/Common/AchievementManager.h"
-#include "src/Tutorial/Tutorials.h"
+#include "src/Common/RunningLevel.h"
+#include "src/Common/TipState.h"
 
 #include <map>
 
@@ -141,7 +141,7 @@ cPlayer::cPlayer(const WString& _name)
     new cProfile(name);
     if (cAchievementManager* achievements = cAchievementManager::getInstance())
         achievements->updateAchivementsState();
-    if (cTutorials* tutorials = cTutorials::getInstance())
+    if (iTipState* tutorials = iTipState::getInstance())
         tutorials->updateTutorial();
     TRACE_END("cPlayer::cPlayer( const WString& _name )")
 }
@@ -186,7 +186,7 @@ void cPlayer::save()
     TRACE_BEGIN
     if (cProfile* profile = cProfile::getInstance())
         profile->save();
-    if (cGame* game = cGame::getInstance())
+    if (iRunningLevel* game = iRunningLevel::getInstance())
         game->saveGame();
     TRACE_END("void cPlayer::save()")
 }

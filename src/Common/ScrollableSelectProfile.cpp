@@ -14,7 +14,7 @@
 #include "engine/UI/YesNo.h"
 #include "src/Common/Player.h"
 #include "src/Common/ScrollableList.h"
-#include "src/Tutorial/Tutorials.h"
+#include "src/Common/TipState.h"
 
 #include <algorithm>
 
@@ -216,7 +216,7 @@ void cScrollableSelectProfile::onOk(cView*)
     screen->discardTransparently();
     if (screen->m_onOk)
         screen->m_onOk();
-    if (cTutorials* tutorials = cTutorials::getInstance())
+    if (iTipState* tutorials = iTipState::getInstance())
         tutorials->updateTutorial();
     TRACE_END("void cScrollableSelectProfile::onOk(cView* _view)")
 }

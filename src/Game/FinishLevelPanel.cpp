@@ -8,7 +8,7 @@
 #include "engine/UI/Border.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/PyroEffect.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CurrencyText.h"
 #include "src/Common/GameSounds.h"
@@ -19,7 +19,6 @@
 #include "src/Game/Game.h"
 #include "src/Game/ProgressBar.h"
 #include "src/Game/TimeBar.h"
-#include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 
 #include <algorithm>
@@ -495,8 +494,8 @@ void cFinishLevelPanel::closedByMouse()
 void cFinishLevelPanel::saveAndContinue()
 {
     TRACE_BEGIN
-    if (cApplication* application = cApplication::getInstance())
-        application->startModule(cShopModule::getInstance());
+    if (iShell* application = iShell::getInstance())
+        application->startModule(eModuleId::Shop);
     TRACE_END("void cFinishLevelPanel::saveAndContinue()")
 }
 

@@ -2,6 +2,7 @@
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
 #include "engine/UI/Back.h"
+#include "src/Common/RunningLevel.h"
 #include "src/Game/Board/LevelPlay.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ class cTimeBar;
 /// into the progress bar, the step budget, the keyed pause, the end of the level at the aim, and the
 /// running level's save file. Everything that scores, steps or pauses the level reaches it through
 /// its singleton.
-class cGame : public Engine::cBack, public Engine::cSingleton<cGame>, public iLevelPlay
+class cGame : public Engine::cBack, public Engine::cSingleton<cGame>, public iLevelPlay, public iRunningLevel
 {
 public:
     using Engine::cSingleton<cGame>::getInstance;
@@ -68,7 +69,8 @@ public:
 
     // The running level's save file, one per profile beside the profile files.
     virtual Engine::Bool loadGame();
-    virtual void saveGame();
+    void saveGame() override;
+    Engine::Bool isLevelShown() const override { return isShown(); }
     virtual void load(Engine::iFile* _file);
     virtual void save(Engine::iFile* _file);
     /// Reads a whole save file into the bars, then hands the rest, the board's record, to _readBoard;

@@ -4,11 +4,10 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/LayoutNodes.h"
 #include "src/Game/Game.h"
 #include "src/Common/Options.h"
-#include "src/Shop/ShopModule.h"
 
 using namespace Engine;
 
@@ -67,8 +66,8 @@ void cGameMenu::onShopOk(cView* _self)
         _self->discardTransparently();
     if (cGame::isSaveGameExist())
         cGame::deleteSaveGame();
-    if (cApplication* application = cApplication::getInstance())
-        application->startModule(cShopModule::getInstance());
+    if (iShell* application = iShell::getInstance())
+        application->startModule(eModuleId::Shop);
     TRACE_END("void cGameMenu::onShopOk(cView* _self)")
 }
 

@@ -10,9 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Scavenger.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Effects/AlphaRecursive.h"
-#include "src/MainMenu/MenuModule.h"
 
 using namespace Engine;
 
@@ -134,7 +133,7 @@ void cShowLogo::exit()
     TRACE_BEGIN
     disable();
     discard(this, "ShowLogo.cpp exit");
-    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    iShell::getInstance()->startModule(eModuleId::Menu);
     TRACE_END("void cShowLogo::exit()")
 }
 

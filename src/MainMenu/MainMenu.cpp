@@ -13,20 +13,17 @@
 #include "engine/UI/TextLine.h"
 #include "engine/UI/YesNo.h"
 #include "src/Comics/Comics.h"
-#include "src/Comics/ComicsModule.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Common/ScrollableSelectProfile.h"
 #include "src/Effects/MaskedFlareEffect.h"
 #include "src/Game/Game.h"
-#include "src/Game/GameModule.h"
 #include "src/MainMenu/Achivements.h"
 #include "src/MainMenu/Credits.h"
 #include "src/MainMenu/MoreGames.h"
 #include "src/Common/Options.h"
-#include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 #include "src/Common/LayoutNodes.h"
 
@@ -34,9 +31,9 @@ using namespace Engine;
 
 namespace
 {
-void startModule(cModule* _module)
+void startModule(eModuleId _module)
 {
-    if (cApplication* application = cApplication::getInstance(); application && _module)
+    if (iShell* application = iShell::getInstance())
         application->startModule(_module);
 }
 } // namespace
@@ -103,7 +100,7 @@ void cMainMenu::process()
 {
     TRACE_BEGIN
     cBack::process();
-    const cApplication* application = cApplication::getInstance();
+    const iShell* application = iShell::getInstance();
     if (application && application->isExitPanelOpen())
     {
         cLogic::getInstance()->exit();
@@ -137,14 +134,14 @@ void cMainMenu::onClick(cView* _sender)
             menu->disable();
         }
         else if (const cPlayer* player = cPlayer::getInstance(); player && player->getComicsState() != 0)
-            startModule(cShopModule::getInstance());
+            startModule(eModuleId::Shop);
         else
         {
             cComics* comics = cComics::getInstance();
             if (!comics)
                 comics = new cComics(0);
             if (comics->isFound())
-                startModule(cComicsModule::getInstance());
+                startModule(eModuleId::Comics);
             else
                 comics->finishComics();
         }
@@ -155,7 +152,10 @@ void cMainMenu::onClick(cView* _sender)
             options->showModal(menu, nullptr, nullptr);
     }
     else if (_sender == menu->m_exit)
-        cApplication::onAppFinish();
+    {
+        if (iShell* application = iShell::getInstance())
+            application->askToExit();
+    }
     else if (_sender == menu->m_achievements)
     {
         menu->hide();
@@ -231,7 +231,7 @@ void cMainMenu::onLoadGameYes(cView* _self)
         _self->discardTransparently();
     if (cMainMenu* menu = getInstance())
         menu->enable();
-    startModule(cGameModule::getInstance());
+    startModule(eModuleId::Game);
     TRACE_END("void cMainMenu::onLoadGameYes(cView* _self)")
 }
 
@@ -244,6 +244,6 @@ void cMainMenu::onLoadGameNo(cView* _self)
         cGame::deleteSaveGame();
     if (cMainMenu* menu = getInstance())
         menu->enable();
-    startModule(cShopModule::getInstance());
+    startModule(eModuleId::Shop);
     TRACE_END("void cMainMenu::onLoadGameNo(cView* _self)")
 }

@@ -13,7 +13,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/TextButton.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Common/CurrencyText.h"
@@ -24,7 +24,6 @@
 #include "src/Common/RollingMoveTask.h"
 #include "src/Effects/AlphaRecursive.h"
 #include "src/Common/EffectsManager.h"
-#include "src/MainMenu/MenuModule.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/House.h"
 #include "src/Shop/Pyramid.h"
@@ -534,8 +533,8 @@ void cShop::onButtonClick(cView* _button)
         return;
     if (_button == shop->m_menuButton)
     {
-        if (cApplication* application = cApplication::getInstance())
-            application->startModule(cMenuModule::getInstance());
+        if (iShell* application = iShell::getInstance())
+            application->startModule(eModuleId::Menu);
     }
     else if (_button == shop->m_heartsButton)
         shop->m_heartsButton->play();

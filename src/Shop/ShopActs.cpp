@@ -7,8 +7,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "src/Comics/Comics.h"
-#include "src/Comics/ComicsModule.h"
-#include "src/Common/Application.h"
+#include "src/Common/Shell.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
 #include "src/Common/GameSounds.h"
@@ -286,9 +285,9 @@ void cShop::onEnemyLeaves(void*)
     cComics* comics = cComics::getInstance();
     if (!comics)
         comics = new cComics(1);
-    cApplication* application = cApplication::getInstance();
+    iShell* application = iShell::getInstance();
     if (comics->isFound() && application)
-        application->startModule(cComicsModule::getInstance());
+        application->startModule(eModuleId::Comics);
     else
         comics->finishComics();
     TRACE_END("static void cShop::onEnemyLeaves(void* _data)")

@@ -1,5 +1,6 @@
 #pragma once
 #include "src/Common/Callback.h"
+#include "src/Common/TipState.h"
 #include "src/Tutorial/TipIds.h"
 
 #include "engine/base/Math.h"
@@ -35,9 +36,11 @@ struct sTipInfo
 /// is current, while the pause between tips runs, while an achievement popup shows or while the board has
 /// dark cells. A tip closed or cleared is learned once per player ("tut_TutorialShowed"). Window kind 0
 /// ("Tutorial/SelectArrowTip.xml") serves the board, kind 1 ("Tutorial/SelectTipShop.xml") the meta-game.
-class cTutorials : public Engine::cSingleton<cTutorials>
+class cTutorials : public Engine::cSingleton<cTutorials>, public iTipState
 {
 public:
+    using Engine::cSingleton<cTutorials>::getInstance;
+
     /// The view is not used.
     explicit cTutorials(Engine::cView* _unused);
     /// Clears, then the two windows go to the deferred deletion.
@@ -65,11 +68,11 @@ public:
     void clear();
     void complete(eTip _tip);
     /// Reloads every learned flag from the player's profile.
-    void updateTutorial();
+    void updateTutorial() override;
     Engine::Bool isTipCompleted(eTip _tip) const;
 
     /// A tip window is current.
-    Engine::Bool isTipShowing() const { return m_currentWindow != nullptr; }
+    Engine::Bool isTipShowing() const override { return m_currentWindow != nullptr; }
     /// The board item the current window follows; null for none.
     iTipItem* getTipItem() const;
     /// Hands the current window another item to follow (null: none).

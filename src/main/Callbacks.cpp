@@ -6,7 +6,7 @@
 #include "engine/UI/Scavenger.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Balance.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"

@@ -18,7 +18,7 @@
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/YesNo.h"
 #include "engine/base/Random.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Balance.h"
 #include "src/Common/DynamicControl.h"
 #include "src/Common/Player.h"

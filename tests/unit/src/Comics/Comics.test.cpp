@@ -7,7 +7,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextButton.h"
 #include "src/Comics/ComicsModule.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/HeartsButton.h"
 #include "src/Common/Player.h"
 #include "src/Game/GameModule.h"

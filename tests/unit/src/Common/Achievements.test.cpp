@@ -5,7 +5,7 @@
 #include "engine/base/Text.h"
 #include "engine/UI/MultilineTextBox.h"
 #include "src/Common/AchievementPopup.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Player.h"
 #include "src/Game/Game.h"
 #include "src/MainMenu/MainMenu.h"

@@ -1,7 +1,7 @@
 #include "src/Common/HeartsButton.h"
 
 #include "engine/UI/Picture.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Module.h"
 #include "src/Game/GameModule.h"
 #include "tests/unit/src/GameData.h"

@@ -2,7 +2,7 @@
 // shut-down, on the whole headless engine.
 #include "src/Common/Player.h"
 
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/main/Callbacks.h"
 #include "tests/unit/src/GameData.h"
 

@@ -11,7 +11,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/UI/TextButton.h"
 #include "src/Common/AchievementManager.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Balance.h"
 #include "src/Common/Player.h"
 #include "src/Common/EffectsManager.h"

@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/UI/Control.h"
 #include "platform/win/Window.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/MainMenu/MenuModule.h"
 #include "tests/unit/src/GameData.h"
 

@@ -3,7 +3,7 @@
 // writeGameData (buttons where the tests click, no pictures or fonts) and four achievements.
 #include "engine/UI/Registry.h"
 #include "engine/UI/YesNo.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Module.h"
 #include "src/MainMenu/MenuModule.h"
 #include "tests/unit/src/GameData.h"

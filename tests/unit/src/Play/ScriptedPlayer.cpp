@@ -6,7 +6,7 @@
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
 #include "platform/win/Types.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Module.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/BasicCell.h"

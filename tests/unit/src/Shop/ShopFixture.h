@@ -3,7 +3,7 @@
 // four acts of two stages, every colour's levels at three steps (prices 50, 80 and 110 stars; step 1
 // needs one built house of its kind, step 2 two), a scroll whose medals have three sockets, an enemy
 // with a base, a hit and an idle animation.
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Module.h"
 #include "src/Common/Player.h"
 #include "src/Shop/ShopModule.h"

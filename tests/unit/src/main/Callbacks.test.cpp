@@ -7,7 +7,7 @@
 #include "platform/win/Window.h"
 #include "src/Comics/ComicsModule.h"
 #include "src/Common/AchievementManager.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 #include "src/Common/Balance.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/Preloader.h"

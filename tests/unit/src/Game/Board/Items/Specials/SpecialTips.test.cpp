@@ -11,7 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/loop/Engine.h"
 #include "engine/UI/TextButton.h"
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 
 #include <gtest/gtest.h>
 

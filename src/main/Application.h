@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
+#include "src/Common/Shell.h"
 #include "src/Effects/FadeEffect.h"
 
 namespace Engine
@@ -14,10 +14,12 @@ class cModule;
 /// The game's application object, made first by the start-up callback and deleted last by the
 /// shut-down callback. It switches between modules, behind a full-screen loader fade when the new
 /// module asks for one; runs the game-wide per-frame work as the engine's idle hook; and answers the
-/// engine's close request and pause.
-class cApplication : public Engine::cSingleton<cApplication>
+/// engine's close request and pause. It alone knows every module; the code below reaches it as iShell.
+class cApplication : public iShell
 {
 public:
+    static cApplication* getInstance() { return static_cast<cApplication*>(iShell::getInstance()); }
+
     /// Reads "Application.xml" and registers the exit and pause handlers with the logic.
     cApplication();
     ~cApplication() noexcept(false) override;
@@ -28,10 +30,13 @@ public:
 
     /// Switches to a module: through the loader fade when it needs preloading, else at once.
     void startModule(cModule* _module);
+    void startModule(eModuleId _module) override;
+    /// The module table: null while that module does not exist.
+    static cModule* getModule(eModuleId _module);
     /// Switches at once: the current module hibernates and the new one starts loading.
     void startModuleForce(cModule* _module);
     /// A module reached its prepared status: it runs at once, or once the loader has faded out.
-    void onModuleLoaded(cModule* _module);
+    void onModuleLoaded(cModule* _module) override;
     void fadeOn(cFadeEffect::sParams _params);
     static void onFadeOnFinish(void* _module);
     static void onFadeOffFinish(void* _module);
@@ -58,7 +63,12 @@ public:
     /// The pause menu's close callback: the level resumes (the menu is its key).
     static void onUppaused(void* _panel);
 
-    Engine::Bool isExitPanelOpen() const { return m_exitPanel; }
+    Engine::Bool isExitPanelOpen() const override { return m_exitPanel; }
+    void askToExit() override { onAppFinish(); }
+    void takeViewOutOfPlay() override { takeCurrentViewOutOfPlay(); }
+    void giveViewBack(Engine::cView* _panel) override { onExitCancel(_panel); }
+    void comicsFinished() override { onComicsFinished(); }
+    Engine::cView* getView(eScreenView _view) const override;
     /// The last exit panel opened; it may be gone already (`cView::isValid`).
     Engine::cView* getExitQuestion() const { return m_exitQuestion; }
     void setExitPanelOpen(Engine::Bool _open) { m_exitPanel = _open; }

@@ -1,4 +1,4 @@
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/StartupTrace.h"
@@ -27,7 +27,11 @@
 #include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"
 #include "src/Logo/ShowLogo.h"
+#include "src/MainMenu/Achivements.h"
+#include "src/MainMenu/Credits.h"
+#include "src/MainMenu/MainMenu.h"
 #include "src/MainMenu/MenuModule.h"
+#include "src/MainMenu/MoreGames.h"
 #include "src/Common/Options.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
@@ -122,6 +126,46 @@ void cApplication::startModule(cModule* _module)
     else
         startModuleForce(_module);
     TRACE_END("void cApplication::startModule(cModule* _module)")
+}
+
+void cApplication::startModule(eModuleId _module)
+{
+    if (cModule* module = getModule(_module))
+        startModule(module);
+}
+
+cModule* cApplication::getModule(eModuleId _module)
+{
+    switch (_module)
+    {
+    case eModuleId::Logo:
+        return cLogoModule::getInstance();
+    case eModuleId::Menu:
+        return cMenuModule::getInstance();
+    case eModuleId::Shop:
+        return cShopModule::getInstance();
+    case eModuleId::Game:
+        return cGameModule::getInstance();
+    case eModuleId::Comics:
+        return cComicsModule::getInstance();
+    }
+    return nullptr;
+}
+
+cView* cApplication::getView(eScreenView _view) const
+{
+    switch (_view)
+    {
+    case eScreenView::MainMenu:
+        return cMainMenu::getInstance();
+    case eScreenView::Credits:
+        return cCredits::getInstance();
+    case eScreenView::MoreGames:
+        return cMoreGames::getInstance();
+    case eScreenView::Achievements:
+        return cAchivements::getInstance();
+    }
+    return nullptr;
 }
 
 void cApplication::startModuleForce(cModule* _module)

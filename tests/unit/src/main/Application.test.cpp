@@ -1,4 +1,4 @@
-#include "src/Common/Application.h"
+#include "src/main/Application.h"
 
 #include "engine/base/Timer.h"
 #include "engine/loop/Logic.h"

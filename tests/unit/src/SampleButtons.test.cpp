@@ -18,7 +18,7 @@
 
 namespace
 {
-std::string readFile(const std::filesystem::path& _path)
+std::string readSampleButtonsFile(const std::filesystem::path& _path)
 {
     std::ifstream file(_path, std::ios::binary);
     std::ostringstream bytes;
@@ -44,7 +44,7 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
     const std::filesystem::path data = SUNSTONES_DATA_DIR;
     TestSupport::cEngineHarness harness;
     for (const sButton& button : buttons)
-        harness.data(button.layout, readFile(data / button.layout));
+        harness.data(button.layout, readSampleButtonsFile(data / button.layout));
     TestSupport::copySampleData(harness, {"UI/Art", "Game/Art", "Sounds"});
     harness.start();
 
@@ -64,7 +64,7 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
         ASSERT_EQ(loaded.frames_count, 4u);
         ASSERT_EQ(loaded.anim_rows, 4u);
 
-        const std::string bytes = readFile(data / picture);
+        const std::string bytes = readSampleButtonsFile(data / picture);
         ASSERT_FALSE(bytes.empty()) << picture;
         const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
         const int width = int(image.width);
@@ -96,7 +96,7 @@ namespace
 // the smoothed outline.
 TEST(SamplePanels, ThePanelPictureIsOpaqueInsideItsOutline)
 {
-    const std::string bytes = readFile(std::filesystem::path(SUNSTONES_DATA_DIR) / "UI/Art/panel.png");
+    const std::string bytes = readSampleButtonsFile(std::filesystem::path(SUNSTONES_DATA_DIR) / "UI/Art/panel.png");
     ASSERT_FALSE(bytes.empty());
     const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
     const int width = int(image.width), height = int(image.height);

@@ -23,7 +23,7 @@ namespace
 const std::filesystem::path DATA = SUNSTONES_DATA_DIR;
 constexpr float DESIGN_WIDTH = 1024.0f;
 
-std::string readFile(const std::filesystem::path& _path)
+std::string readSampleLayoutsFile(const std::filesystem::path& _path)
 {
     std::ifstream file(_path, std::ios::binary);
     std::ostringstream bytes;
@@ -65,7 +65,7 @@ protected:
         for (const char* layout : {"MainMenu/Options.xml", "Game/Options.xml", "UI/SelectUser.xml",
                                    "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml",
                                    "Game/Game.xml"})
-            harness.data(layout, readFile(DATA / layout));
+            harness.data(layout, readSampleLayoutsFile(DATA / layout));
         TestSupport::copySampleData(harness, {"fonts"});
         harness.start();
     }
@@ -150,7 +150,7 @@ TEST_F(SampleLayouts, TheCreditsBackButtonStandsClearOfTheArtsBalls)
 {
     const sBox art = frame("MainMenu/Credits.xml", "Background/Art");
     const sBox button = frame("MainMenu/Credits.xml", "BackButton");
-    const std::string bytes = readFile(DATA / "MainMenu/Art/credits.png");
+    const std::string bytes = readSampleLayoutsFile(DATA / "MainMenu/Art/credits.png");
     ASSERT_FALSE(bytes.empty());
     const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
     const float sx = float(image.width) / (art.right - art.left), sy = float(image.height) / (art.bottom - art.top);

@@ -59,7 +59,7 @@ TEST(TextBoxTyping, AppendsErasesIgnoresAndRefusesByWidth)
 
 namespace
 {
-int s_changes = 0;
+int s_textBoxChanges = 0;
 } // namespace
 
 class TextBoxTest : public TextFixture
@@ -67,7 +67,7 @@ class TextBoxTest : public TextFixture
 protected:
     void SetUp() override
     {
-        s_changes = 0;
+        s_textBoxChanges = 0;
         // The ascii font: every glyph, the underscore too, advances 10 on a 256-pixel image.
         start("<Box position='100,50' Font='fonts/ascii.fnt' Texture='fonts/ascii.png' SpaceWidth='10' "
               "MaxLength='45' BlinkingPeriod='0.25'/>",
@@ -75,7 +75,7 @@ protected:
         m_harness->stepFrames(1); // frames of 0.1 s
         m_box = std::make_unique<cTextBox>();
         m_box->loadXML(layout("Box"));
-        m_box->setChangedCallback([](cView*) { ++s_changes; });
+        m_box->setChangedCallback([](cView*) { ++s_textBoxChanges; });
     }
     void TearDown() override { m_box.reset(); }
 
@@ -99,7 +99,7 @@ TEST_F(TextBoxTest, TypedCharactersFitBelowTheMaximumWidthMeasuredAtTheLastLayou
     m_box->getWidth();
     type(L"d"); // 10 + 30 + 10 reaches 45
     EXPECT_EQ(m_box->getText(), L"abc");
-    EXPECT_EQ(s_changes, 4);
+    EXPECT_EQ(s_textBoxChanges, 4);
 
     // The caret follows the centred text's right end: 100 + 30 / 2 + 10 / 2.
     EXPECT_FLOAT_EQ(m_box->getCaret()->getPosition().x, 120.0f);
@@ -107,11 +107,11 @@ TEST_F(TextBoxTest, TypedCharactersFitBelowTheMaximumWidthMeasuredAtTheLastLayou
 
     type(L"\r\n\b\b\b\b");
     EXPECT_EQ(m_box->getText(), L"");
-    EXPECT_EQ(s_changes, 10); // line feeds and backspace on nothing still report
+    EXPECT_EQ(s_textBoxChanges, 10); // line feeds and backspace on nothing still report
 
     m_box->setConfirmCharCallback([](wchar_t* _ch) { return *_ch != L'x'; });
     type(L"x");
-    EXPECT_EQ(s_changes, 10); // refused by the filter: no change reported
+    EXPECT_EQ(s_textBoxChanges, 10); // refused by the filter: no change reported
     m_box->getWidth();        // laid out again: the room is back
     type(L"y");
     EXPECT_EQ(m_box->getText(), L"y");

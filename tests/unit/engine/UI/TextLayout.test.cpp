@@ -23,7 +23,7 @@ std::unique_ptr<cFont> abgFont()
     return std::make_unique<cFont>("abg.fnt", bytes.data(), bytes.size());
 }
 
-Float centreX(const sSprite& _quad)
+Float layoutCentreX(const sSprite& _quad)
 {
     return (_quad.corners[0].position.x + _quad.corners[3].position.x) / 2.0f;
 }
@@ -51,8 +51,8 @@ TEST(TextLayout, PlacesGlyphsByAdvanceSpaceAndLetterDistanceAndAlignsTheWidth)
     layout.appendQuads(quads,
                        {.position = {100.0f, 50.0f}, .origin = {100.0f, 50.0f}, .align = 0, .color = 0x80FF0000});
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_NEAR(centreX(quads[0]), 100.0f - 24.8f, 1e-4f);
-    EXPECT_NEAR(centreX(quads[1]), 100.0f + 24.8f, 1e-4f);
+    EXPECT_NEAR(layoutCentreX(quads[0]), 100.0f - 24.8f, 1e-4f);
+    EXPECT_NEAR(layoutCentreX(quads[1]), 100.0f + 24.8f, 1e-4f);
     EXPECT_FLOAT_EQ(quads[0].corners[0].position.y, 50.0f - 25.6f); // centred on the line's y
     EXPECT_EQ(quads[1].corners[2].color, 0x80FF0000u);
     EXPECT_FLOAT_EQ(quads[1].tex_left, 0.1f);
@@ -118,9 +118,9 @@ TEST(TextLayout, BendsOnAnArcAndTurnsAboutThePosition)
     // The middle glyph sits at the origin on the arc; the others drop below it on both sides.
     layout.appendQuads(quads, {.position = {0, 0}, .origin = {0, 0}, .arc_radius = 100.0f, .arc_length = width});
     ASSERT_EQ(quads.size(), 3u);
-    EXPECT_NEAR(centreX(quads[1]), 0.0f, 1e-4f);
+    EXPECT_NEAR(layoutCentreX(quads[1]), 0.0f, 1e-4f);
     EXPECT_NEAR(quads[1].corners[0].position.y, -12.8f, 1e-4f);
-    EXPECT_LT(centreX(quads[0]), 0.0f);
+    EXPECT_LT(layoutCentreX(quads[0]), 0.0f);
     EXPECT_GT(quads[0].corners[0].position.y, quads[1].corners[0].position.y);
     EXPECT_NEAR(quads[0].corners[0].position.y, quads[2].corners[1].position.y, 1e-4f);
 

@@ -31,7 +31,7 @@ protected:
 };
 
 // What a getter answers and leaves in a target that held _start.
-template <class T> std::pair<Bool, T> read(cConstants& _constants, const String& _name, T _start)
+template <class T> std::pair<Bool, T> readConstants(cConstants& _constants, const String& _name, T _start)
 {
     const Bool found = _constants.getPropertyT("v", _name, _start);
     return {found, _start};
@@ -57,25 +57,25 @@ TEST_F(ConstantsTest, TypedReadsConvertTheTextOrKeepTheDefault)
                          " float='1.5e2' comma='1,5' words='two words' spaced=' a b ' vec='1 2.5 -3'"
                          " rgb='FF8000' argb='80FF8000'/></c>");
     using R = std::pair<Bool, Int>;
-    EXPECT_EQ(read<Int>(c, "int", 7), R(true, 42));
-    EXPECT_EQ(read<Int>(c, "word", 7), R(true, 7));
-    EXPECT_EQ(read<Int>(c, "empty", 7), R(true, 7));
-    EXPECT_EQ(read<UInt>(c, "hex", 7), std::make_pair(true, 0u));
-    EXPECT_EQ(read<UInt>(c, "minus", 7), std::make_pair(true, 4294967295u));
-    EXPECT_EQ(read<ULong>(c, "hex", 7), std::make_pair(true, 0ul)); // no hexadecimal form here
-    EXPECT_EQ(read<ULong>(c, "max", 7), std::make_pair(true, 4294967295ul));
-    EXPECT_EQ(read<ULong>(c, "over", 7), std::make_pair(true, 7ul)); // 32-bit values only
-    EXPECT_EQ(read<ULong>(c, "word", 7), std::make_pair(true, 7ul));
-    EXPECT_EQ(read<Long>(c, "long", 7), std::make_pair(true, -5l));
-    EXPECT_EQ(read<Long>(c, "longover", 7), std::make_pair(true, 7l));
-    EXPECT_EQ(read<Bool>(c, "one", false), std::make_pair(true, true));
-    EXPECT_EQ(read<Bool>(c, "zero", true), std::make_pair(true, false));
-    EXPECT_EQ(read<Bool>(c, "two", false), std::make_pair(true, false));
-    EXPECT_EQ(read<Bool>(c, "true", false), std::make_pair(true, false));
-    EXPECT_EQ(read<Float>(c, "float", 0), std::make_pair(true, 150.0f));
-    EXPECT_EQ(read<Float>(c, "comma", 0), std::make_pair(true, 1.0f));
-    EXPECT_EQ(read<String>(c, "words", "x"), std::make_pair(true, String("two words")));
-    EXPECT_EQ(read<WString>(c, "spaced", L"x"), std::make_pair(true, WString(L" a b ")));
+    EXPECT_EQ(readConstants<Int>(c, "int", 7), R(true, 42));
+    EXPECT_EQ(readConstants<Int>(c, "word", 7), R(true, 7));
+    EXPECT_EQ(readConstants<Int>(c, "empty", 7), R(true, 7));
+    EXPECT_EQ(readConstants<UInt>(c, "hex", 7), std::make_pair(true, 0u));
+    EXPECT_EQ(readConstants<UInt>(c, "minus", 7), std::make_pair(true, 4294967295u));
+    EXPECT_EQ(readConstants<ULong>(c, "hex", 7), std::make_pair(true, 0ul)); // no hexadecimal form here
+    EXPECT_EQ(readConstants<ULong>(c, "max", 7), std::make_pair(true, 4294967295ul));
+    EXPECT_EQ(readConstants<ULong>(c, "over", 7), std::make_pair(true, 7ul)); // 32-bit values only
+    EXPECT_EQ(readConstants<ULong>(c, "word", 7), std::make_pair(true, 7ul));
+    EXPECT_EQ(readConstants<Long>(c, "long", 7), std::make_pair(true, -5l));
+    EXPECT_EQ(readConstants<Long>(c, "longover", 7), std::make_pair(true, 7l));
+    EXPECT_EQ(readConstants<Bool>(c, "one", false), std::make_pair(true, true));
+    EXPECT_EQ(readConstants<Bool>(c, "zero", true), std::make_pair(true, false));
+    EXPECT_EQ(readConstants<Bool>(c, "two", false), std::make_pair(true, false));
+    EXPECT_EQ(readConstants<Bool>(c, "true", false), std::make_pair(true, false));
+    EXPECT_EQ(readConstants<Float>(c, "float", 0), std::make_pair(true, 150.0f));
+    EXPECT_EQ(readConstants<Float>(c, "comma", 0), std::make_pair(true, 1.0f));
+    EXPECT_EQ(readConstants<String>(c, "words", "x"), std::make_pair(true, String("two words")));
+    EXPECT_EQ(readConstants<WString>(c, "spaced", L"x"), std::make_pair(true, WString(L" a b ")));
 
     Vector3 vector{9, 9, 9};
     EXPECT_TRUE(c.getPropertyT("v", "vec", vector));

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const fs::path gameData = fs::path(SUNSTONES_DATA_DIR);
+const fs::path sampleData = fs::path(SUNSTONES_DATA_DIR);
 const fs::path sourceRoot = fs::path(SUNSTONES_SOURCE_DIR);
 
 // A value that names a file of the data folder: a path with the extension of a data file.
@@ -80,9 +80,9 @@ std::vector<sNamed> namedBy(const std::string& _code, const std::string& _call)
 std::vector<std::string> xmlFiles()
 {
     std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(gameData))
+    for (const auto& entry : fs::recursive_directory_iterator(sampleData))
         if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path().lexically_relative(gameData).generic_string());
+            files.push_back(entry.path().lexically_relative(sampleData).generic_string());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -111,7 +111,7 @@ class cSampleDataCheck
 public:
     cSampleDataCheck()
     {
-        m_folder.startOn(gameData);
+        m_folder.startOn(sampleData);
         m_strings = std::make_unique<cStringManager>();
         m_strings->setDumpStrings(true); // a text without translation then comes back marked
         m_effects = childNames("Effects/Effects.xml");
@@ -291,10 +291,10 @@ TEST(SampleDataComplete, EveryEffectSoundAndTextTheCodeNamesIsThere)
 TEST(SampleDataComplete, TheBoardsParticleEffectsAreDrawnAboveItsItems)
 {
     TestSupport::cDataFolder folder;
-    folder.startOn(gameData);
+    folder.startOn(sampleData);
     cResourceManager* resources = cResourceManager::getInstance();
     Float itemsDeep = 0.0f;
-    for (const auto& entry : fs::directory_iterator(gameData / "Game/Board/Items"))
+    for (const auto& entry : fs::directory_iterator(sampleData / "Game/Board/Items"))
     {
         if (entry.path().extension() != ".xml")
             continue;
@@ -346,13 +346,13 @@ TEST(SampleDataComplete, TheBoardsParticleEffectsAreDrawnAboveItsItems)
 TEST(SampleDataComplete, ModuleFileListsGiveEachPathInItsOwnCase)
 {
     TestSupport::cDataFolder folder;
-    folder.startOn(gameData);
+    folder.startOn(sampleData);
     std::vector<std::string> findings;
     std::set<std::string> onDisk;
-    for (const auto& entry : fs::recursive_directory_iterator(gameData))
-        onDisk.insert(entry.path().lexically_relative(gameData).generic_string());
+    for (const auto& entry : fs::recursive_directory_iterator(sampleData))
+        onDisk.insert(entry.path().lexically_relative(sampleData).generic_string());
     UInt listed = 0;
-    for (const auto& entry : fs::directory_iterator(gameData / "Modules"))
+    for (const auto& entry : fs::directory_iterator(sampleData / "Modules"))
     {
         const String file = "Modules/" + entry.path().filename().string();
         iXML* module = cResourceManager::getInstance()->getXML(file);

@@ -57,7 +57,7 @@ struct sOneMember
     }
 };
 
-std::string readAll(iFile& _file)
+std::string readPackMember(iFile& _file)
 {
     std::string bytes(_file.getSize() + 8, '\0');
     bytes.resize(_file.read(bytes.data(), bytes.size()));
@@ -115,7 +115,7 @@ TEST(ZipFile, AMemberReadsToExactlyItsSizeAndCannotBeWritten)
     pack.open();
     EXPECT_EQ(pack.file->getSize(), ALPHABET.size());
     EXPECT_EQ(pack.file->write("zz", 2), 0u);
-    EXPECT_EQ(readAll(*pack.file), ALPHABET);
+    EXPECT_EQ(readPackMember(*pack.file), ALPHABET);
     char byte = 0;
     EXPECT_EQ(pack.file->read(&byte, 1), 0u);
 
@@ -263,7 +263,7 @@ TEST(ZipFile, APackUnderANonAsciiPathOpensThroughTheUtf8OpenFunction)
 {
     sOneMember pack(ALPHABET, false, "d\xC3\xA9j\xC3\xA0 vu \xE2\x82\xAC");
     pack.open();
-    EXPECT_EQ(readAll(*pack.file), ALPHABET);
+    EXPECT_EQ(readPackMember(*pack.file), ALPHABET);
 }
 
 TEST(ZipFile, TheUtf8OpenFunctionChoosesItsModeFromMinizipsBits)

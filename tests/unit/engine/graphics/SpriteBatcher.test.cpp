@@ -11,7 +11,7 @@ namespace
 Platform::IDirect3DTexture8* const TEXTURE_A = reinterpret_cast<Platform::IDirect3DTexture8*>(0x1000);
 Platform::IDirect3DTexture8* const TEXTURE_B = reinterpret_cast<Platform::IDirect3DTexture8*>(0x2000);
 
-sSprite square(Float _left, Float _top, Float _size, UInt _subdivision = 1)
+sSprite batchSquare(Float _left, Float _top, Float _size, UInt _subdivision = 1)
 {
     sSprite s;
     s.corners[0].position = {_left, _top};
@@ -49,9 +49,9 @@ struct cBatcherFixture : ::testing::Test
 TEST_F(cBatcherFixture, SpritesWithOneKeyShareAChunkAndAnotherTextureStartsTheNext)
 {
     batcher.beginFrame();
-    batcher.addSprite(square(0, 0, 10), {TEXTURE_A}, 0, 0);
-    batcher.addSprite(square(20, 0, 10), {TEXTURE_A}, 0, 0);
-    batcher.addSprite(square(40, 0, 10), {TEXTURE_B}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {TEXTURE_A}, 0, 0);
+    batcher.addSprite(batchSquare(20, 0, 10), {TEXTURE_A}, 0, 0);
+    batcher.addSprite(batchSquare(40, 0, 10), {TEXTURE_B}, 0, 0);
     batcher.endFrame();
 
     const auto& chunks = batcher.getChunks();
@@ -82,10 +82,10 @@ TEST_F(cBatcherFixture, EveryPartOfTheKeySeparatesChunks)
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        sSprite second = square(20, 0, 10);
+        sSprite second = batchSquare(20, 0, 10);
         second.constants = c.constants;
         batcher.beginFrame();
-        batcher.addSprite(square(0, 0, 10), {TEXTURE_A}, 0, 0);
+        batcher.addSprite(batchSquare(0, 0, 10), {TEXTURE_A}, 0, 0);
         batcher.addSprite(second, {TEXTURE_A}, c.render_type, c.alpha_ref);
         batcher.endFrame();
         ASSERT_EQ(batcher.getChunks().size(), 2u);
@@ -107,8 +107,8 @@ TEST_F(cBatcherFixture, SubdividedSpriteWritesAGridOfCells)
     {
         SCOPED_TRACE(c.subdivision);
         batcher.beginFrame();
-        batcher.addSprite(square(0, 0, 10), {}, 0, 0);
-        batcher.addSprite(square(0, 0, 12, c.subdivision), {}, 0, 0);
+        batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
+        batcher.addSprite(batchSquare(0, 0, 12, c.subdivision), {}, 0, 0);
         EXPECT_EQ(batcher.getVertexCount(), 4 + c.vertices);
         EXPECT_EQ(batcher.getIndexCount(), 6 + c.indices);
         EXPECT_EQ(batcher.getCurrentChunk().primitive_count, 2 + c.triangles);
@@ -116,15 +116,15 @@ TEST_F(cBatcherFixture, SubdividedSpriteWritesAGridOfCells)
     }
     // Indices of the second quad of one cell are absolute and relative to its base 4: 0, 2, 1, 1, 2, 3.
     batcher.beginFrame();
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0);
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
     EXPECT_EQ(std::vector<UInt16>(indices.begin() + 6, indices.begin() + 12), (std::vector<UInt16>{4, 6, 5, 5, 6, 7}));
     batcher.endFrame();
 }
 
 TEST_F(cBatcherFixture, WindowedVerticesAreShiftedByHalfAPixelAndFullScreenOnesScaled)
 {
-    sSprite s = square(0, 0, 10);
+    sSprite s = batchSquare(0, 0, 10);
     s.corners[0].color = 0xFF000000;
     s.corners[3].color = 0x80FF0000;
     s.tex_left = 0.25f;
@@ -144,7 +144,7 @@ TEST_F(cBatcherFixture, WindowedVerticesAreShiftedByHalfAPixelAndFullScreenOnesS
 
     batcher.setScreenMapping({true, 1.8f, 1.8f, 240.0f, 0.0f});
     batcher.beginFrame();
-    batcher.addSprite(square(100, 100, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(100, 100, 10), {}, 0, 0);
     EXPECT_FLOAT_EQ(vertices[0].x, 420.0f);
     EXPECT_FLOAT_EQ(vertices[0].y, 180.0f);
     batcher.endFrame();
@@ -152,7 +152,7 @@ TEST_F(cBatcherFixture, WindowedVerticesAreShiftedByHalfAPixelAndFullScreenOnesS
 
 TEST_F(cBatcherFixture, SubdividedCornersBlendBilinearly)
 {
-    sSprite s = square(0, 0, 10, 2);
+    sSprite s = batchSquare(0, 0, 10, 2);
     s.corners[0].color = 0xFF000000;
     s.corners[1].color = 0xFF000000;
     s.corners[2].color = 0xFFFFFFFF;
@@ -199,7 +199,7 @@ TEST_F(cBatcherFixture, QuadsAndListsAfterAUnitStartAChunkOfTheirOwn)
     batcher.beginFrame();
     batcher.addUnit(unit, 0, 0);
     // Same key as the unit chunk (no texture, render type 0, alpha reference 0): it must not join it.
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
     batcher.addUnit(unit, 0, 0);
     batcher.addElement(fan(4), {}, 0, Platform::D3DPT_TRIANGLEFAN, 0);
     batcher.endFrame();
@@ -222,7 +222,7 @@ TEST_F(cBatcherFixture, ParticlePlacementsReuseAnEmptyChunkAndKeepThePreviousAlp
     sPyroData first, second;
     batcher.beginFrame();
     batcher.addPyro(first, 0x40);
-    batcher.addSprite(square(0, 0, 10), {}, 0, 9);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 9);
     batcher.addPyro(second, 0);
     batcher.endFrame();
     const auto& chunks = batcher.getChunks();
@@ -236,7 +236,7 @@ TEST_F(cBatcherFixture, ParticlePlacementsReuseAnEmptyChunkAndKeepThePreviousAlp
 
 TEST_F(cBatcherFixture, QuadsAndListsOutsideAFrameAreIgnored)
 {
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
     batcher.addElement(fan(4), {}, 0, Platform::D3DPT_TRIANGLEFAN, 0);
     EXPECT_EQ(batcher.getVertexCount(), 0u);
     batcher.beginFrame();
@@ -248,9 +248,9 @@ TEST_F(cBatcherFixture, AFullFrameAsksForRoomAndDropsWhatCannotBeHad)
 {
     giveRoom(2);
     batcher.beginFrame();
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0);
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0);
-    batcher.addSprite(square(0, 0, 10), {}, 0, 0); // no grow hook: dropped, nothing written past the end
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0);
+    batcher.addSprite(batchSquare(0, 0, 10), {}, 0, 0); // no grow hook: dropped, nothing written past the end
     batcher.addElement(fan(3), {}, 0, Platform::D3DPT_TRIANGLEFAN, 0);
     EXPECT_EQ(batcher.getVertexCount(), 8u);
     EXPECT_EQ(batcher.getDroppedCount(), 2u);
@@ -268,7 +268,7 @@ TEST_F(cBatcherFixture, AFullFrameAsksForRoomAndDropsWhatCannotBeHad)
         });
     batcher.beginFrame();
     for (int i = 0; i < 3; ++i)
-        batcher.addSprite(square(Float(i), 0, 10), {}, 0, 0);
+        batcher.addSprite(batchSquare(Float(i), 0, 10), {}, 0, 0);
     EXPECT_EQ(asked_vertices, 12u);
     EXPECT_EQ(batcher.getVertexCount(), 12u);
     EXPECT_EQ(batcher.getDroppedCount(), 0u);
@@ -280,10 +280,10 @@ TEST_F(cBatcherFixture, AFrameNeverAddressesMoreVerticesThanSixteenBitIndicesRea
 {
     batcher.setGrowHook([](UInt, UInt) { return true; });
     batcher.beginFrame();
-    batcher.addSprite(square(0, 0, 10, 256), {}, 0, 0); // 257 x 257 vertices
+    batcher.addSprite(batchSquare(0, 0, 10, 256), {}, 0, 0); // 257 x 257 vertices
     EXPECT_EQ(batcher.getVertexCount(), 0u);
     EXPECT_EQ(batcher.getDroppedCount(), 1u);
-    batcher.addSprite(square(0, 0, 10, 0), {}, 0, 0); // no cells: nothing to draw
+    batcher.addSprite(batchSquare(0, 0, 10, 0), {}, 0, 0); // no cells: nothing to draw
     EXPECT_EQ(batcher.getVertexCount(), 0u);
     batcher.endFrame();
 }

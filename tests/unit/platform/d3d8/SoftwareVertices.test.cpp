@@ -196,11 +196,11 @@ TEST(VertexShader, RefusesWhatItCannotRun)
     EXPECT_FALSE(cVertexShader::create(SPRITE_DECLARATION, commented.data(), 0));
 }
 
-template <class T> struct sReleaser
+template <class T> struct sVertexReleaser
 {
     void operator()(T* _object) const { _object->Release(); }
 };
-template <class T> using tOwned = std::unique_ptr<T, sReleaser<T>>;
+template <class T> using tVertexOwned = std::unique_ptr<T, sVertexReleaser<T>>;
 
 class SoftwareVertexProcessing : public ::testing::Test
 {
@@ -235,7 +235,7 @@ protected:
 
     cRecordingDirect3D m_d3d;
     std::unique_ptr<cRecordingDevice> m_device;
-    tOwned<IDirect3DVertexBuffer8> m_buffer;
+    tVertexOwned<IDirect3DVertexBuffer8> m_buffer;
 };
 
 TEST_F(SoftwareVertexProcessing, AShaderTransformsEveryVertexItDraws)

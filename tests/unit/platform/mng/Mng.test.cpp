@@ -39,7 +39,7 @@ sDecoded decode(const tBytes& _file, unsigned long _flags)
     return out;
 }
 
-int largestDifference(const tBytes& _a, const tBytes& _b)
+int largestMngDifference(const tBytes& _a, const tBytes& _b)
 {
     int largest = 0;
     for (std::size_t i = 0; i < std::min(_a.size(), _b.size()); ++i)
@@ -70,7 +70,7 @@ TEST(Mng, DecodesPngJngAndMngInTheOrderAsked)
         ASSERT_TRUE(bgra.ok) << bgra.error;
         EXPECT_EQ(bgra.width, 6u);
         EXPECT_EQ(bgra.height, 4u);
-        EXPECT_LE(largestDifference(bgra.bytes, pixels.bgra), c.tolerance);
+        EXPECT_LE(largestMngDifference(bgra.bytes, pixels.bgra), c.tolerance);
         const sDecoded rgba = decode(c.file, MNG_PIXELS_RGBA);
         ASSERT_TRUE(rgba.ok) << rgba.error;
         EXPECT_EQ(rgba.bytes[0], bgra.bytes[2]);

@@ -17,7 +17,7 @@ class AnimatedControl : public TestSupport::cAnimationTest
 {
 };
 
-void neverCalled(void*)
+void neverCalledControl(void*)
 {
     ADD_FAILURE() << "a destroyed control's task called back";
 }
@@ -52,7 +52,7 @@ TEST_F(AnimatedControl, ADisabledControlHoldsItsTasksWhereTheyStand)
 TEST_F(AnimatedControl, DestroyingABusyControlCallsNoFinish)
 {
     auto* text = new cAnimatedControl<Engine::cTextLine>(nullptr);
-    text->startAnimation((new cProbeTask("a", 1, log))->setFinishCallback(&neverCalled, nullptr));
+    text->startAnimation((new cProbeTask("a", 1, log))->setFinishCallback(&neverCalledControl, nullptr));
     delete text;
     auto* pyro = new cAnimatedControl<Engine::cPyroEffect>(nullptr);
     pyro->startAnimation((new cProbeTask("b", 1, log))->setDelay(1.0f));

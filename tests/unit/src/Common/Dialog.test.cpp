@@ -13,11 +13,11 @@ using namespace Engine;
 
 namespace
 {
-int s_calls = 0;
+int s_dialogCalls = 0;
 void* s_lastData = nullptr;
 void countClose(void* _data)
 {
-    ++s_calls;
+    ++s_dialogCalls;
     s_lastData = _data;
 }
 
@@ -26,7 +26,7 @@ class DialogTest : public testing::Test
 protected:
     void SetUp() override
     {
-        s_calls = 0;
+        s_dialogCalls = 0;
         s_lastData = nullptr;
         harness.data("UI/Dialog.xml", R"(<Dialog position="512,384" size="200,200" Enable="1"/>)");
         harness.data("UI/Stubborn.xml", R"(<Dialog position="512,384" size="200,200" Enable="1" CloseByEscape="0" CloseByMouse="0"/>)");
@@ -89,11 +89,11 @@ TEST_F(DialogTest, AClickClosesOnlyWhenPressAndReleaseBothFallOutside)
         // Never inside the dispatch: the request waits for the dialog's own step.
         EXPECT_EQ(dialog->isCloseRequested(), c.closes);
         EXPECT_FALSE(isClosing(dialog));
-        EXPECT_EQ(s_calls, 0);
+        EXPECT_EQ(s_dialogCalls, 0);
         harness.stepFrames(1);
         EXPECT_EQ(isClosing(dialog), c.closes);
         EXPECT_EQ(owner->isEnabled(), c.closes);
-        EXPECT_EQ(s_calls, c.closes ? 1 : 0);
+        EXPECT_EQ(s_dialogCalls, c.closes ? 1 : 0);
         if (c.closes)
         {
             EXPECT_EQ(s_lastData, this);
@@ -110,7 +110,7 @@ TEST_F(DialogTest, AClickClosesOnlyWhenPressAndReleaseBothFallOutside)
         if (!c.closes)
             dialog->close();
         harness.stepFrames(10);
-        s_calls = 0;
+        s_dialogCalls = 0;
         EXPECT_FALSE(dialog->isShown());
     }
 }
@@ -144,11 +144,11 @@ TEST_F(DialogTest, EscapeClosesInTheNextStepAndTheLayoutCanTurnBothWaysOff)
     EXPECT_FALSE(isClosing(dialog));
     harness.stepFrames(1);
     EXPECT_TRUE(isClosing(dialog));
-    EXPECT_EQ(s_calls, 1);
+    EXPECT_EQ(s_dialogCalls, 1);
     // Escape while it fades out finds no handler.
     harness.control(eControl(1));
     harness.stepFrames(1);
-    EXPECT_EQ(s_calls, 1);
+    EXPECT_EQ(s_dialogCalls, 1);
 
     cDialog* stubborn = makeDialog("UI/Stubborn.xml");
     EXPECT_FALSE(stubborn->getCloseByEscape());
@@ -215,7 +215,7 @@ TEST_F(DialogTest, WithoutOwnerOrCallbackNothingElseIsTouchedAndASecondCloseCall
     dialog->close();
     owner->disable();
     dialog->close();
-    EXPECT_EQ(s_calls, 2);
+    EXPECT_EQ(s_dialogCalls, 2);
     EXPECT_FALSE(owner->isEnabled()); // the owner was given back once
     EXPECT_EQ(dialog->getOwner(), nullptr);
 }

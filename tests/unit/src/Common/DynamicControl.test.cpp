@@ -12,7 +12,7 @@ using Strings = std::vector<std::string>;
 
 namespace
 {
-TestSupport::sEventLog* s_log = nullptr;
+TestSupport::sEventLog* s_dynamicLog = nullptr;
 
 /// A picture whose virtual setters log what the template asks of them.
 class cLoggingPicture : public cPicture
@@ -22,17 +22,17 @@ public:
     cLoggingPicture(const cLoggingPicture& _source) = default;
     void setPosition(const Vector2& _position) override
     {
-        s_log->add("position");
+        s_dynamicLog->add("position");
         cPicture::setPosition(_position);
     }
     void setAngle(Float _degrees) override
     {
-        s_log->add("angle");
+        s_dynamicLog->add("angle");
         cPicture::setAngle(_degrees);
     }
     void setAlpha(Float _alpha) override
     {
-        s_log->add("alpha");
+        s_dynamicLog->add("alpha");
         cPicture::setAlpha(_alpha);
     }
 };
@@ -42,23 +42,23 @@ using cTestControl = cDynamicControl<cLoggingPicture>;
 cTestControl* s_control = nullptr;
 void logMoveEnd(cTestControl* _control)
 {
-    s_log->add(_control == s_control ? "move end" : "move end (other)");
+    s_dynamicLog->add(_control == s_control ? "move end" : "move end (other)");
 }
 void logRotateEnd(cTestControl*)
 {
-    s_log->add("rotate end");
+    s_dynamicLog->add("rotate end");
 }
 void logRotateEnd2(cTestControl*)
 {
-    s_log->add("rotate end 2");
+    s_dynamicLog->add("rotate end 2");
 }
 void logRealphaEnd(cTestControl*)
 {
-    s_log->add("realpha end");
+    s_dynamicLog->add("realpha end");
 }
 void logResizeEnd(cTestControl*)
 {
-    s_log->add("resize end");
+    s_dynamicLog->add("resize end");
 }
 
 class DynamicControl : public testing::Test
@@ -69,7 +69,7 @@ protected:
     {
         TestSupport::allowFramesOf(harness, 0.125f);
         harness.start();
-        s_log = &log;
+        s_dynamicLog = &log;
         control = std::make_unique<cTestControl>(nullptr);
         s_control = control.get();
         control->show();
@@ -138,17 +138,17 @@ TEST_F(DynamicControl, ANullCallbackKeepsTheStoredOne)
 
 void startRealpha(cTestControl* _control)
 {
-    s_log->add("move end");
+    s_dynamicLog->add("move end");
     _control->realpha(-1.0f, 8.0f, &logRealphaEnd);
 }
 void startMove(cTestControl* _control)
 {
-    s_log->add("resize end");
+    s_dynamicLog->add("resize end");
     _control->move({1.0f, 0.0f}, 8.0f, 0.0f, &logMoveEnd);
 }
 void restartRotation(cTestControl* _control)
 {
-    s_log->add("rotate end");
+    s_dynamicLog->add("rotate end");
     _control->setOnRotateEnd(&logRotateEnd2);
     _control->rotate(1.0f, 8.0f, nullptr);
 }

@@ -24,7 +24,7 @@
 
 namespace
 {
-std::string readFile(const std::filesystem::path& _path)
+std::string readEffectsManagerFile(const std::filesystem::path& _path)
 {
     std::ifstream file(_path, std::ios::binary);
     std::ostringstream text;
@@ -132,9 +132,9 @@ TEST(SampleEffects, EveryParticlePrototypeLoadsItsFile)
 {
     const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
     TestSupport::cEngineHarness harness;
-    harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
+    harness.data("Effects/Effects.xml", readEffectsManagerFile(data / "Effects/Effects.xml"));
     for (const auto& entry : std::filesystem::directory_iterator(data / "Particles"))
-        harness.data("Particles/" + entry.path().filename().string(), readFile(entry.path()));
+        harness.data("Particles/" + entry.path().filename().string(), readEffectsManagerFile(entry.path()));
     harness.start();
     auto* manager = new cEffectsManager();
     Engine::iXML* document = Engine::cResourceManager::getInstance()->getXML("Effects/Effects.xml");
@@ -168,7 +168,7 @@ namespace
 void copyData(const TestSupport::cEngineHarness& _harness, const std::filesystem::path& _data, const char* _folder)
 {
     for (const auto& entry : std::filesystem::directory_iterator(_data / _folder))
-        _harness.data(std::string(_folder) + "/" + entry.path().filename().string(), readFile(entry.path()));
+        _harness.data(std::string(_folder) + "/" + entry.path().filename().string(), readEffectsManagerFile(entry.path()));
 }
 
 Engine::Bool startsWith(const Engine::String& _id, const char* _prefix)
@@ -247,7 +247,7 @@ TEST(SampleEffects, TheBoardsEffectsLoadTheirArtAndEndByThemselves)
 {
     const std::filesystem::path data = std::filesystem::path(SUNSTONES_DATA_DIR);
     TestSupport::cEngineHarness harness;
-    harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
+    harness.data("Effects/Effects.xml", readEffectsManagerFile(data / "Effects/Effects.xml"));
     copyData(harness, data, "Particles");
     copyData(harness, data, "art");
     copyData(harness, data, "fonts");

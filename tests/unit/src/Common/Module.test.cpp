@@ -14,7 +14,7 @@ using TestSupport::cEngineHarness;
 
 namespace
 {
-std::vector<std::string> s_calls;
+std::vector<std::string> s_moduleCalls;
 
 /// A module that records its hooks and, while creating, the union it builds.
 class cProbeModule : public cModule
@@ -25,37 +25,37 @@ public:
     Engine::UInt getUnionCount() const override { return m_unions; }
     void onHybernate() override
     {
-        s_calls.push_back("onHybernate");
+        s_moduleCalls.push_back("onHybernate");
         cModule::onHybernate();
     }
     void startLoading() override
     {
-        s_calls.push_back("startLoading");
+        s_moduleCalls.push_back("startLoading");
         cModule::startLoading();
     }
     void startCreating() override
     {
-        s_calls.push_back("startCreating");
+        s_moduleCalls.push_back("startCreating");
         cModule::startCreating();
     }
     void onPrepared() override
     {
-        s_calls.push_back("onPrepared");
+        s_moduleCalls.push_back("onPrepared");
         cModule::onPrepared();
     }
     void startRunning() override
     {
-        s_calls.push_back("startRunning");
+        s_moduleCalls.push_back("startRunning");
         cModule::startRunning();
     }
     void onRunFinish() override
     {
-        s_calls.push_back("onRunFinish");
+        s_moduleCalls.push_back("onRunFinish");
         cModule::onRunFinish();
     }
     void onCreating() override
     {
-        s_calls.push_back("build union " + std::to_string(m_step));
+        s_moduleCalls.push_back("build union " + std::to_string(m_step));
         cModule::onCreating();
     }
 
@@ -80,7 +80,7 @@ class ModuleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        s_calls.clear();
+        s_moduleCalls.clear();
         harness.data("Preloader.xml", "<Preloader/>");
         for (int i = 0; i < 12; ++i)
             harness.data("Res/File" + std::to_string(i) + ".xml", "<R/>");
@@ -105,12 +105,12 @@ TEST_F(ModuleTest, EachStatusCallsItsOneHookAndTheCurrentStatusNone)
     for (eModuleStatus status : {MODULE_LOADING, MODULE_LOADING, MODULE_CREATING, MODULE_PREPARED, MODULE_RUNNING,
                                  MODULE_RUN_FINISHED, MODULE_HIBERNATING, MODULE_HIBERNATING})
         module.setStatus(status);
-    EXPECT_EQ(s_calls, (std::vector<std::string>{"startLoading", "startCreating", "onPrepared", "startRunning",
+    EXPECT_EQ(s_moduleCalls, (std::vector<std::string>{"startLoading", "startCreating", "onPrepared", "startRunning",
                                                  "onRunFinish", "onHybernate"}));
-    s_calls.clear();
+    s_moduleCalls.clear();
     module.setStatus(static_cast<eModuleStatus>(7)); // stored, no hook
     EXPECT_EQ(module.getStatus(), 7);
-    EXPECT_TRUE(s_calls.empty());
+    EXPECT_TRUE(s_moduleCalls.empty());
 }
 
 TEST_F(ModuleTest, LoadsOneResourcePerFrameThenBuildsOneUnionPerFrame)
@@ -141,7 +141,7 @@ TEST_F(ModuleTest, LoadsOneResourcePerFrameThenBuildsOneUnionPerFrame)
     EXPECT_EQ(module.getStatus(), MODULE_PREPARED);
     EXPECT_EQ(preloader->values.back(), 1.0f);
     EXPECT_FALSE(preloader->isShown()); // hidden when prepared
-    EXPECT_EQ(std::vector<std::string>(s_calls.begin() + 2, s_calls.end()),
+    EXPECT_EQ(std::vector<std::string>(s_moduleCalls.begin() + 2, s_moduleCalls.end()),
               (std::vector<std::string>{"build union 0", "build union 1", "build union 2", "onPrepared"}));
 }
 
@@ -177,7 +177,7 @@ TEST_F(ModuleTest, WithoutPreloadOrContinuousConstructionAStatusPassesInOneFrame
     module.process();
     EXPECT_EQ(module.getStatus(), MODULE_PREPARED);
     EXPECT_TRUE(module.getLoadedResources().empty());
-    for (const std::string& call : s_calls)
+    for (const std::string& call : s_moduleCalls)
         EXPECT_EQ(call.find("build union"), std::string::npos);
 }
 

@@ -29,10 +29,10 @@ private:
     std::vector<Float>& m_values;
 };
 
-int s_calls = 0;
+int s_sinusCalls = 0;
 void count(void*)
 {
-    ++s_calls;
+    ++s_sinusCalls;
 }
 
 TEST_F(SinusTask, ADefaultTimeGivesOneFrameAtTheStartOfTheWave)
@@ -74,7 +74,7 @@ TEST_F(SinusTask, ACopyKeepsTheWaveButNeitherCallbacksNorDelay)
     EXPECT_EQ(copy->getDelay(), 0.0f);
     picture->startAnimation(copy);
     harness.stepFrames(2);
-    EXPECT_EQ(s_calls, 0);
+    EXPECT_EQ(s_sinusCalls, 0);
     EXPECT_FALSE(picture->isAnimated());
 }
 

@@ -18,13 +18,13 @@ protected:
     SlideTask() : cAnimationTest(100) {}
 };
 
-int s_calls = 0;
+int s_slideCalls = 0;
 
 TEST_F(SlideTask, ShowingPassesTheShownPlaceByATenthAndSettlesOnIt)
 {
     auto* task = new cSlideTask(picture);
     task->setShowing(true)->setSlideTime(1.0f)->setHiddenPosition({5.0f, -600.0f})->setShownPosition({50.0f, 100.0f});
-    task->setFinishCallback([](void*) { ++s_calls; }, nullptr);
+    task->setFinishCallback([](void*) { ++s_slideCalls; }, nullptr);
     picture->startAnimation(task);
     EXPECT_EQ(picture->getPosition(), Vector2(5.0f, -600.0f));
     const std::vector<Vector2> positions = track();
@@ -34,7 +34,7 @@ TEST_F(SlideTask, ShowingPassesTheShownPlaceByATenthAndSettlesOnIt)
     EXPECT_NEAR(lowest, 100.0f + 0.0997502f * 700.0f, 2.0f); // almost 70 units past the shown place
     EXPECT_EQ(positions.back(), Vector2(50.0f, 100.0f));
     EXPECT_TRUE(std::all_of(positions.begin(), positions.end(), [](auto& p) { return p.x == 50.0f; }));
-    EXPECT_EQ(s_calls, 1);
+    EXPECT_EQ(s_slideCalls, 1);
 }
 
 TEST_F(SlideTask, HidingFirstMovesAwayFromTheHiddenPlaceThenLeaves)

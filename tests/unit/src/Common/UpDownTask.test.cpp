@@ -16,7 +16,7 @@ protected:
     UpDownTask() : cAnimationTest(100) {}
 };
 
-int s_calls = 0;
+int s_upDownCalls = 0;
 
 TEST_F(UpDownTask, AThrowRisesFallsAndEndsBackHome)
 {
@@ -82,15 +82,15 @@ TEST_F(UpDownTask, ACopyKeepsSettingsAndCallbacksAndReadsItsKeys)
     cUpDownTask prototype(picture);
     prototype.setStartSpeed(7.0f);
     prototype.loadXML(document.get());
-    prototype.setFinishCallback([](void*) { ++s_calls; }, nullptr)->setDelay(0.25f);
+    prototype.setFinishCallback([](void*) { ++s_upDownCalls; }, nullptr)->setDelay(0.25f);
     cUpDownTask copy(prototype);
     EXPECT_EQ(copy.getFrom(), 40.0f);
     EXPECT_EQ(copy.getGravity(), 900.0f);
     EXPECT_EQ(copy.getStartSpeed(), 7.0f);
     EXPECT_EQ(copy.getEarthLevel(), -2.0f);
     EXPECT_EQ(copy.getDelay(), 0.25f);
-    s_calls = 0;
+    s_upDownCalls = 0;
     copy.finish();
-    EXPECT_EQ(s_calls, 1);
+    EXPECT_EQ(s_upDownCalls, 1);
 }
 } // namespace

@@ -8,10 +8,10 @@ using TestSupport::cEngineHarness;
 
 namespace
 {
-int s_calls = 0;
-void count(void* _data)
+int s_fadeCalls = 0;
+void countFades(void* _data)
 {
-    ++s_calls;
+    ++s_fadeCalls;
     *static_cast<int*>(_data) += 1;
 }
 
@@ -20,7 +20,7 @@ class FadeEffectTest : public testing::Test
 protected:
     void SetUp() override
     {
-        s_calls = 0;
+        s_fadeCalls = 0;
         TestSupport::allowFramesOf(harness, 0.25f);
         harness.start();
     }
@@ -42,7 +42,7 @@ TEST_F(FadeEffectTest, ReportsTheEndOnceOneFrameAfterTheTargetIsShown)
 {
     cFadeEffect fade(0.0f);
     int data = 0;
-    fade.fadeTo({1.0f, 1.0f, &count, &data});
+    fade.fadeTo({1.0f, 1.0f, &countFades, &data});
     EXPECT_TRUE(fade.isShown());
     const float expected[] = {0.25f, 0.5f, 0.75f, 1.0f};
     for (float alpha : expected)
@@ -55,7 +55,7 @@ TEST_F(FadeEffectTest, ReportsTheEndOnceOneFrameAfterTheTargetIsShown)
     harness.stepFrames(1);
     EXPECT_EQ(data, 1);
     harness.stepFrames(3);
-    EXPECT_EQ(s_calls, 1);
+    EXPECT_EQ(s_fadeCalls, 1);
 }
 
 TEST_F(FadeEffectTest, FadingToZeroHidesAndDisablesAtTheEnd)
@@ -81,7 +81,7 @@ TEST_F(FadeEffectTest, TargetsAreClampedAndAZeroTimeJumpsOnTheNextFrame)
     {
         cFadeEffect fade(c.start);
         int data = 0;
-        fade.fadeTo({c.target, c.time, &count, &data});
+        fade.fadeTo({c.target, c.time, &countFades, &data});
         harness.stepFrames(1);
         EXPECT_EQ(fade.getCurrentAlpha(), c.end);
         EXPECT_EQ(data, 1);
@@ -92,9 +92,9 @@ TEST_F(FadeEffectTest, ASecondFadeDropsTheFirstCallback)
 {
     cFadeEffect fade(0.0f);
     int first = 0, second = 0;
-    fade.fadeTo({1.0f, 1.0f, &count, &first});
+    fade.fadeTo({1.0f, 1.0f, &countFades, &first});
     harness.stepFrames(1);
-    fade.fadeTo({0.0f, 0.25f, &count, &second});
+    fade.fadeTo({0.0f, 0.25f, &countFades, &second});
     harness.stepFrames(3);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

@@ -13,7 +13,7 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const FLY_TEXT_EFFECTS = R"(<Effects>
     <FlyTextEffect Visible="0" Enable="1" Multiplier="2" Delay="1" Range="100" SizeblerDelay="0.5"
         Sizebler="1" FadeDelay="0.5"/>
 </Effects>)";
@@ -22,7 +22,7 @@ const char* const EFFECTS = R"(<Effects>
 // flight, fades once t squared passes FadeDelay, and goes when the flight time is used up.
 TEST(FlyTextEffect, RisesSwellsAndFadesByTheTableThenGoes)
 {
-    cEffectScene scene(250, EFFECTS);
+    cEffectScene scene(250, FLY_TEXT_EFFECTS);
     cEffectsManager manager;
     cFlyTextEffect* text = manager.createEffect<cFlyTextEffect>("FlyTextEffect");
     ASSERT_NE(text, nullptr);
@@ -55,7 +55,7 @@ TEST(FlyTextEffect, RisesSwellsAndFadesByTheTableThenGoes)
 // Each start adds its own offset of -20 to 20 pixels per axis, drawn from the engine generator.
 TEST(FlyTextEffect, TheJitterStaysWithinTwentyPixelsPerAxis)
 {
-    cEffectScene scene(250, EFFECTS);
+    cEffectScene scene(250, FLY_TEXT_EFFECTS);
     cEffectsManager manager;
     Engine::seedRandom(11);
     float lowest = 0.0f, highest = 0.0f;

@@ -20,7 +20,7 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const MATCH_EFFECTS = R"(<Effects>
     <SimpleMatch0 Visible="0" Enable="1"><Pyro pyro_file="Particles/test.pyro" LiveTime="0.8"/></SimpleMatch0>
     <MatchWaveCore0 Visible="0" Enable="1" size="64,16" Length="0.2" DeathDelay="0.25" DeathLength="0.25"/>
     <FlyTextEffect Visible="0" Enable="1" Delay="1.2" Range="70"/>
@@ -78,7 +78,7 @@ void makeMatch(cEffectsManager& _manager, Engine::cView* _board)
 
 TEST(MatchEffectsRun, ALongSeededRunKeepsTheLiveViewsBounded)
 {
-    cEffectScene scene(50, EFFECTS);
+    cEffectScene scene(50, MATCH_EFFECTS);
     cEffectsManager manager;
     Engine::seedRandom(2024);
     std::size_t most = 0;

@@ -10,16 +10,16 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const MOVE_ZOOM_EFFECTS = R"(<Effects>
     <FlyCrystal Visible="0" Enable="1" size="20,20" MiddleSize="40,40" MoveTime="0.5"/>
     <Shrinking Visible="0" Enable="1" size="20,20" MoveTime="0.5"/>
     <TouchItem0 Visible="0" Enable="1" size="30,30" ShowTime="0.5" HideTime="0.25"/>
 </Effects>)";
 
-int s_arrivals = 0;
-void onArrive(cMoveZoomEffect::tBase* _effect)
+int s_zoomArrivals = 0;
+void onZoomArrive(cMoveZoomEffect::tBase* _effect)
 {
-    ++s_arrivals;
+    ++s_zoomArrivals;
     EXPECT_EQ(_effect->getPosition(), Engine::Vector2(350.0f, 0.0f));
 }
 
@@ -36,19 +36,19 @@ TEST(MoveZoomEffect, SwellsToTheMiddleSizeHalfwayAndIsBackWhenItArrives)
     for (const sZoomCase& c : {sZoomCase{"FlyCrystal", 40.0f}, sZoomCase{"Shrinking", 0.0f}})
     {
         SCOPED_TRACE(c.id);
-        cEffectScene scene(125, EFFECTS);
+        cEffectScene scene(125, MOVE_ZOOM_EFFECTS);
         cEffectsManager manager;
-        s_arrivals = 0;
+        s_zoomArrivals = 0;
         cMoveZoomEffect* crystal = manager.createEffect<cMoveZoomEffect>(c.id);
         crystal->setParent(scene.holder());
         crystal->show();
-        crystal->startEffect(Engine::Vector2(350.0f, 0.0f), &onArrive);
+        crystal->startEffect(Engine::Vector2(350.0f, 0.0f), &onZoomArrive);
         EXPECT_FLOAT_EQ(crystal->getMoveSpeed(), 700.0f);
         scene.step(2);
         EXPECT_FLOAT_EQ(crystal->getSize().x, c.middle);
-        EXPECT_EQ(s_arrivals, 0);
+        EXPECT_EQ(s_zoomArrivals, 0);
         scene.step(2);
-        EXPECT_EQ(s_arrivals, 1);
+        EXPECT_EQ(s_zoomArrivals, 1);
         EXPECT_FLOAT_EQ(crystal->getSize().x, 20.0f);
     }
 }
@@ -57,7 +57,7 @@ TEST(MoveZoomEffect, SwellsToTheMiddleSizeHalfwayAndIsBackWhenItArrives)
 // restarts from alpha 0 and cancels the pending hide.
 TEST(ComboHighlightEffect, FadesInOverItsShowTimeAndOutOverItsHideTime)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, MOVE_ZOOM_EFFECTS);
     cEffectsManager manager;
     cComboHighlightEffect* glow = manager.createEffect<cComboHighlightEffect>("TouchItem0");
     glow->setParent(scene.holder());

@@ -9,7 +9,7 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const SCALE_EFFECTS = R"(<Effects>
     <MatchWaveCore0 Visible="0" Enable="1" size="50,10" Delay="0.5" Length="1" DeathDelay="0.5"
         DeathLength="0.5" PlayAnimationAfter="1"/>
 </Effects>)";
@@ -35,7 +35,7 @@ cScaleEffect* startBeam(cEffectScene& _scene, cEffectsManager& _manager, float _
 // the beam goes on the first frame whose death time is past DeathLength.
 TEST(ScaleEffect, WaitsGrowsWithdrawsAndFinishesOnce)
 {
-    cEffectScene scene(250, EFFECTS);
+    cEffectScene scene(250, SCALE_EFFECTS);
     cEffectsManager manager;
     s_finished = 0;
     cScaleEffect* beam = startBeam(scene, manager, 100.0f, 0.0f);
@@ -66,7 +66,7 @@ TEST(ScaleEffect, WaitsGrowsWithdrawsAndFinishesOnce)
 // the screen), and shows the end of the frame as long as the visible part, never squeezing it.
 TEST(ScaleEffect, TheStripsCornersAndTextureFollowItsScales)
 {
-    cEffectScene scene(250, EFFECTS);
+    cEffectScene scene(250, SCALE_EFFECTS);
     cEffectsManager manager;
     struct sCase
     {

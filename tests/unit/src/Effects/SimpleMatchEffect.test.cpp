@@ -11,7 +11,7 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const SIMPLE_MATCH_EFFECTS = R"(<Effects>
     <SimpleMatch0 Visible="0" Enable="1"><Pyro pyro_file="Particles/test.pyro" LiveTime="0.5"/></SimpleMatch0>
     <SimpleMatch1 Visible="0" Enable="1"><Pyro pyro_file="Particles/test.pyro" LiveTime="0"/></SimpleMatch1>
     <SimpleMatch2 Visible="0" Enable="1"/>
@@ -35,7 +35,7 @@ TEST(SimpleMatchEffect, PlaysItsDelayAndLiveTimeThenDiscardsItselfWithParticlesO
     for (bool particles : {true, false})
     {
         SCOPED_TRACE(particles ? "particles on" : "-pyro_off");
-        cEffectScene scene(250, EFFECTS, particles);
+        cEffectScene scene(250, SIMPLE_MATCH_EFFECTS, particles);
         cEffectsManager manager;
         cSimpleMatchEffect* burst = placeBurst(scene, manager, "SimpleMatch0", 0.25f);
         Engine::cPyroEffect* pyro = burst->getPyro();
@@ -58,7 +58,7 @@ TEST(SimpleMatchEffect, AnEndlessOrUnconfiguredBurstStaysUntilItsParentGoes)
     for (const char* id : {"SimpleMatch1", "SimpleMatch2"})
     {
         SCOPED_TRACE(id);
-        cEffectScene scene(250, EFFECTS);
+        cEffectScene scene(250, SIMPLE_MATCH_EFFECTS);
         cEffectsManager manager;
         cSimpleMatchEffect* burst = placeBurst(scene, manager, id, 0.0f);
         scene.step(20);

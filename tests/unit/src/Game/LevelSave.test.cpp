@@ -22,7 +22,7 @@ using namespace Engine;
 
 namespace
 {
-std::string le32(UInt _value)
+std::string saveLe32(UInt _value)
 {
     TestSupport::cMemoryFile file("", true);
     writeSaveUInt(&file, _value);
@@ -39,7 +39,7 @@ std::string leFloat(Float _value)
 /// The progress bar's and the time bar's records.
 std::string hudRecord(UInt _opened, Float _progress, Float _budget)
 {
-    return le32(_opened) + le32(7) + leFloat(_progress) + leFloat(_budget);
+    return saveLe32(_opened) + saveLe32(7) + leFloat(_progress) + leFloat(_budget);
 }
 
 /// A board record of _rows x _cols cells, each colour 1, level 0, no prize, free; the sample board is 9 x 9.
@@ -48,7 +48,7 @@ std::string boardRecord(UInt _rows = 9, UInt _cols = 9)
     std::string cells;
     for (UInt i = 0; i < _rows * _cols; ++i)
         cells += std::string("\x01\x00\x00\x00", 4);
-    return le32(_rows) + le32(_cols) + cells;
+    return saveLe32(_rows) + saveLe32(_cols) + cells;
 }
 
 class LevelSave : public TestSupport::cLevelFixture
@@ -82,7 +82,7 @@ TEST_F(LevelSave, TheBarsWriteTheirRecordsLittleEndianWithTheProgressBitExact)
     game->getTimeBar()->setTime(-2.5f);
     TestSupport::cMemoryFile file("", true);
     game->save(&file);
-    EXPECT_EQ(file.bytes().substr(0, 16), le32(1) + le32(1) + leFloat(progress) + leFloat(-2.5f));
+    EXPECT_EQ(file.bytes().substr(0, 16), saveLe32(1) + saveLe32(1) + leFloat(progress) + leFloat(-2.5f));
     EXPECT_EQ(file.bytes().substr(0, 4), std::string("\x01\x00\x00\x00", 4));
     EXPECT_EQ(file.bytes().substr(12, 4), std::string("\x00\x00\x20\xC0", 4));
 }
@@ -121,10 +121,10 @@ TEST_F(LevelSave, AFileThatFailsAnyCheckIsLoggedDeletedAndTheLevelStartsFresh)
         {"a budget that is no number", hudRecord(1, first, std::numeric_limits<Float>::quiet_NaN()) + boardRecord()},
         {"an endless budget", hudRecord(1, first, std::numeric_limits<Float>::infinity()) + boardRecord()},
         {"a budget far beyond any level's", hudRecord(1, first, 1.0e30f) + boardRecord()},
-        {"huge board counts", hudRecord(1, first, 12.0f) + le32(0xFFFFFFFFu) + le32(0xFFFFFFFFu)},
-        {"more cells than the file holds", hudRecord(1, first, 12.0f) + le32(9) + le32(9) + std::string(8, '\0')},
+        {"huge board counts", hudRecord(1, first, 12.0f) + saveLe32(0xFFFFFFFFu) + saveLe32(0xFFFFFFFFu)},
+        {"more cells than the file holds", hudRecord(1, first, 12.0f) + saveLe32(9) + saveLe32(9) + std::string(8, '\0')},
         {"a board of another size", hudRecord(1, first, 12.0f) + boardRecord(2, 3)},
-        {"a colour the player lacks", hudRecord(1, first, 12.0f) + le32(9) + le32(9) + std::string(81 * 4, '\0') /* colour 0 is not open */},
+        {"a colour the player lacks", hudRecord(1, first, 12.0f) + saveLe32(9) + saveLe32(9) + std::string(81 * 4, '\0') /* colour 0 is not open */},
         {"bytes after the board record", good + "x"},
     };
     for (std::size_t cut = 0; cut < good.size(); ++cut)

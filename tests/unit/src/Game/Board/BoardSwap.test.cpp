@@ -15,11 +15,11 @@ using BoardScene::sScene;
 
 namespace
 {
-std::size_t countViews(const Engine::cView* _view)
+std::size_t countSwapViews(const Engine::cView* _view)
 {
     std::size_t count = 1;
     for (const Engine::cView* child : _view->getChildren())
-        count += countViews(child);
+        count += countSwapViews(child);
     return count;
 }
 
@@ -84,7 +84,7 @@ TEST(BoardSwap, ALongSeededRunKeepsTheLiveViewsBounded)
     board.fadeBoard(true);
     scene.settle();
     scene.harness.stepFrames(30);
-    const std::size_t start = countViews(&board);
+    const std::size_t start = countSwapViews(&board);
     std::size_t most = start;
     for (int move = 0; move < 40; ++move)
     {
@@ -99,7 +99,7 @@ TEST(BoardSwap, ALongSeededRunKeepsTheLiveViewsBounded)
         for (int frame = 0; frame < 120; ++frame)
         {
             scene.harness.stepFrames(1);
-            most = std::max(most, countViews(&board));
+            most = std::max(most, countSwapViews(&board));
             if (frame > 10 && scene.isFullAndStill() && !board.isBusy())
                 break;
         }
@@ -111,6 +111,6 @@ TEST(BoardSwap, ALongSeededRunKeepsTheLiveViewsBounded)
     EXPECT_GT(scene.level.score, 0);
     EXPECT_LT(most, start * 3) << "start " << start;
     // Still, the board may hold at most one combo highlight on each of its items over its start.
-    EXPECT_LE(countViews(&board), start + board.getCellsCount() + 10) << "start " << start;
+    EXPECT_LE(countSwapViews(&board), start + board.getCellsCount() + 10) << "start " << start;
 }
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects><FlyTextEffect Visible="0" Enable="1" Multiplier="2" Delay="1"/></Effects>)";
+const char* const SCORE_EFFECTS = R"(<Effects><FlyTextEffect Visible="0" Enable="1" Multiplier="2" Delay="1"/></Effects>)";
 
 std::vector<cFlyTextEffect*> flyTexts(const cEffectsManager& _manager)
 {
@@ -23,7 +23,7 @@ std::vector<cFlyTextEffect*> flyTexts(const cEffectsManager& _manager)
 
 TEST(MatcherScores, TheChosenRecordFliesWithItsScoreAndSize)
 {
-    TestSupport::cEffectScene scene(16, EFFECTS);
+    TestSupport::cEffectScene scene(16, SCORE_EFFECTS);
     cEffectsManager manager;
     const auto settings = BoardText::parseXML(
         "<Matches><Combo><R Combo='1' String='Combo XXX!' Size='1.5'/></Combo></Matches>");

@@ -18,7 +18,7 @@
 
 namespace
 {
-std::string sampleFile(const std::string& _name)
+std::string sampleBoardFile(const std::string& _name)
 {
     std::ifstream file(std::filesystem::path(SUNSTONES_SOURCE_DIR) / "data" / _name, std::ios::binary);
     std::ostringstream text;
@@ -32,7 +32,7 @@ struct SampleBoard : testing::Test
     SampleBoard()
     {
         for (const char* name : {"Game/Board/Matches.xml", "sys/strings.xml", "Balance.xml"})
-            harness.data(name, sampleFile(name));
+            harness.data(name, sampleBoardFile(name));
         harness.start();
     }
 };

@@ -21,7 +21,7 @@ using Level = cBasicItem::eItemLevel;
 
 namespace
 {
-cItem* itemAt(cBoard& _board, UInt _col, UInt _row)
+cItem* specialAt(cBoard& _board, UInt _col, UInt _row)
 {
     return static_cast<cItem*>(_board.getCell(_col, _row)->getItem());
 }
@@ -70,15 +70,15 @@ Engine::Bool playSpecialLevel(UInt _color, UInt _level)
 
     const UInt bottom = board.getRows() - 1;
     const auto other = [&](UInt _step) { return Color((_color + _step) % cBoard::COLOURS); };
-    itemAt(board, 1, bottom)->replaceBy(other(1), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
-    itemAt(board, 2, bottom)->replaceBy(Color(_color), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
-    itemAt(board, 3, bottom)->replaceBy(Color(_color), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
-    itemAt(board, 4, bottom)->replaceBy(other(2), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
+    specialAt(board, 1, bottom)->replaceBy(other(1), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
+    specialAt(board, 2, bottom)->replaceBy(Color(_color), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
+    specialAt(board, 3, bottom)->replaceBy(Color(_color), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
+    specialAt(board, 4, bottom)->replaceBy(other(2), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
     // Nothing of its colour stands above it, so only the player's move can spend it.
-    itemAt(board, 0, bottom - 1)->replaceBy(other(3), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
-    itemAt(board, 0, bottom - 2)->replaceBy(other(4), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
-    itemAt(board, 0, bottom)->replaceBy(Color(_color), Level(_level), cBasicItem::NoPrize, cBasicItem::Free);
-    cItem* special = itemAt(board, 0, bottom);
+    specialAt(board, 0, bottom - 1)->replaceBy(other(3), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
+    specialAt(board, 0, bottom - 2)->replaceBy(other(4), Level(0), cBasicItem::NoPrize, cBasicItem::Free);
+    specialAt(board, 0, bottom)->replaceBy(Color(_color), Level(_level), cBasicItem::NoPrize, cBasicItem::Free);
+    cItem* special = specialAt(board, 0, bottom);
     scene.settle();
     EXPECT_TRUE(Engine::cView::isValid(special) && special->isIdle()) << "it waits for the player";
     if (!Engine::cView::isValid(special))
@@ -86,10 +86,10 @@ Engine::Bool playSpecialLevel(UInt _color, UInt _level)
 
     clickOn(scene, *special);
     if (Engine::cView::isValid(special))
-        clickOn(scene, *itemAt(board, 1, bottom));
+        clickOn(scene, *specialAt(board, 1, bottom));
     scene.settle();
     if (Engine::cView::isValid(special) && special->getCell() == board.getCell(0, bottom))
-        drag(scene, *special, *itemAt(board, 1, bottom));
+        drag(scene, *special, *specialAt(board, 1, bottom));
     for (UInt frame = 0; frame < 600 && Engine::cView::isValid(special); ++frame)
         scene.harness.stepFrames(1);
     const Engine::Bool spent = !Engine::cView::isValid(special);

@@ -39,7 +39,7 @@ void expectHelpCloud(const cItem& _item, const cItem& _copy)
     EXPECT_EQ(_copy.getHelpCloud()->getParent(), &_copy);
 }
 
-std::string readFile(const std::filesystem::path& _path)
+std::string readSampleItemsFile(const std::filesystem::path& _path)
 {
     std::ifstream file(_path, std::ios::binary);
     std::ostringstream text;
@@ -59,9 +59,9 @@ struct SampleItems : testing::Test
         for (const char* folder : {"art", "Particles", "Game/Board/Items"})
             for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
                 if (entry.is_regular_file())
-                    harness.data(entry.path().lexically_relative(data).generic_string(), readFile(entry.path()));
-        harness.data("Effects/Effects.xml", readFile(data / "Effects/Effects.xml"));
-        harness.data("Balance.xml", readFile(data / "Balance.xml"));
+                    harness.data(entry.path().lexically_relative(data).generic_string(), readSampleItemsFile(entry.path()));
+        harness.data("Effects/Effects.xml", readSampleItemsFile(data / "Effects/Effects.xml"));
+        harness.data("Balance.xml", readSampleItemsFile(data / "Balance.xml"));
         harness.start();
         effects = std::make_unique<cEffectsManager>();
         holder = std::make_unique<Engine::cView>();

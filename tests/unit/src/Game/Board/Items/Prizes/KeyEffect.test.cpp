@@ -20,7 +20,7 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const KEY_EFFECTS = R"(<Effects>
     <FlyKey Visible="0" Enable="1" size="20,20" MiddleSize="40,40" MoveTime="0.5" FlyawayTime="1">
         <Trail pyro_file="Particles/test.pyro" LiveTime="0"/>
     </FlyKey>
@@ -93,7 +93,7 @@ struct sKeyBoard
 // a key that finds no lock left flies away.
 TEST(KeyEffect, KeysTakeTheNearestFreeLocksAndOpenThemOnArrival)
 {
-    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
+    cEffectScene scene(125, KEY_EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     cCountingLock near(&setup.board, {100.0f, 0.0f}), far(&setup.board, {300.0f, 0.0f});
     cCountingLock open(&setup.board, {50.0f, 0.0f});
@@ -125,7 +125,7 @@ TEST(KeyEffect, KeysTakeTheNearestFreeLocksAndOpenThemOnArrival)
 // of the generator pick (a draw of 0 picks the negative side), and goes when it gets there.
 TEST(KeyEffect, WithoutALockItFliesAwayToAGoalTheGeneratorPicks)
 {
-    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
+    cEffectScene scene(125, KEY_EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     const Engine::Int width = Engine::cGraphics::getInstance()->getWidth();
     const Engine::Int height = Engine::cGraphics::getInstance()->getHeight();
@@ -152,7 +152,7 @@ TEST(KeyEffect, WithoutALockItFliesAwayToAGoalTheGeneratorPicks)
 // A lock that a blast opened while the key was on its way is not opened a second time.
 TEST(KeyEffect, ALockOpenedOnTheWayIsNotOpenedAgain)
 {
-    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
+    cEffectScene scene(125, KEY_EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     cCountingLock lock(&setup.board, {100.0f, 0.0f});
     cKeyEffect* key = setup.key({0.0f, 0.0f});
@@ -167,7 +167,7 @@ TEST(KeyEffect, ALockOpenedOnTheWayIsNotOpenedAgain)
 // A lock deleted on the way takes its key with it.
 TEST(KeyEffect, ALockDeletedOnTheWayTakesItsKey)
 {
-    cEffectScene scene(125, EFFECTS, true, BOARD_FILES);
+    cEffectScene scene(125, KEY_EFFECTS, true, BOARD_FILES);
     sKeyBoard setup(scene);
     auto lock = std::make_unique<cCountingLock>(&setup.board, Engine::Vector2{100.0f, 0.0f});
     cKeyEffect* key = setup.key({0.0f, 0.0f});

@@ -16,7 +16,7 @@ using TestSupport::cEffectScene;
 
 namespace
 {
-const char* const EFFECTS = R"(<Effects>
+const char* const BOMB_EFFECTS = R"(<Effects>
     <BombEffect><Pyro pyro_file="Particles/test.pyro" LiveTime="0.5"/></BombEffect>
     <QuietBomb MinOffset="25"/>
 </Effects>)";
@@ -57,7 +57,7 @@ struct sBoardOfItems
 // 400 px: 6.25 px from 0.40 s, each for 0.4 s; the item on the centre is left alone.
 TEST(BombEffect, ShakesEachItemByTheWaveTable)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, BOMB_EFFECTS);
     cEffectsManager manager;
     sBoardOfItems board(scene.holder());
     cBombEffect* bomb = manager.createEffect<cBombEffect>("BombEffect");
@@ -86,7 +86,7 @@ TEST(BombEffect, ShakesEachItemByTheWaveTable)
 // MinOffset leaves out the weaker pushes; an offset of exactly MinOffset is still applied.
 TEST(BombEffect, PushesBelowMinOffsetAreLeftOut)
 {
-    cEffectScene scene(125, EFFECTS);
+    cEffectScene scene(125, BOMB_EFFECTS);
     cEffectsManager manager;
     sBoardOfItems board(scene.holder());
     cBombEffect* bomb = manager.createEffect<cBombEffect>("QuietBomb");
@@ -104,7 +104,7 @@ TEST(BombEffect, EndsWithItsExplosionOrNeverWithoutOne)
     for (bool particles : {true, false})
     {
         SCOPED_TRACE(particles ? "particles on" : "-pyro_off");
-        cEffectScene scene(125, EFFECTS, particles);
+        cEffectScene scene(125, BOMB_EFFECTS, particles);
         cEffectsManager manager;
         cBombEffect* bomb = manager.createEffect<cBombEffect>("BombEffect");
         cBombEffect* quiet = manager.createEffect<cBombEffect>("QuietBomb");

@@ -24,7 +24,7 @@ using SpecialScene::childrenOf;
 namespace
 {
 // Pattern 0 the row two cells either way, pattern 1 the whole board.
-const char* const PATTERNS = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>"
+const char* const EXTINGUISHER_PATTERNS = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>"
                              "<ExtinguisherPatterns><P><a Point='-2,0'/><a Point='-1,0'/><a Point='1,0'/>"
                              "<a Point='2,0'/></P><P ForAll='1'/></ExtinguisherPatterns>";
 
@@ -55,7 +55,7 @@ TEST(Extinguish, TheWaterPointsFromTheExtinguisherToItsTarget)
 // level, prize and block; they change when the replace time has passed.
 TEST(ExtinguisherItem, PutsOutOnlyValidPlainFireItems)
 {
-    cScene scene(5, 2, "<Effects/>", PATTERNS);
+    cScene scene(5, 2, "<Effects/>", EXTINGUISHER_PATTERNS);
     scene.fill({"4 . 4 4 4", "4 4 4 1 4"});
     cExtinguisherItem* extinguisher = putSpecial<cExtinguisherItem>(scene, 1, 0, 3, 1);
     scene.at(2, 0)->setLevel(cBasicItem::eItemLevel(1));
@@ -85,7 +85,7 @@ TEST(ExtinguisherItem, PutsOutOnlyValidPlainFireItems)
 TEST(ExtinguisherItem, EachWaterFliesToItsOwnTarget)
 {
     cScene scene(3, 3, "<Effects><ExtinguisherWater pyro_file='Particles/test.pyro' LiveTime='5'/></Effects>",
-                 PATTERNS);
+                 EXTINGUISHER_PATTERNS);
     scene.fill({"1 4 1", "4 . 4", "1 4 1"});
     cExtinguisherItem* extinguisher = putSpecial<cExtinguisherItem>(scene, 1, 1, 3, 1);
     const Vector2 from = extinguisher->getPosition();
@@ -105,7 +105,7 @@ TEST(ExtinguisherItem, EachWaterFliesToItsOwnTarget)
 
 /// A player's hand on the scene: the cursor over the item for a frame, then the left button, and a drag
 /// of _dy when given.
-void press(cScene& _scene, const cItem& _item, int _dy = 0)
+void pressExtinguisher(cScene& _scene, const cItem& _item, int _dy = 0)
 {
     _scene.harness().setCursor(int(_item.getPosition().x), int(_item.getPosition().y));
     _scene.step();
@@ -117,7 +117,7 @@ void press(cScene& _scene, const cItem& _item, int _dy = 0)
     }
 }
 
-void release(cScene& _scene)
+void releaseExtinguisher(cScene& _scene)
 {
     _scene.harness().control(512);
 }
@@ -125,11 +125,11 @@ void release(cScene& _scene)
 /// Clicks the extinguisher, then presses it again (dragging it by _dy when given), as a player fires it.
 void fire(cScene& _scene, cExtinguisherItem& _extinguisher, int _dy = 0)
 {
-    press(_scene, _extinguisher);
-    release(_scene);
+    pressExtinguisher(_scene, _extinguisher);
+    releaseExtinguisher(_scene);
     ASSERT_TRUE(_extinguisher.isSelected());
     ASSERT_FALSE(_extinguisher.isActivated());
-    press(_scene, _extinguisher, _dy);
+    pressExtinguisher(_scene, _extinguisher, _dy);
     EXPECT_TRUE(_extinguisher.isActivated());
 }
 
@@ -141,7 +141,7 @@ TEST(ExtinguisherItem, ASecondClickFiresItAloneForOneStep)
     for (const bool dragged : {false, true})
     {
         SCOPED_TRACE(dragged);
-        cScene scene(5, 2, "<Effects/>", PATTERNS);
+        cScene scene(5, 2, "<Effects/>", EXTINGUISHER_PATTERNS);
         scene.fill({"4 4 . 4 1", "1 2 1 2 1"});
         cExtinguisherItem* extinguisher = putSpecial<cExtinguisherItem>(scene, 2, 0, 3);
         extinguisher->setSize({60.0f, 60.0f});
@@ -149,14 +149,14 @@ TEST(ExtinguisherItem, ASecondClickFiresItAloneForOneStep)
         if (dragged)
         {
             EXPECT_FALSE(extinguisher->isSelected()) << "the drag swapped it, and back";
-            release(scene);
+            releaseExtinguisher(scene);
             scene.step(8);
             ASSERT_EQ(scene.cell(2, 0)->getItem(), extinguisher);
             EXPECT_TRUE(scene.matcher.getPendingMatches().empty());
-            press(scene, *extinguisher);
+            pressExtinguisher(scene, *extinguisher);
         }
         EXPECT_EQ(scene.rules.steps, 0u) << "not before the release";
-        release(scene);
+        releaseExtinguisher(scene);
         EXPECT_EQ(scene.rules.steps, 1u);
         ASSERT_EQ(scene.matcher.getPendingMatches().size(), 1u);
         const cBasicMatch* match = *scene.matcher.getPendingMatches().begin();
@@ -187,7 +187,7 @@ TEST(ExtinguisherItem, FiredWithoutAMatchItBurstsOnItsOwn)
     cScene scene(3, 1,
                  "<Effects><SimpleMatch3 Visible='0' Enable='1'><Pyro pyro_file='Particles/test.pyro' "
                  "LiveTime='5'/></SimpleMatch3></Effects>",
-                 PATTERNS);
+                 EXTINGUISHER_PATTERNS);
     cNoMatcherRules rules;
     scene.board->setRules(rules);
     scene.fill({"1 . 2"});
@@ -195,7 +195,7 @@ TEST(ExtinguisherItem, FiredWithoutAMatchItBurstsOnItsOwn)
     extinguisher->setSize({60.0f, 60.0f});
     const Vector2 at = extinguisher->getPosition();
     fire(scene, *extinguisher);
-    release(scene);
+    releaseExtinguisher(scene);
     EXPECT_EQ(rules.steps, 1u);
     const auto bursts = childrenOf<cSimpleMatchEffect>(scene.board);
     ASSERT_EQ(bursts.size(), 1u);
@@ -214,7 +214,7 @@ TEST(ExtinguisherItem, SilentAndVisibleGiveTheSameBoard)
     for (Engine::UInt upgrade : {0u, 1u, 5u})
     {
         SCOPED_TRACE(upgrade);
-        cScene scene(6, 2, "<Effects/>", PATTERNS);
+        cScene scene(6, 2, "<Effects/>", EXTINGUISHER_PATTERNS);
         for (Engine::UInt row = 0; row < 2; ++row)
         {
             std::istringstream cells(rows[row]);

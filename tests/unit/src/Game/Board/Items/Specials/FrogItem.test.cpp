@@ -22,7 +22,7 @@ namespace
 // Around the frog at (2, 2): its own cell, an empty cell, a cell off the board, two items that match
 // nowhere, a locked item that would match, and two targets: (4, 2), where the frog lines up with the
 // two 2s above, and (2, 0), whose 0 lines up between the two 0s beside the frog.
-const char* PATTERNS = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>"
+const char* FROG_PATTERNS = "BombMatchLength='9' LineLightningMatchLength='9' CrossLightningMatchLength='9'>"
                        "<FrogPatterns><Pattern><Cell Point='0,0'/><Cell Point='-2,-2'/><Cell Point='3,0'/>"
                        "<Cell Point='-2,0'/><Cell Point='-1,-1'/><Cell Point='0,2'/><Cell Point='2,0'/>"
                        "<Cell Point='0,-2'/></Pattern>"
@@ -31,7 +31,7 @@ const std::vector<std::string> AROUND = {". 3 0 4 2", "3 4 1 3 2", "1 0 . 0 3", 
 
 struct sFrogScene
 {
-    explicit sFrogScene(const std::vector<std::string>& _rows = AROUND) : scene(5, 5, "<Effects/>", PATTERNS)
+    explicit sFrogScene(const std::vector<std::string>& _rows = AROUND) : scene(5, 5, "<Effects/>", FROG_PATTERNS)
     {
         scene.fill(_rows);
         for (Engine::UInt c = 0; c < 5; ++c)

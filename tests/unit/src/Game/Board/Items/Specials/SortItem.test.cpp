@@ -17,7 +17,7 @@ namespace
 {
 /// Fills the board from rows: a colour digit per cell, "." an empty cell, "S" the sort item, "m" a
 /// matched item of the sort's colour, "b" a busy item of colour 9. Returns the sort item.
-cSortItem* build(cScene& _scene, const std::vector<std::string>& _rows, Engine::UInt _upgrade = 0)
+cSortItem* buildSort(cScene& _scene, const std::vector<std::string>& _rows, Engine::UInt _upgrade = 0)
 {
     cSortItem* sort = nullptr;
     for (Engine::UInt r = 0; r < _rows.size(); ++r)
@@ -125,7 +125,7 @@ TEST(SortItem, SortsTheLinesOfItsMatchSoThatColoursAscend)
         const auto cols = Engine::UInt(c.before[0].size() + 1) / 2;
         const auto rows = Engine::UInt(c.before.size());
         cScene scene(cols, rows);
-        cSortItem* sort = build(scene, c.before, c.upgrade);
+        cSortItem* sort = buildSort(scene, c.before, c.upgrade);
         ASSERT_NE(sort, nullptr);
         sort->match();
         EXPECT_EQ(sort->getSortDirection(), c.direction);
@@ -140,7 +140,7 @@ TEST(SortItem, SortsTheLinesOfItsMatchSoThatColoursAscend)
 TEST(SortItem, EqualColoursGoInTheOrderTheWalkMetThem)
 {
     cScene scene(5, 2);
-    cSortItem* sort = build(scene, {"3 3 3 3 3", "9 m S m 8"}, 1);
+    cSortItem* sort = buildSort(scene, {"3 3 3 3 3", "9 m S m 8"}, 1);
     cItem* row0[5];
     for (Engine::UInt c = 0; c < 5; ++c)
         row0[c] = scene.at(c, 0);
@@ -165,7 +165,7 @@ TEST(SortItem, WithoutALineMatchItSortsAlongARandomDirection)
     {
         SCOPED_TRACE(seed);
         cScene scene(3, 3);
-        cSortItem* sort = build(scene, {"4 1 4", "3 S 0", "4 2 4"});
+        cSortItem* sort = buildSort(scene, {"4 1 4", "3 S 0", "4 2 4"});
         Engine::seedRandom(seed);
         const Engine::Int draw = Engine::nextRandom();
         Engine::seedRandom(seed);
@@ -187,7 +187,7 @@ TEST(SortItem, WithoutALineMatchItSortsAlongARandomDirection)
 TEST(SortItem, ItSortsWhenItsMatchDestroysIt)
 {
     cScene scene(3, 4);
-    cSortItem* sort = build(scene, {"1 5 1", "1 m 1", "1 S 1", "1 m 1"});
+    cSortItem* sort = buildSort(scene, {"1 5 1", "1 m 1", "1 S 1", "1 m 1"});
     sort->match();
     EXPECT_FALSE(sort->isSorted());
     scene.step(4); // the destroy delay
@@ -200,7 +200,7 @@ TEST(SortItem, ItSortsWhenItsMatchDestroysIt)
 TEST(SortItem, AResolvedColumnMatchSortsTheRestOfTheColumn)
 {
     cScene scene(3, 5);
-    cSortItem* sort = build(scene, {"0 4 0", "1 2 1", "0 2 0", "1 S 1", "0 1 0"});
+    cSortItem* sort = buildSort(scene, {"0 4 0", "1 2 1", "0 2 0", "1 S 1", "0 1 0"});
     cBasicMatch* match = sort->createMatch();
     ASSERT_TRUE(sort->checkMatch(match));
     EXPECT_EQ(match->getSize(), 3u);

@@ -19,7 +19,7 @@ namespace
 {
 /// Fills the board from rows of colour digits with the ultra (colour 1) at "U"; "m" a matched item of
 /// colour 3. The ultra is multicoloured, as its item file makes it, so that lines grow into it.
-cUltraItem* build(cScene& _scene, const std::vector<std::string>& _rows, Engine::UInt _upgrade = 0)
+cUltraItem* buildUltra(cScene& _scene, const std::vector<std::string>& _rows, Engine::UInt _upgrade = 0)
 {
     cUltraItem* ultra = nullptr;
     for (Engine::UInt r = 0; r < _rows.size(); ++r)
@@ -68,7 +68,7 @@ TEST(UltraItem, TheJokerMatchesInTheColourOfTheLinesBesideIt)
     {
         SCOPED_TRACE(c.name);
         std::unique_ptr<cScene> scene(makeScene(c.rows));
-        cUltraItem* ultra = build(*scene, c.rows);
+        cUltraItem* ultra = buildUltra(*scene, c.rows);
         EXPECT_EQ(ultra->checkMatch(nullptr), c.nodes > 0);
         cBasicMatch match;
         EXPECT_EQ(ultra->checkMatch(&match), c.nodes > 0);
@@ -89,7 +89,7 @@ TEST(UltraItem, OnlyTheJokerJoinsAnotherItemsLine)
         SCOPED_TRACE(upgrade);
         const std::vector<std::string> rows = {"0 4 0 4", "3 3 U 5", "0 4 0 4"};
         std::unique_ptr<cScene> scene(makeScene(rows));
-        cUltraItem* ultra = build(*scene, rows, upgrade);
+        cUltraItem* ultra = buildUltra(*scene, rows, upgrade);
         cBasicMatch match;
         EXPECT_EQ(scene->at(0, 1)->checkMatch(&match), upgrade == 0);
         EXPECT_EQ(match.hasNode(ultra), upgrade == 0);
@@ -102,7 +102,7 @@ TEST(UltraItem, AnUpgradedUltraMatchesAloneInItsPartnersColour)
 {
     const std::vector<std::string> rows = {"0 5 0", "4 U 3", "3 3 0"};
     std::unique_ptr<cScene> scene(makeScene(rows));
-    cUltraItem* ultra = build(*scene, rows, 1);
+    cUltraItem* ultra = buildUltra(*scene, rows, 1);
     EXPECT_TRUE(ultra->checkMatch(nullptr)) << "always a possible move";
     cBasicMatch none;
     EXPECT_FALSE(ultra->checkMatch(&none)) << "no swap yet";
@@ -119,7 +119,7 @@ TEST(UltraItem, TheSwapColourFollowsEverySwapAndARefusalClearsIt)
 {
     const std::vector<std::string> rows = {"0 5 0", "4 U 2", "0 0 0"};
     std::unique_ptr<cScene> scene(makeScene(rows));
-    cUltraItem* ultra = build(*scene, rows, 2);
+    cUltraItem* ultra = buildUltra(*scene, rows, 2);
     scene->at(2, 1)->interchange(*ultra);
     EXPECT_EQ(ultra->getSwapColor(), cBasicItem::eItemColor(2)) << "the passive side records it too";
     scene->step(8);
@@ -138,7 +138,7 @@ TEST(UltraItem, CometsDestroyEveryValidItemOfItsColoursHalfASecondLater)
     const std::vector<std::string> rows = {"3 0 3 5", "m U 4 3", "5 3 0 5"};
     std::unique_ptr<cScene> scene(
         makeScene(rows, "<Effects><UltraComete pyro_file='Particles/test.pyro' LiveTime='1'/></Effects>"));
-    cUltraItem* ultra = build(*scene, rows);
+    cUltraItem* ultra = buildUltra(*scene, rows);
     cBasicMatch match;
     match.addNode(ultra);
     match.addNode(scene->at(0, 1));
@@ -180,7 +180,7 @@ TEST(UltraItem, AnEmptyColourSetClearsNothing)
 {
     const std::vector<std::string> rows = {"3 U 3"};
     std::unique_ptr<cScene> scene(makeScene(rows));
-    cUltraItem* ultra = build(*scene, rows, 1);
+    cUltraItem* ultra = buildUltra(*scene, rows, 1);
     ultra->destroyOthers();
     for (const cItem* item : cBoard::sItems)
         EXPECT_FALSE(item->isDestroyed());
@@ -192,7 +192,7 @@ TEST(UltraItem, AResolvedJokerMatchClearsItsColourFromTheBoard)
 {
     const std::vector<std::string> rows = {"3 0 5 0", "4 U 3 3", "0 3 0 3"};
     std::unique_ptr<cScene> scene(makeScene(rows));
-    cUltraItem* ultra = build(*scene, rows);
+    cUltraItem* ultra = buildUltra(*scene, rows);
     cBasicMatch* match = ultra->createMatch();
     ASSERT_TRUE(ultra->checkMatch(match));
     match->setMoveMatch(true);

@@ -29,6 +29,40 @@ if(SUNSTONES_HAVE_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# Build speed. Most of the test configuration's time went to parsing the standard library and GoogleTest
+# again for every file, so the libraries and the tests each compile them once into a precompiled header that
+# all their targets share, and each test executable compiles its files in batches (unity build), which also
+# emits the inline code its files share once per batch. Our own headers stay out of the precompiled headers:
+# CMake marks those as system headers, which would silence the warnings of everything they include.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DSUNSTONES_UNITY_BUILD=OFF compiles file by file, which shows an
+# include that a file lacks.
+option(SUNSTONES_UNITY_BUILD "Compile the test executables in batches of files" ON)
+set(SUNSTONES_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <functional> <list> <map>
+    <memory> <set> <sstream> <string> <utility> <vector>)
+
+# sunstones_precompile(target): the target's files start from the standard headers, compiled once by the
+# platform library; a target that reuses another's precompiled header depends on that target.
+function(sunstones_precompile target)
+    if(target STREQUAL "platform")
+        target_precompile_headers(platform PRIVATE ${SUNSTONES_PCH_STD})
+    else()
+        target_precompile_headers(${target} REUSE_FROM platform)
+    endif()
+endfunction()
+
+# sunstones_test_pch(target): the test's files start from GoogleTest and the standard headers, compiled once
+# by a target of its own with the tests' flags.
+function(sunstones_test_pch target)
+    if(NOT TARGET sunstones_test_pch)
+        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sunstones_test_pch.cpp CONTENT "")
+        add_library(sunstones_test_pch OBJECT ${CMAKE_BINARY_DIR}/sunstones_test_pch.cpp)
+        target_link_libraries(sunstones_test_pch PRIVATE GTest::gtest)
+        sunstones_set_warnings(sunstones_test_pch)
+        target_precompile_headers(sunstones_test_pch PRIVATE <gtest/gtest.h> ${SUNSTONES_PCH_STD} <filesystem> <fstream>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM sunstones_test_pch)
+endfunction()
+
 function(sunstones_set_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wsuggest-override -Woverloaded-virtual)
 endfunction()
@@ -38,6 +72,7 @@ function(sunstones_add_library name)
     add_library(${name} STATIC)
     target_include_directories(${name} PUBLIC ${SUNSTONES_ROOT})
     sunstones_set_warnings(${name})
+    sunstones_precompile(${name})
 endfunction()
 
 # sunstones_add_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
@@ -52,6 +87,8 @@ function(sunstones_add_test name)
     # Tests that read the sample data need it generated.
     add_dependencies(${name} sample-data)
     sunstones_set_warnings(${name})
+    sunstones_test_pch(${name})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${SUNSTONES_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
     # gtest_discover_tests hands every list element on as an argument of its own, so a property can
     # carry one variable only.
     # Without the parameter's value after the name: CTest keeps a test's time (for starting the long ones first)

@@ -89,6 +89,12 @@ function(sunstones_add_test name)
     sunstones_set_warnings(${name})
     sunstones_test_pch(${name})
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${SUNSTONES_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+    if(SUNSTONES_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # In a unity build each test file is an included file, where GCC warns of every fixture in an
+        # anonymous namespace that a test derives from; no header under tests/ opens an anonymous namespace,
+        # and the libraries' headers warn in their own build, so no warning is lost.
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     # gtest_discover_tests hands every list element on as an argument of its own, so a property can
     # carry one variable only.
     # Without the parameter's value after the name: CTest keeps a test's time (for starting the long ones first)

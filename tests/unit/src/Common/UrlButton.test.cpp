@@ -47,18 +47,22 @@ TEST(UrlButton, AClickLogsTheTranslatedAddressFirstThenCallsTheOwnersCallback)
         button.setOnClick(&further);
         EXPECT_EQ(button.getOnClick(), &further);
         s_order.clear();
-        const std::size_t before = TestSupport::syslogLinesWith("Open url: ").size();
+        // Other tests append to the same log at the same time: count only the lines this case could write,
+        // its own address or an empty one.
+        const auto mine = [&c] {
+            std::size_t count = 0;
+            for (const std::string& line : TestSupport::syslogLinesWith("Open url: "))
+            {
+                const std::string rest = line.substr(line.find("Open url: ") + 10);
+                count += rest.find_first_not_of(" \r") == std::string::npos || (c.logged && line.find(c.logged) != std::string::npos);
+            }
+            return count;
+        };
+        const std::size_t before = mine();
         // The engine calls the button's own handler, which the setter left in place.
         ASSERT_EQ(button.cButtonPrototype::getOnClick(), &cUrlButton::onClick);
         cUrlButton::onClick(&button);
-        const std::vector<std::string> lines = TestSupport::syslogLinesWith("Open url: ");
-        if (c.logged)
-        {
-            ASSERT_EQ(lines.size(), before + 1);
-            EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
-        }
-        else
-            EXPECT_EQ(lines.size(), before);
+        EXPECT_EQ(mine(), before + (c.logged ? 1 : 0));
         EXPECT_EQ(s_order, std::vector<std::string>{"further"});
     }
 }

@@ -231,6 +231,8 @@ private:
     void sampleFrameRate();
     void bindVertexShader(const sChunk& _chunk);
     void drawChunk(const sChunk& _chunk, Bool _mask_only);
+    /// Whether the frame's vertices [_first, _first + _count) may touch a pixel of the pass's rectangle.
+    Bool meetsPass(UInt _first, UInt _count) const;
     void drawUnit(const sUnit& _unit, Bool _full);
     /// What the frame just written changes of the last one drawn.
     struct sDamage
@@ -351,6 +353,9 @@ private:
     sShownFrame m_shown_frame;
     std::vector<std::array<Float, 4>> m_pyro_boxes; // this frame's, while it is compared
     std::vector<sDrawItem> m_frame_items;           // this frame's, while it is compared
+    /// The rectangle of the pass being drawn when a frame is drawn in part: a pass draws only the quads and
+    /// chunks that meet it (the frame's vertices are then the shown frame's).
+    const Platform::RECT* m_pass_rect = nullptr;
     Bool m_skip_unchanged_frames = true;
     Bool m_frame_skipped = false;
     Bool m_sys_font_wanted = false; // a frame has shown text: the font is made again after a reset

@@ -107,12 +107,6 @@ Bool sameState(const sChunk& _a, const sChunk& _b)
            _a.constants == _b.constants && _a.unit == _b.unit;
 }
 
-/// A chunk of quads only, each four vertices of its own with the batcher's two triangles: two
-/// primitives for every four vertices (a subdivided sprite's grid has fewer, so never passes).
-Bool isQuadChunk(const sChunk& _chunk)
-{
-    return _chunk.draw_type == 0 && _chunk.vertex_count % 4 == 0 && _chunk.primitive_count * 2 == _chunk.vertex_count;
-}
 constexpr Platform::DWORD FRAME_FVF = Platform::D3DFVF_XYZ | Platform::D3DFVF_DIFFUSE | Platform::D3DFVF_TEX1;
 constexpr UInt MAX_FRAME_QUADS = cSpriteBatcher::MAX_FRAME_VERTICES / 4;
 } // namespace
@@ -369,6 +363,7 @@ void cGraphics::drawFrame(const WString& _text, const sDamage* _part)
     {
         if (pass > 0)
             m_device->SetScissorRect(&_part->rects[pass]);
+        m_pass_rect = limited ? &_part->rects[pass] : nullptr;
         const DXColor clear = m_show_triangles ? DXColor(0, 0, 0, 1) : m_back_color;
         m_device->Clear(0, nullptr,
                         Platform::D3DCLEAR_TARGET | Platform::D3DCLEAR_ZBUFFER | Platform::D3DCLEAR_STENCIL,
@@ -394,6 +389,7 @@ void cGraphics::drawFrame(const WString& _text, const sDamage* _part)
         }
         m_device->EndScene();
     }
+    m_pass_rect = nullptr;
     if (limited)
         m_device->SetScissorRect(nullptr);
     m_particles_stale = false;
@@ -500,6 +496,10 @@ cGraphics::sDamage cGraphics::findDamage(const sFrameVertex* _vertices, UInt _ve
                 const sFrameVertex& v = _frame[_item.first_vertex + k];
                 box = join(box, {v.x, v.y, v.x, v.y});
             }
+            // A quad without width or height covers no pixel, whatever its colour or texture (a part faded
+            // out by shrinking, a bar at zero): its changes show nothing.
+            if (_item.index_count == 0 && (box[0] == box[2] || box[1] == box[3]))
+                return;
             changed.add(box);
         };
         // The two lists are walked side by side: what both draw alike, in the same order, is left as it

@@ -10,6 +10,11 @@
 
 #include "platform/d3dx8/Math.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
 namespace Engine
 {
 namespace
@@ -30,6 +35,15 @@ constexpr ULong RT_WRAP = 0x200;
 constexpr ULong RT_OWN_ALPHA_REF = 0x400;
 constexpr ULong RT_MASK_ONLY = 0x2000;
 constexpr ULong RT_MIRROR = 0x4000;
+
+/// Whether a box of vertex positions (left, top, right, bottom) may draw a pixel of _rect: a pixel is
+/// drawn when its centre is covered, so a pixel's margin on each side holds it however it is rounded. A
+/// box that is not a number is taken to meet anything.
+Bool meetsRect(const std::array<Float, 4>& _box, const Platform::RECT& _rect)
+{
+    return !(_box[0] - 1.0f >= Float(_rect.right) || _box[2] + 1.0f <= Float(_rect.left) ||
+             _box[1] - 1.0f >= Float(_rect.bottom) || _box[3] + 1.0f <= Float(_rect.top));
+}
 } // namespace
 
 void cGraphics::renderScene()
@@ -134,11 +148,30 @@ void cGraphics::bindVertexShader(const sChunk& _chunk)
             m_device->SetVertexShaderConstant(block.start_register, block.data, block.count);
 }
 
+Bool cGraphics::meetsPass(UInt _first, UInt _count) const
+{
+    const std::vector<sFrameVertex>& vertices = m_shown_frame.vertices;
+    if (!m_pass_rect || std::uint64_t(_first) + _count > vertices.size())
+        return true;
+    Float left = std::numeric_limits<Float>::infinity(), top = left, right = -left, bottom = -left;
+    for (UInt k = _first; k < _first + _count; ++k)
+    {
+        left = std::min(left, vertices[k].x), right = std::max(right, vertices[k].x);
+        top = std::min(top, vertices[k].y), bottom = std::max(bottom, vertices[k].y);
+    }
+    return meetsRect({left, top, right, bottom}, *m_pass_rect);
+}
+
 void cGraphics::drawChunk(const sChunk& _chunk, Bool _mask_only)
 {
     if (_chunk.pyro)
     {
-        renderPyroChunk(*_chunk.pyro);
+        // Its particles' box of this frame, when the frame was compared.
+        const std::vector<sChunk>& chunks = m_batcher->getChunks();
+        const std::size_t c = std::size_t(&_chunk - chunks.data());
+        if (!m_pass_rect || c >= m_pyro_boxes.size() || m_pyro_boxes[c][0] > m_pyro_boxes[c][2] ||
+            meetsRect(m_pyro_boxes[c], *m_pass_rect))
+            renderPyroChunk(*_chunk.pyro);
         return;
     }
     if (_chunk.unit)
@@ -152,9 +185,32 @@ void cGraphics::drawChunk(const sChunk& _chunk, Bool _mask_only)
     if (_chunk.primitive_count == 0)
         return;
     const auto type = _chunk.draw_type ? Platform::D3DPRIMITIVETYPE(_chunk.draw_type) : Platform::D3DPT_TRIANGLELIST;
-    m_device->DrawIndexedPrimitive(type, _chunk.start_vertex, _chunk.vertex_count, _chunk.start_index,
-                                   _chunk.primitive_count);
-    m_triangles += _chunk.primitive_count;
+    if (!m_pass_rect || !isQuadChunk(_chunk))
+    {
+        if (!meetsPass(_chunk.start_vertex, _chunk.vertex_count))
+            return;
+        m_device->DrawIndexedPrimitive(type, _chunk.start_vertex, _chunk.vertex_count, _chunk.start_index,
+                                       _chunk.primitive_count);
+        m_triangles += _chunk.primitive_count;
+        return;
+    }
+    // A pass over part of the window sets up only the quads that reach into it (a software renderer
+    // otherwise sets up every quad of the frame once per pass): each run of them is one draw.
+    const UInt quads = _chunk.vertex_count / 4;
+    UInt run = 0;
+    for (UInt k = 0; k <= quads; ++k)
+    {
+        if (k < quads && meetsPass(_chunk.start_vertex + 4 * k, 4))
+            continue;
+        if (run < k)
+        {
+            const UInt count = k - run;
+            m_device->DrawIndexedPrimitive(type, _chunk.start_vertex + 4 * run, 4 * count,
+                                           _chunk.start_index + 6 * run, 2 * count);
+            m_triangles += 2 * count;
+        }
+        run = k + 1;
+    }
 }
 
 void cGraphics::drawUnit(const sUnit& _unit, Bool _full)

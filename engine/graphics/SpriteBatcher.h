@@ -46,6 +46,13 @@ struct sChunk
     ULong draw_type = 0; // 0: quads, drawn as a triangle list
 };
 
+/// A chunk of quads only, each four vertices of its own with the batcher's two triangles (six indices):
+/// two primitives for every four vertices (a subdivided sprite's grid has fewer, so never passes).
+inline Bool isQuadChunk(const sChunk& _chunk)
+{
+    return _chunk.draw_type == 0 && _chunk.vertex_count % 4 == 0 && _chunk.primitive_count * 2 == _chunk.vertex_count;
+}
+
 /// Where the frame's vertices go and how positions reach the device.
 struct sScreenMapping
 {

@@ -294,6 +294,9 @@ TEST_F(cGraphicsFixture, AFrameThatShowsNothingNewIsNotDrawnAgainUntilSomethingC
         // Nothing of it could show: no pass is worth drawing.
         {"a quad more outside the window", [](cGraphics&) {},
          [&](cGraphics& _g) { same(_g), _g.render(square(-90, -90, 20), static_cast<cTexture*>(nullptr), 0, 0); }},
+        // Nor could a quad that covers no pixel.
+        {"a quad more of no size", [](cGraphics&) {},
+         [&](cGraphics& _g) { same(_g), _g.render(square(40, 40, 0), static_cast<cTexture*>(nullptr), 0, 0); }},
     };
     for (const sCase& c : cases)
     {
@@ -308,7 +311,8 @@ TEST_F(cGraphicsFixture, AFrameThatShowsNothingNewIsNotDrawnAgainUntilSomethingC
 
         c.before(graphics);
         frame(c.draw);
-        const Bool drawn = std::string(c.change) != "nothing" && std::string(c.change) != "a quad more outside the window";
+        const Bool drawn = std::string(c.change) != "nothing" && std::string(c.change) != "a quad more outside the window" &&
+                           std::string(c.change) != "a quad more of no size";
         EXPECT_EQ(graphics.isFrameSkipped(), !drawn);
         EXPECT_EQ(device().draws().empty(), !drawn); // the frame text adds the system font's draws
         frame([](cGraphics&) {});
@@ -342,6 +346,7 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         std::vector<std::array<Float, 3>> next; // the second frame's squares; the first has these two
         std::vector<std::string> scissors;      // what the second frame limits its passes to, in order
         std::array<UInt, 2> inside{20, 20};     // a pixel the second frame draws again
+        UInt emptied = 0;                       // passes over a hidden quad alone: a clear, nothing drawn
     };
     const std::vector<std::array<Float, 3>> first = {{10, 10, 20}, {500, 400, 20}};
     const std::vector<sCase> cases = {
@@ -356,11 +361,13 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
          {{10, 10, 20}, {50, 50, 5}, {500, 400, 20}},
          {"SetScissorRect(48, 48, 56, 56)", "SetScissorRect(NULL)"},
          {52, 52}},
-        {"a quad fewer", {{500, 400, 20}}, {"SetScissorRect(8, 8, 31, 31)", "SetScissorRect(NULL)"}},
+        {"a quad fewer", {{500, 400, 20}}, {"SetScissorRect(8, 8, 31, 31)", "SetScissorRect(NULL)"}, {20, 20}, 1},
         // A quad hidden while another moves further on: each keeps its box.
         {"one hidden, one moved",
          {{500, 403, 20}},
-         {"SetScissorRect(8, 8, 31, 31)", "SetScissorRect(498, 398, 521, 424)", "SetScissorRect(NULL)"}},
+         {"SetScissorRect(8, 8, 31, 31)", "SetScissorRect(498, 398, 521, 424)", "SetScissorRect(NULL)"},
+         {20, 20},
+         1},
         // Six changes far apart: a pass each, where four boxes used to join over most of the window.
         {"six far apart",
          {{10, 10, 20}, {500, 400, 20}, {750, 10, 5}, {10, 550, 5}, {450, 400, 5}, {200, 250, 5}, {600, 150, 5},
@@ -383,7 +390,7 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         EXPECT_EQ(scissors(), c.scissors);
         const std::size_t passes = c.scissors.empty() ? 1 : c.scissors.size() - 1;
         EXPECT_EQ(device().countCalls("Clear("), passes);
-        EXPECT_EQ(device().draws().size(), passes) << "every pass draws the whole frame, inside its box";
+        EXPECT_EQ(device().draws().size(), passes - c.emptied) << "a pass draws the quads of its box in one draw";
         // The recording device's clear paints its back buffer: only inside the boxes, or everywhere.
         const detail::sBackBufferImage& shown = device().backBuffer();
         const auto at = [&shown](UInt _x, UInt _y) { return shown.pixels[(_y * shown.width + _x) * 4]; };
@@ -391,6 +398,63 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         EXPECT_EQ(at(300, 300), c.scissors.empty() ? 0 : 0x7F);
         frame(quads(c.next));
         EXPECT_TRUE(m_graphics->isFrameSkipped()) << "the same frame again draws nothing";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(cGraphicsFixture, APassOverPartOfTheWindowDrawsOnlyTheQuadsAndChunksThatMeetItsBox)
+{
+    // Three quads in one chunk and one in a chunk of its own (another render type), moved in turn.
+    struct sSquare
+    {
+        Float left, top;
+        ULong render_type;
+    };
+    const auto draw = [](std::vector<sSquare> _squares)
+    {
+        return [_squares](cGraphics& _g)
+        {
+            for (const auto& [left, top, render_type] : _squares)
+                _g.render(square(left, top, 20), static_cast<cTexture*>(nullptr), render_type, 0);
+        };
+    };
+    struct sDrawn
+    {
+        UINT min_index, vertex_count, start_index, primitive_count;
+        bool operator==(const sDrawn&) const = default;
+    };
+    struct sCase
+    {
+        const char* change;
+        std::vector<sSquare> next;
+        std::vector<sDrawn> drawn; // the passes' draws, in order
+    };
+    constexpr ULong LINEAR = 0x20;
+    const std::vector<sSquare> first = {{10, 10, 0}, {100, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}};
+    const std::vector<sCase> cases = {
+        {"the second quad", {{10, 10, 0}, {102, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}}, {{4, 4, 6, 2}}},
+        // Both in one box: the run of them in one draw.
+        {"the first two", {{12, 10, 0}, {102, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}}, {{0, 8, 0, 4}}},
+        // The first and the third in passes of their own; the other chunk touches neither.
+        {"the first and the third",
+         {{12, 10, 0}, {100, 10, 0}, {500, 403, 0}, {560, 400, LINEAR}},
+         {{0, 4, 0, 2}, {8, 4, 12, 2}}},
+        // Its box reaches the third quad, a pixel apart, which is drawn again with it.
+        {"the other chunk's", {{10, 10, 0}, {100, 10, 0}, {500, 400, 0}, {521, 400, LINEAR}}, {{8, 4, 12, 2}, {12, 4, 18, 2}}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        create();
+        frame(draw(first));
+        device().clearRecord();
+        frame(draw(c.next));
+        ASSERT_GE(device().countCalls("SetScissorRect(NULL)"), 1u) << "drawn in part";
+        std::vector<sDrawn> drawn;
+        for (const sRecordedDraw& d : device().draws())
+            drawn.push_back({d.min_index, d.vertex_count, d.start_index, d.primitive_count});
+        EXPECT_EQ(drawn, c.drawn);
         TearDown();
         SetUp();
     }

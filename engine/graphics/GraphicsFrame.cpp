@@ -369,7 +369,26 @@ void cGraphics::drawFrame(const WString& _text, const sDamage* _part)
                         Platform::D3DCLEAR_TARGET | Platform::D3DCLEAR_ZBUFFER | Platform::D3DCLEAR_STENCIL,
                         clear.toARGB(), 0.0f, 0);
         m_device->BeginScene();
+        // Letterboxed full screen: the scene stays inside the picture, whatever spills past its edges
+        // (particles, a zoomed comic), and the bars keep their clear colour.
+        const Bool barred = m_fullscreen && (m_offset_x >= 0.5f || m_offset_y >= 0.5f);
+        if (barred)
+        {
+            Platform::RECT inside{Platform::LONG(m_offset_x + 0.5f), Platform::LONG(m_offset_y + 0.5f),
+                                  Platform::LONG(m_offset_x + Float(m_fullscreen_width) + 0.5f),
+                                  Platform::LONG(m_offset_y + Float(m_fullscreen_height) + 0.5f)};
+            if (m_pass_rect)
+            {
+                inside.left = std::max(inside.left, m_pass_rect->left);
+                inside.top = std::max(inside.top, m_pass_rect->top);
+                inside.right = std::max(inside.left, std::min(inside.right, m_pass_rect->right));
+                inside.bottom = std::max(inside.top, std::min(inside.bottom, m_pass_rect->bottom));
+            }
+            m_device->SetScissorRect(&inside);
+        }
         renderScene();
+        if (barred)
+            m_device->SetScissorRect(limited ? &_part->rects[pass] : nullptr);
         m_states->setRenderState(Platform::D3DRS_STENCILENABLE, 0);
         if (pass == 0)
         {

@@ -779,6 +779,29 @@ TEST_F(cGraphicsFixture, AFullScreenScreenshotCoversTheLetterboxedAreaOnly)
     EXPECT_GT(shot.at(1599, 1199)[1], 240);
 }
 
+TEST_F(cGraphicsFixture, FullScreenDrawsTheSceneInsideThePictureAndLeavesTheBarsClear)
+{
+    // 1920 x 1080: the 800 x 600 design scaled 1.8 from x 240, with bars of 240 on either side. A quad
+    // reaching past the design's left edge (a particle, a zoomed comic) must not paint the bar.
+    m_setup.display_mode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+    Headless::setWorkArea({0, 0, 400, 300});
+    cGraphics& graphics = create();
+    ASSERT_TRUE(graphics.isFullscreen());
+    device().clearRecord();
+    frame([](cGraphics& _g) { _g.render(square(-50, 100, 100), static_cast<cTexture*>(nullptr), 0, 0); });
+    ASSERT_FALSE(device().draws().empty());
+    std::vector<std::string> order;
+    for (const std::string& call : device().calls())
+        if (call.rfind("SetScissorRect(", 0) == 0 || call.rfind("Clear(", 0) == 0 || call.rfind("Draw", 0) == 0)
+            if (order.empty() || order.back().substr(0, 4) != call.substr(0, 4) || call[0] == 'S')
+                order.push_back(call.substr(0, call.find(')') + 1));
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order[0].substr(0, 6), "Clear(") << "the bars are cleared with the picture";
+    EXPECT_EQ(order[1], "SetScissorRect(240, 0, 1680, 1080)");
+    EXPECT_EQ(order[2].substr(0, 4), "Draw");
+    EXPECT_EQ(order[3], "SetScissorRect(NULL)");
+}
+
 TEST_F(cGraphicsFixture, TheWireframeSwitchDrawsUntexturedOutlinesUntilItIsTurnedOff)
 {
     const TestSupport::tBytes png = TestSupport::makePng(TestSupport::sPixels::pattern(4, 4));

@@ -22,9 +22,6 @@ DESIGN_W, DESIGN_H = 1024, 768
 # Faults still open, each with who mends it: a check that finds one of these warns instead of failing. Each entry
 # is (check, screen prefix, what the finding names, the fault); remove an entry once its mend lands.
 KNOWN_FAULTS = [
-    ("bars", "comic", "", "in full screen the comic's camera zooms its pictures over the letterbox bars: the "
-     "drawing is not clipped to the design area"),
-    ("bars", "exit_over_comic", "", "the comic's pictures over the letterbox bars, as above"),
     ("label", "shop", "cCompositeButton", "the new element's statue is listed as drawn while its medal flies"),
     ("label", "shop", "cPyramid::cBuildStage", "a pyramid stage falling into place is listed before it shows"),
 ]
@@ -201,7 +198,9 @@ def check(name, grab_path, views_path, x, y, w, h):
     big = [v for v in solid if v.kind == "panel" and area(v.rect) > 40000]
     top = max(big, key=lambda v: v.index) if big else None
     if top:
-        while top.parent in by_index and by_index[top.parent].kind == "panel":
+        # A panel inside a bigger one is part of it; a holder of no size (a tip window) is not the panel drawn.
+        while (top.parent in by_index and by_index[top.parent].kind == "panel"
+               and area(by_index[top.parent].rect) > 0):
             top = by_index[top.parent]
 
     def covered(v):

@@ -207,7 +207,12 @@ def check(name, grab_path, views_path, x, y, w, h):
         return (top is not None and v.index < top.index and top.index not in ancestors(v, by_index)
                 and overlap(v.rect, top.rect) > 0.5 * area(v.rect))
 
-    front = [v for v in solid if not covered(v)]
+    # Anything under most of an opaque panel drawn after it (the board over the level's back layer) is not seen.
+    def hidden(v):
+        return covered(v) or any(p.index > v.index and p.index not in ancestors(v, by_index)
+                                 and overlap(v.rect, p.rect) > 0.5 * area(v.rect) for p in big)
+
+    front = [v for v in solid if not hidden(v)]
 
     # Every panel, button and text drawn lies inside the design area.
     for v in front:

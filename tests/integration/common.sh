@@ -41,9 +41,15 @@ fail() {
 }
 
 # start_game [ARGS...]: starts the game in the background; its pid is in $game_pid.
+declare -A stderr_of=()
+starts=0
 start_game() {
-    "$game" "$@" &
+    # Its stderr is also kept, for wait_for_exit to read.
+    local err=$work/stderr.$((++starts))
+    : >"$err"
+    "$game" "$@" 2> >(tee -a "$err" >&2) &
     game_pid=$!
+    stderr_of[$game_pid]=$err
     pids+=("$game_pid")
 }
 
@@ -76,7 +82,21 @@ wait_for_exit() {
     local expected=${3:-0} code=0
     poll "$2" ended "$1" || fail "still running after $2 seconds"
     wait "$1" || code=$?
+    if [[ $code == 1 && $expected == 0 ]] && lsan_tracer_crashed "$1"; then
+        echo "WARN: the game shut down cleanly, but LeakSanitizer's own tracer crashed at its exit (a fault of the" \
+            "sanitizer runtime, not a leak): exit code 1 taken as 0"
+        code=0
+    fi
     [[ $code == "$expected" ]] || fail "exit code $code, expected $expected"
+}
+# lsan_tracer_crashed PID: the process's stderr ends in LeakSanitizer's tracer crashing, with no report of the
+# sanitizers' own before it, and the game wrote no error.log: the exit code is the runtime's, not the game's.
+lsan_tracer_crashed() {
+    local err=${stderr_of[$1]:-}
+    [[ -n $err && ! -e error.log ]] || return 1
+    # tee may still be writing the last lines
+    poll 5 grep -q 'LeakSanitizer has encountered a fatal error' "$err" || return 1
+    grep -q '^Tracer caught signal' "$err" && ! grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$err"
 }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 

@@ -390,7 +390,8 @@ void writeItemArt(const std::filesystem::path& _folder)
             // whole, so a strip in one picture would show all its frames at once.
             for (int frame = 0; frame < 4; ++frame)
             {
-                const std::string number = "#" + std::to_string(frame) + ".png";
+                // Appended, not "#" + ...: GCC 12 at -O2 takes the literal's operator+ for an overlapping copy.
+                const std::string number = std::string("#").append(std::to_string(frame)).append(".png");
                 itemBall(page, left(frame), top(row), colours[colour], level, -1.0f, float(frame) / 3.0f);
                 atlas.frame("item" + kind + number, left(frame), top(row), CELL, CELL);
                 // Frame 0 of the rolling strip is the ball's front, where it rests: the face with its eyes shut.

@@ -162,6 +162,17 @@ tip_closed() {
     return 1
 }
 
+# new_player: the game started, on to its menu, and a new player named on the first start's question.
+new_player() {
+    start_game
+    open_window
+    to_menu
+    wait_for_line 'New profile asked' 60
+    xdotool type --delay 50 "Tester"
+    key Return
+    wait_for_line 'Player "Tester" plays' 30
+}
+
 menu() {
     # The logos, the question on a first start, the menu and all it opens, and the exit question over the
     # logos and over the menu.
@@ -205,13 +216,7 @@ level() {
     # The intro comic on a new player's first Play, the exit question over it, a level's first seconds, its
     # round-start tip, play, the buy-steps offer, the pause menu and the possible-move tip.
     data_copy tour
-    start_game
-    open_window
-    to_menu
-    wait_for_line 'New profile asked' 60
-    xdotool type --delay 50 "Tester"
-    key Return
-    wait_for_line 'Player "Tester" plays' 30
+    new_player
     settled gone:cNewProfile
     click 512 260
     wait_for_line 'Comic 1 started' 60
@@ -248,13 +253,7 @@ won() {
     data_copy won
     sed -i 's/winScores="[^"]*"/winScores="1"/g' "$copy/Balance.xml"
     sed -i -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
-    start_game
-    open_window
-    to_menu
-    wait_for_line 'New profile asked' 60
-    xdotool type --delay 50 "Tester"
-    key Return
-    wait_for_line 'Player "Tester" plays' 30
+    new_player
     to_level
     wait_for_line 'Tip Tip_ROUND_START shown' 120
     close_tip Tip_ROUND_START

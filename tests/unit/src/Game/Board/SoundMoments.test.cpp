@@ -148,6 +148,18 @@ struct sTarget
     cRollingItem item;
 };
 
+/// A liana of _life cuts left round an item, cut by a match in the next frame.
+void cutLiana(cSoundScene& _s, int _life, decltype(cBasicItem::BoundOnce) _block)
+{
+    cCagedItem prototype(_s.board);
+    auto xml = BoardText::parseXML("<Blocker life='" + std::to_string(_life) + "'/>");
+    prototype.loadXML(xml.get());
+    sTarget target(_s, 3);
+    auto* bound = _s.place(new cCagedItem(prototype, target.item), 1, 1);
+    bound->setBlock(_block);
+    bound->scheduleMatch(0.0f);
+}
+
 TEST(SoundMoments, EachMomentPlaysItsOwnSounds)
 {
     struct sMoment
@@ -195,26 +207,10 @@ TEST(SoundMoments, EachMomentPlaysItsOwnSounds)
          },
          {"BobmExplosion"}},
         {"a liana cut with one left",
-         [](cSoundScene& _s) {
-             cCagedItem prototype(_s.board);
-             auto xml = BoardText::parseXML("<Blocker life='2'/>");
-             prototype.loadXML(xml.get());
-             sTarget target(_s, 3);
-             auto* bound = _s.place(new cCagedItem(prototype, target.item), 1, 1);
-             bound->setBlock(cBasicItem::BoundTwice);
-             bound->scheduleMatch(0.0f); // the match comes in the next frame
-         },
+         [](cSoundScene& _s) { cutLiana(_s, 2, cBasicItem::BoundTwice); },
          {"LianaDamage"}},
         {"the last liana cut",
-         [](cSoundScene& _s) {
-             cCagedItem prototype(_s.board);
-             auto xml = BoardText::parseXML("<Blocker life='1'/>");
-             prototype.loadXML(xml.get());
-             sTarget target(_s, 3);
-             auto* bound = _s.place(new cCagedItem(prototype, target.item), 1, 1);
-             bound->setBlock(cBasicItem::BoundOnce);
-             bound->scheduleMatch(0.0f); // the match comes in the next frame
-         },
+         [](cSoundScene& _s) { cutLiana(_s, 1, cBasicItem::BoundOnce); },
          {"LianaDestroy"}},
         {"a key opens a lock",
          [](cSoundScene& _s) {

@@ -4,7 +4,6 @@
 #include "src/main/Callbacks.h"
 #include "src/Tutorial/TipIds.h"
 #include "tests/unit/src/Common/BalanceFiles.h"
-#include "tests/unit/support/FakeSoundDevice.h"
 #include "tests/unit/support/WavFile.h"
 
 #include <algorithm>
@@ -325,11 +324,7 @@ std::vector<std::string> cSoundEar::heard()
     {
         const auto& played = sources[i]->played;
         for (std::size_t k = m_reported[i]; k < played.size(); ++k)
-        {
-            // 16-bit samples: the n-th sound of the catalogue has n samples.
-            const std::size_t index = played[k] ? played[k]->data.size() / 2 - 1 : m_names.size();
-            names.push_back(index < m_names.size() ? m_names[index] : "?");
-        }
+            names.push_back(nameOf(played[k]));
         m_reported[i] = played.size();
         // A heard sound has run out, as the short files of a real device would: its voice goes back to
         // the mixer's pool. A looping one sounds on.
@@ -338,5 +333,23 @@ std::vector<std::string> cSoundEar::heard()
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> cSoundEar::sounding() const
+{
+    std::vector<std::string> names;
+    if (const cFakeSoundDevice* device = cFakeSoundDevice::last())
+        for (const auto& source : device->sources())
+            if (source->state == cFakeSoundDevice::eState::Playing)
+                names.push_back(nameOf(source->buffer));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string cSoundEar::nameOf(const cFakeSoundDevice::sBuffer* _buffer) const
+{
+    // 16-bit samples: the n-th sound of the catalogue has n samples.
+    const std::size_t index = _buffer && !_buffer->data.empty() ? _buffer->data.size() / 2 - 1 : m_names.size();
+    return index < m_names.size() ? m_names[index] : "?";
 }
 } // namespace TestSupport

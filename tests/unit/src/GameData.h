@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/FakeSoundDevice.h"
 
 #include <initializer_list>
 #include <string>
@@ -59,8 +60,12 @@ public:
     /// A name for every play (a restart or a resume included) since the last call, in name order. The
     /// sounds told end there, but for looping ones.
     std::vector<std::string> heard();
+    /// The sounds whose voices play now, in name order.
+    std::vector<std::string> sounding() const;
 
 private:
+    std::string nameOf(const cFakeSoundDevice::sBuffer* _buffer) const;
+
     std::vector<std::string> m_names;
     std::vector<std::size_t> m_reported; // plays already told, per voice
 };

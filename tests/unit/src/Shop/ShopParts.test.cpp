@@ -11,6 +11,7 @@
 #include "engine/UI/TextButton.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/CompositeButton.h"
+#include "src/Common/CurrencyText.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/House.h"
 #include "src/Shop/Pyramid.h"
@@ -20,6 +21,7 @@
 #include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -629,10 +631,11 @@ protected:
         writeHouses(house(1, 0, 1, 30), 1);
         harness.data("Effects/Effects.xml",
                      R"(<Effects><Medal1 size="40,40" anim_length="0.2" Visible="1" Enable="1"/></Effects>)");
-        ear = std::make_unique<TestSupport::cSoundEar>(
-            harness, Names{"UpgradeOn", "UpgradeError", "UpgradeClick", "StarsSpend", "UpgradeEnd", "BuildHouse",
-                           "PiramDown", "PiramDownFinal", "ShopElementAppears"});
+        ear = std::make_unique<TestSupport::cSoundEar>(harness, catalogue);
     }
+    /// The sounds the game knows; the others play nothing.
+    Names catalogue = {"UpgradeOn",  "UpgradeError", "UpgradeClick",   "StarsSpend",        "UpgradeEnd",
+                       "BuildHouse", "PiramDown",    "PiramDownFinal", "ShopElementAppears"};
     cScroll* scroll() const { return static_cast<cScroll*>(iScroll::getInstance()); }
 
     std::unique_ptr<TestSupport::cSoundEar> ear;
@@ -704,5 +707,73 @@ TEST_F(cShopSoundsTest, StagesFallIntoPlaceWithTheirSoundsAndTheNewElementWithIt
             return cUnlockUpgradePanel::getInstance() != nullptr;
         }));
     EXPECT_EQ(heard, (Names{"PiramDown", "PiramDownFinal", "ShopElementAppears"}));
+}
+
+/// The shop's voices alone: the enemy's animations and touch, and the stars counter.
+class cShopVoicesTest : public cShopSoundsTest
+{
+protected:
+    cShopVoicesTest()
+    {
+        catalogue = {"EnemyAnimation1",      "EnemyAnimation2",      "EnemyAnimation8", "EnemyAnimanionClick1",
+                     "EnemyAnimanionClick2", "EnemyAnimanionClick3", "StarsGet"};
+    }
+    /// How many of the names heard since the last call start with _prefix.
+    long heardOf(const std::string& _prefix)
+    {
+        const Names names = ear->heard();
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& _name) { return _name.rfind(_prefix, 0) == 0; });
+    }
+};
+
+// An animation of the enemy starts with its own voice, numbered from 1; a touch answers with one of the
+// three touch sounds besides the touch animation's voice.
+TEST_F(cShopVoicesTest, TheEnemySpeaksWithEachAnimationAndATouch)
+{
+    harness.data("Shop/Enemy.xml", TestSupport::enemyLayout(R"(<Animation0 anim_length="0.5" anim_loop="0"/>)"
+                                                            R"(<Animation1 anim_length="0.5" anim_loop="0"/>)"
+                                                            R"(<Animation7 anim_length="0.5" anim_loop="0"/>)"));
+    ASSERT_TRUE(enterShop());
+    cEnemy* enemy = cEnemy::getInstance();
+    ear->heard();
+    enemy->addToPlaylist(1, 0.0f, nullptr, nullptr);
+    harness.stepFrames(1);
+    ASSERT_EQ(enemy->getCurrentAnimation(), 1u);
+    EXPECT_EQ(heardOf("EnemyAnimation2"), 1);
+    for (int touch = 0; touch < 3; ++touch)
+    {
+        enemy->playTouch();
+        const Names names = ear->heard();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "EnemyAnimation8"), 1) << touch;
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& _name) { return _name.rfind("EnemyAnimanionClick", 0) == 0; }),
+                  1)
+            << touch;
+        harness.stepFrames(1); // the touch sound, heard out, gives its voice back
+    }
+}
+
+// The stars counter ticks while it counts up to the player's stars, at most once a second, and is
+// silent once it stands.
+TEST_F(cShopVoicesTest, TheStarsCounterTicksWhileItCounts)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(40); }));
+    cCurrencyText* stars = cShop::getInstance()->getStarsText();
+    std::vector<int> ticks; // the frames that ticked
+    int frame = 0;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            for (long n = heardOf("StarsGet"); n > 0; --n)
+                ticks.push_back(frame);
+            ++frame;
+            return stars->getCurrent() == 40;
+        }));
+    ASSERT_FALSE(ticks.empty());
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_GE(ticks[i] - ticks[i - 1], 20) << "once a second at most, in frames of 50 ms";
+    harness.stepFrames(30);
+    EXPECT_EQ(heardOf("StarsGet"), 0);
 }
 } // namespace

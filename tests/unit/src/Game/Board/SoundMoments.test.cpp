@@ -399,4 +399,30 @@ TEST_F(LevelSounds, EachSunOfTheResultRisesWithItsOwnSound)
     harness.stepFrames(2);
     EXPECT_EQ(sunSounds(), Names{});
 }
+
+// The drain's sound loops while the budget drains into the suns and is silent once the animation ends,
+// played out or skipped in the middle of a band.
+TEST_F(LevelSounds, TheDrainSoundLoopsWhileABandDrainsAndEndsWithTheAnimation)
+{
+    const auto draining = [this]
+    {
+        const Names now = ear.sounding();
+        return std::count(now.begin(), now.end(), "LevelFinishTimeSpend") == 1;
+    };
+    for (bool skip : {false, true})
+    {
+        SCOPED_TRACE(skip ? "skipped" : "played out");
+        startLevel();
+        game->getTimeBar()->setTime(25.0f);
+        cFinishLevelPanel* panel = game->getFinishPanel();
+        cGame::OnFinishBoard(game);
+        ASSERT_TRUE(stepUntil(draining, 100));
+        if (skip)
+            panel->closedByEscape();
+        ASSERT_TRUE(stepUntil([&] { return panel->isFinished(); }, 400));
+        EXPECT_FALSE(draining());
+        harness.stepFrames(2);
+        EXPECT_FALSE(draining());
+    }
+}
 } // namespace

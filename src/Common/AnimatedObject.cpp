@@ -17,19 +17,16 @@ using namespace Engine;
 // finishes. A callback may also destroy the object itself (an effect deleted when its flight ends): the
 // destructor then marks the pass, which deletes the task whose callback ran and touches nothing else.
 
-struct cAnimatedObject::sPass
+struct cAnimatedObject::sPass : cCallbackPass
 {
-    explicit sPass(cAnimatedObject& _object) : object(_object) { object.m_pass = this; }
-    sPass(const sPass&) = delete;
-    sPass& operator=(const sPass&) = delete;
+    explicit sPass(cAnimatedObject& _object) : cCallbackPass(_object.m_pass), object(_object) {}
     ~sPass()
     {
-        if (gone)
+        if (isOwnerGone())
         {
             delete calling;
             return;
         }
-        object.m_pass = nullptr;
         object.m_tasks.remove(nullptr);
         for (cAnimationTask* task : object.m_dropped)
             delete task;
@@ -40,26 +37,20 @@ struct cAnimatedObject::sPass
     template <class F> Bool call(cAnimationTask* _task, F _step)
     {
         calling = _task;
-        _step();
-        if (gone)
+        if (!cCallbackPass::call(_step))
             return false;
         calling = nullptr;
         return true;
     }
 
     cAnimatedObject& object;
-    Bool gone = false;                  // the object was destroyed by a callback
     cAnimationTask* calling = nullptr; // its callback runs now; the destructor leaves it to the pass
 };
 
 cAnimatedObject::~cAnimatedObject() noexcept(false)
 {
-    const cAnimationTask* calling = nullptr;
-    if (m_pass)
-    {
-        m_pass->gone = true;
-        calling = m_pass->calling;
-    }
+    const cAnimationTask* calling = m_pass ? static_cast<const sPass*>(m_pass)->calling : nullptr;
+    cCallbackPass::ownerDestroyed(m_pass);
     for (cAnimationTask* task : m_tasks)
         if (task != calling)
             delete task;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Types.h"
+#include "src/Common/CallbackPass.h"
 
 #include <list>
 #include <vector>
@@ -38,6 +39,6 @@ private:
     Engine::Bool isDropped(const cAnimationTask* _task) const;
 
     std::list<cAnimationTask*> m_tasks; // owned, in start order; null marks a task dropped during a pass
-    sPass* m_pass = nullptr; // the frame's pass while it runs; tells it when a callback destroyed this object
+    cCallbackPass* m_pass = nullptr;    // the frame's pass (an sPass) while it runs
     std::vector<cAnimationTask*> m_dropped; // owned: ended or stopped during the pass, deleted after it
 };

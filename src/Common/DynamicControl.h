@@ -3,6 +3,7 @@
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Types.h"
+#include "src/Common/CallbackPass.h"
 
 #include <cmath>
 #include <limits>
@@ -47,6 +48,7 @@ public:
           m_resize(_source.m_resize), m_startAlpha(_source.m_startAlpha), m_realpha(_source.m_realpha)
     {
     }
+    ~cDynamicControl() noexcept(false) override { cCallbackPass::ownerDestroyed(m_pass); }
 
     /// The base's keys, then the loaded size, position and angle become the start state.
     void loadXML(Engine::iXML* _xml) override
@@ -62,14 +64,20 @@ public:
     void process() override
     {
         TRACE_BEGIN
-        _BaseClass::process();
+        // An end callback may delete the control (an effect gone when its flight lands): the steps after
+        // it are then left alone.
+        cCallbackPass pass(m_pass);
+        if (!pass.call([this] { _BaseClass::process(); }))
+            return;
         const Engine::Float dt = Engine::cTimer::getInstance()->getFrameTime();
         // Each step tests its own state when reached: what an earlier callback of this frame started
         // runs in this frame already.
-        stepMove(dt);
-        stepChange(m_rotation, dt, [this](Engine::Float _angle) { this->setAngle(_angle); });
-        stepChange(m_realpha, dt, [this](Engine::Float _alpha) { this->setAlpha(_alpha); });
-        stepChange(m_resize, dt, [this](const Engine::Vector2& _size) { this->setSize(_size); });
+        const auto setAngle = [this](Engine::Float _angle) { this->setAngle(_angle); };
+        const auto setAlpha = [this](Engine::Float _alpha) { this->setAlpha(_alpha); };
+        const auto setSize = [this](const Engine::Vector2& _size) { this->setSize(_size); };
+        if (pass.call([&] { stepMove(dt); }) && pass.call([&] { stepChange(m_rotation, dt, setAngle); }) &&
+            pass.call([&] { stepChange(m_realpha, dt, setAlpha); }))
+            pass.call([&] { stepChange(m_resize, dt, setSize); });
         TRACE_END("virtual void cDynamicControl::process()")
     }
 
@@ -298,4 +306,5 @@ private:
     sChange<Engine::Float> m_realpha;
     Engine::Float m_delayTime = 0.0f;
     fOperationEnd m_onDelayEnd = nullptr;
+    cCallbackPass* m_pass = nullptr; // the frame's pass while it runs; never copied
 };

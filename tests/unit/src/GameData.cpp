@@ -4,7 +4,9 @@
 #include "src/main/Callbacks.h"
 #include "src/Tutorial/TipIds.h"
 #include "tests/unit/src/Common/BalanceFiles.h"
+#include "tests/unit/support/WavFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -295,5 +297,59 @@ void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds)
         <game window_title="Sunstones" app_directory="Sunstones"/>
         <graphics ShowSysCursor="1" only_windowed="0" back_color="FF1E2A48"/>
         <Time MinFps=")" + std::to_string(1.0f / _seconds) + R"(" MaxFps="60"/></constants>)");
+}
+
+cSoundEar::cSoundEar(const cEngineHarness& _harness, std::vector<std::string> _names, const std::string& _settings)
+    : m_names(std::move(_names))
+{
+    std::string catalogue = "<GameSounds>" + _settings;
+    for (std::size_t i = 0; i < m_names.size(); ++i)
+    {
+        catalogue += "<" + m_names[i] + ">Sounds/" + m_names[i] + ".wav</" + m_names[i] + ">";
+        _harness.data("Sounds/" + m_names[i] + ".wav",
+                      makeWav(sWavLayout().setData(static_cast<std::uint32_t>(2 * (i + 1)))));
+    }
+    _harness.data("Sounds/GameSounds.xml", catalogue + "</GameSounds>");
+}
+
+std::vector<std::string> cSoundEar::heard()
+{
+    std::vector<std::string> names;
+    const cFakeSoundDevice* device = cFakeSoundDevice::last();
+    if (!device)
+        return names;
+    const auto& sources = device->sources();
+    m_reported.resize(sources.size(), 0);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+    {
+        const auto& played = sources[i]->played;
+        for (std::size_t k = m_reported[i]; k < played.size(); ++k)
+            names.push_back(nameOf(played[k]));
+        m_reported[i] = played.size();
+        // A heard sound has run out, as the short files of a real device would: its voice goes back to
+        // the mixer's pool. A looping one sounds on.
+        if (!sources[i]->looping && sources[i]->state == cFakeSoundDevice::eState::Playing)
+            cFakeSoundDevice::finish(*sources[i]);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> cSoundEar::sounding() const
+{
+    std::vector<std::string> names;
+    if (const cFakeSoundDevice* device = cFakeSoundDevice::last())
+        for (const auto& source : device->sources())
+            if (source->state == cFakeSoundDevice::eState::Playing)
+                names.push_back(nameOf(source->buffer));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string cSoundEar::nameOf(const cFakeSoundDevice::sBuffer* _buffer) const
+{
+    // 16-bit samples: the n-th sound of the catalogue has n samples.
+    const std::size_t index = _buffer && !_buffer->data.empty() ? _buffer->data.size() / 2 - 1 : m_names.size();
+    return index < m_names.size() ? m_names[index] : "?";
 }
 } // namespace TestSupport

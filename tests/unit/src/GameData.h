@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/unit/support/EngineHarness.h"
+#include "tests/unit/support/FakeSoundDevice.h"
 
 #include <initializer_list>
 #include <string>
@@ -44,4 +45,28 @@ void writeShopLayouts(const cEngineHarness& _harness, unsigned _acts, unsigned _
 void writeLevelLayouts(const cEngineHarness& _harness);
 /// Lets frames as long as _seconds count whole (the frame clock clamps longer ones).
 void allowFramesOf(const cEngineHarness& _harness, Engine::Float _seconds);
+
+/// The game's sound catalogue heard on the fake audio device of a harness with sound on: each sound is a
+/// file of its own length, so the buffer a voice plays names the sound.
+///
+///     cSoundEar ear(harness, {"StartLevel", "BreakCrystal"});   // before the harness starts
+///     harness.start(); ... the moment ...
+///     ear.heard();   // {"BreakCrystal", "BreakCrystal"}: a name for every play since the last call
+class cSoundEar
+{
+public:
+    /// Writes "Sounds/GameSounds.xml" naming _names, with _settings inside it, and a file for each.
+    cSoundEar(const cEngineHarness& _harness, std::vector<std::string> _names, const std::string& _settings = "");
+    /// A name for every play (a restart or a resume included) since the last call, in name order. The
+    /// sounds told end there, but for looping ones.
+    std::vector<std::string> heard();
+    /// The sounds whose voices play now, in name order.
+    std::vector<std::string> sounding() const;
+
+private:
+    std::string nameOf(const cFakeSoundDevice::sBuffer* _buffer) const;
+
+    std::vector<std::string> m_names;
+    std::vector<std::size_t> m_reported; // plays already told, per voice
+};
 } // namespace TestSupport

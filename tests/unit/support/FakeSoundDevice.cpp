@@ -64,6 +64,7 @@ public:
     {
         m_record.state = eState::Playing;
         ++m_record.plays;
+        m_record.played.push_back(m_record.buffer);
     }
     void pause() override
     {

@@ -32,7 +32,8 @@ public:
         bool looping = false;
         float gain = 1.0f;
         float pitch = 1.0f;
-        int plays = 0; // play calls, resumes included
+        int plays = 0;                      // play calls, resumes included
+        std::vector<const sBuffer*> played; // the buffer of each play call, in order
         bool deleted = false;
     };
     struct sBuffer

@@ -325,3 +325,42 @@ TEST_F(DynamicControl, AHiddenControlHoldsItsOperations)
     EXPECT_EQ(control->getAngle(), 2.0f);
 }
 } // namespace
+
+namespace
+{
+cTestControl* s_doomedControl = nullptr;
+void deleteItself(cTestControl* _control)
+{
+    s_dynamicLog->add(_control == s_doomedControl ? "deletes itself" : "deletes another");
+    delete _control;
+    s_doomedControl = nullptr;
+}
+
+// An end callback that deletes the control (an effect thrown away when its flight lands) ends the frame's
+// steps there: the steps still due that frame touch nothing of it (the sanitizers see to that), whichever
+// kind ended.
+TEST_F(DynamicControl, AnEndCallbackThatDeletesTheControlEndsItsFrame)
+{
+    const char* kinds[] = {"move", "rotation", "realpha", "resize"};
+    frame(); // the frame time the direct steps below take
+    for (const char* kind : kinds)
+    {
+        SCOPED_TRACE(kind);
+        s_doomedControl = new cTestControl(nullptr);
+        s_doomedControl->show();
+        s_doomedControl->enable();
+        // The kind that ends takes one frame; every other one runs on for eight.
+        const std::string k = kind;
+        s_doomedControl->move({0.0f, 8.0f}, k == "move" ? 64.0f : 8.0f, 0.0f, k == "move" ? &deleteItself : nullptr);
+        s_doomedControl->rotate(8.0f, k == "rotation" ? 64.0f : 8.0f, k == "rotation" ? &deleteItself : nullptr);
+        s_doomedControl->realpha(-0.5f, k == "realpha" ? 4.0f : 0.5f, k == "realpha" ? &deleteItself : nullptr);
+        s_doomedControl->resize({8.0f, 0.0f}, k == "resize" ? 64.0f : 8.0f, k == "resize" ? &deleteItself : nullptr);
+        log.events.clear();
+        s_doomedControl->process();
+        EXPECT_EQ(s_doomedControl, nullptr);
+        ASSERT_FALSE(log.events.empty());
+        EXPECT_EQ(log.events.back(), "deletes itself");
+        delete s_doomedControl;
+    }
+}
+} // namespace

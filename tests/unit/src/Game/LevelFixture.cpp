@@ -42,12 +42,14 @@ std::string levelBalance(const std::string& _time)
            "</Upgrades></Balance>";
 }
 
-cEngineHarness::sOptions cLevelFixture::frameOptions100()
+cEngineHarness::sOptions cLevelFixture::frameOptions100(bool _withSound)
 {
-    return frameOptions(100);
+    cEngineHarness::sOptions options = frameOptions(100);
+    options.sound = _withSound;
+    return options;
 }
 
-cLevelFixture::cLevelFixture()
+cLevelFixture::cLevelFixture(bool _withSound) : harness(frameOptions100(_withSound)), m_withSound(_withSound)
 {
     harness.data("sys/constants.xml", R"(<constants>
         <game window_title="Sunstones" app_directory="Sunstones" profiles="profiles"/>
@@ -64,11 +66,15 @@ cLevelFixture::~cLevelFixture()
         delete view;
     m_player.reset();
     m_balance.reset();
+    m_sounds.reset();
 }
 
 void cLevelFixture::start()
 {
     harness.start();
+    // The level's views take their sounds from the catalogue as they load.
+    if (m_withSound)
+        m_sounds = std::make_unique<cGameSounds>();
     m_balance = std::make_unique<cBalance>();
     m_player = std::make_unique<cPlayer>(L"Ann");
     m_player->setStars(100);

@@ -1,5 +1,6 @@
 #pragma once
 #include "src/Common/Balance.h"
+#include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Game/Game.h"
 #include "tests/unit/support/EngineHarness.h"
@@ -18,7 +19,10 @@ class cLevelFixture : public ::testing::Test
 {
 protected:
     /// Writes the level's files; a test may overwrite any of them before start().
-    cLevelFixture();
+    cLevelFixture() : cLevelFixture(false) {}
+    /// With _withSound the engine has its sound mixer on the fake audio device and start() makes the
+    /// game's sound catalogue ("Sounds/GameSounds.xml") before the level.
+    explicit cLevelFixture(bool _withSound);
     ~cLevelFixture() override;
 
     /// Starts the engine and makes the balance, the player and the controller (under a root view).
@@ -43,12 +47,14 @@ protected:
     /// The save file's path on disk.
     std::string savePath() const;
 
-    cEngineHarness harness{frameOptions100()};
+    cEngineHarness harness;
     cGame* game = nullptr;
     Engine::cView* root = nullptr;
 
 private:
-    static cEngineHarness::sOptions frameOptions100();
+    static cEngineHarness::sOptions frameOptions100(bool _withSound);
+    bool m_withSound;
+    std::unique_ptr<cGameSounds> m_sounds;
     std::unique_ptr<cBalance> m_balance;
     std::unique_ptr<cPlayer> m_player;
 };

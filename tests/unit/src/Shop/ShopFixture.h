@@ -44,7 +44,8 @@ inline std::string shopBalance(unsigned _acts = 4, unsigned _stages = 2, unsigne
 class cShopTest : public testing::Test
 {
 protected:
-    explicit cShopTest(Engine::UInt _frameMs = 50) : harness(gameOptions(_frameMs)) {}
+    /// With _withSound the game's sound mixer runs on the fake audio device.
+    explicit cShopTest(Engine::UInt _frameMs = 50, bool _withSound = false) : harness(options(_frameMs, _withSound)) {}
     void SetUp() override
     {
         writeGameData(harness);
@@ -94,5 +95,13 @@ protected:
     }
 
     cEngineHarness harness;
+
+private:
+    static cEngineHarness::sOptions options(Engine::UInt _frameMs, bool _withSound)
+    {
+        cEngineHarness::sOptions result = gameOptions(_frameMs);
+        result.sound = _withSound;
+        return result;
+    }
 };
 } // namespace TestSupport

@@ -11,6 +11,7 @@
 #include "engine/UI/TextButton.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/CompositeButton.h"
+#include "src/Common/CurrencyText.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/House.h"
 #include "src/Shop/Pyramid.h"
@@ -20,7 +21,9 @@
 #include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace Engine;
 using TestSupport::cShopTest;
@@ -41,6 +44,8 @@ std::string house(int _number, int _type, int _colour, int _cost, int _need = 0,
 class cHousesTest : public cShopTest
 {
 protected:
+    cHousesTest() = default;
+    explicit cHousesTest(bool _withSound) : cShopTest(50, _withSound) {}
     void writeHouses(const std::string& _houses, unsigned _count)
     {
         harness.data("Shop/Shop.xml", TestSupport::shopLayout(4, 2,
@@ -611,5 +616,164 @@ TEST_F(cShopTest, UnlockPanelsShowTheirColoursMedalAndNoneForAnUnknownAct)
             EXPECT_EQ(panel.getMedalPictures()[i]->isVisible(), static_cast<int>(i) == c.shown) << c.act << " " << i;
         EXPECT_EQ(panel.getCaption()->isVisible(), c.shown >= 0);
     }
+}
+
+/// The shop with the sounds of its moments in the game's catalogue, heard on the recording device; a
+/// house of colour 1, level 1, step 1 for 30 stars and the flying medal of colour 1.
+class cShopSoundsTest : public cHousesTest
+{
+protected:
+    using Names = std::vector<std::string>;
+    cShopSoundsTest() : cHousesTest(true) {}
+    void SetUp() override
+    {
+        cHousesTest::SetUp();
+        writeHouses(house(1, 0, 1, 30), 1);
+        harness.data("Effects/Effects.xml",
+                     R"(<Effects><Medal1 size="40,40" anim_length="0.2" Visible="1" Enable="1"/></Effects>)");
+        ear = std::make_unique<TestSupport::cSoundEar>(harness, catalogue);
+    }
+    /// The sounds the game knows; the others play nothing.
+    Names catalogue = {"UpgradeOn",  "UpgradeError", "UpgradeClick",   "StarsSpend",        "UpgradeEnd",
+                       "BuildHouse", "PiramDown",    "PiramDownFinal", "ShopElementAppears"};
+    cScroll* scroll() const { return static_cast<cScroll*>(iScroll::getInstance()); }
+
+    std::unique_ptr<TestSupport::cSoundEar> ear;
+};
+
+// Each of the shop's own moments plays its sounds and no other: a house built (not a build the stars do
+// not cover), the medal flying to the scroll, a level bought (no spending sound) and a step bought (the
+// spending sound first), a purchase refused for its price (not one refused for its houses) and the
+// scroll closing, once.
+TEST_F(cShopSoundsTest, EachMomentOfTheShopPlaysItsOwnSounds)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(10); }));
+    cShop* shop = cShop::getInstance();
+    cPlayer* player = cPlayer::getInstance();
+    ear->heard();
+
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    cHousePanel::onYes(cHousePanel::getInstance()->getYesButton());
+    EXPECT_EQ(ear->heard(), Names{}) << "a build the stars do not cover";
+    player->setStars(500);
+    cHousePanel::onYes(cHousePanel::getInstance()->getYesButton());
+    ASSERT_TRUE(shop->getHouse(0)->isBuilt());
+    EXPECT_EQ(ear->heard(), Names{"BuildHouse"});
+    ASSERT_NE(cUnlockUpgradePanel::getInstance(), nullptr);
+    cShop::onUnlockUpgradeOk(cUnlockUpgradePanel::getInstance());
+
+    cShop::onElementButtonClick(shop->getElementButton(1));
+    EXPECT_EQ(ear->heard(), Names{"UpgradeOn"});
+    ASSERT_TRUE(waitFor([&] { return scroll()->isVisible() && !scroll()->isTaskRunning(); }));
+    EXPECT_EQ(ear->heard(), Names{}) << "the flight lands and the scroll opens in silence";
+
+    ASSERT_EQ(scroll()->getCurrentLevel(), 1u);
+    cScroll::onButton(scroll()->getBuyButton()); // level 1 itself
+    ASSERT_TRUE(player->getItemAvailable(1, 1));
+    EXPECT_EQ(ear->heard(), Names{"UpgradeClick"});
+    cScroll::onButton(scroll()->getBuyButton()); // its step 1, with the house it needs
+    ASSERT_EQ(player->getItemUpgrade(1, 1), 1u);
+    EXPECT_EQ(ear->heard(), (Names{"StarsSpend", "UpgradeClick"}));
+    cScroll::onButton(scroll()->getBuyButton()); // step 2 needs two houses: a tip, no sound
+    ASSERT_EQ(player->getItemUpgrade(1, 1), 1u);
+    EXPECT_EQ(ear->heard(), Names{});
+    player->setStars(10);
+    scroll()->selectLevel(2, -1);
+    cScroll::onButton(scroll()->getBuyButton());
+    ASSERT_FALSE(player->getItemAvailable(1, 2));
+    EXPECT_EQ(ear->heard(), Names{"UpgradeError"});
+
+    if (cTutorials* tips = cTutorials::getInstance())
+        tips->clear();
+    scroll()->close();
+    scroll()->close(); // fading already: nothing
+    EXPECT_EQ(ear->heard(), Names{"UpgradeEnd"});
+    ASSERT_TRUE(waitFor([&] { return !scroll()->isVisible(); }));
+    harness.stepFrames(10); // the medal flies back
+    EXPECT_EQ(ear->heard(), Names{});
+}
+
+// The stages won since the last visit fall into place one by one, each with its sound; the last one of
+// the pyramid ends the act with its own sound, and the new element comes up with its sound.
+TEST_F(cShopSoundsTest, StagesFallIntoPlaceWithTheirSoundsAndTheNewElementWithItsOwn)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setCurrentStage(2); }));
+    Names heard = ear->heard();
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            const Names now = ear->heard();
+            heard.insert(heard.end(), now.begin(), now.end());
+            return cUnlockUpgradePanel::getInstance() != nullptr;
+        }));
+    EXPECT_EQ(heard, (Names{"PiramDown", "PiramDownFinal", "ShopElementAppears"}));
+}
+
+/// The shop's voices alone: the enemy's animations and touch, and the stars counter.
+class cShopVoicesTest : public cShopSoundsTest
+{
+protected:
+    cShopVoicesTest()
+    {
+        catalogue = {"EnemyAnimation1",      "EnemyAnimation2",      "EnemyAnimation8", "EnemyAnimanionClick1",
+                     "EnemyAnimanionClick2", "EnemyAnimanionClick3", "StarsGet"};
+    }
+    /// How many of the names heard since the last call start with _prefix.
+    long heardOf(const std::string& _prefix)
+    {
+        const Names names = ear->heard();
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& _name) { return _name.rfind(_prefix, 0) == 0; });
+    }
+};
+
+// An animation of the enemy starts with its own voice, numbered from 1; a touch answers with one of the
+// three touch sounds besides the touch animation's voice.
+TEST_F(cShopVoicesTest, TheEnemySpeaksWithEachAnimationAndATouch)
+{
+    harness.data("Shop/Enemy.xml", TestSupport::enemyLayout(R"(<Animation0 anim_length="0.5" anim_loop="0"/>)"
+                                                            R"(<Animation1 anim_length="0.5" anim_loop="0"/>)"
+                                                            R"(<Animation7 anim_length="0.5" anim_loop="0"/>)"));
+    ASSERT_TRUE(enterShop());
+    cEnemy* enemy = cEnemy::getInstance();
+    ear->heard();
+    enemy->addToPlaylist(1, 0.0f, nullptr, nullptr);
+    harness.stepFrames(1);
+    ASSERT_EQ(enemy->getCurrentAnimation(), 1u);
+    EXPECT_EQ(heardOf("EnemyAnimation2"), 1);
+    for (int touch = 0; touch < 3; ++touch)
+    {
+        enemy->playTouch();
+        const Names names = ear->heard();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "EnemyAnimation8"), 1) << touch;
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& _name) { return _name.rfind("EnemyAnimanionClick", 0) == 0; }),
+                  1)
+            << touch;
+        harness.stepFrames(1); // the touch sound, heard out, gives its voice back
+    }
+}
+
+// The stars counter ticks while it counts up to the player's stars, at most once a second, and is
+// silent once it stands.
+TEST_F(cShopVoicesTest, TheStarsCounterTicksWhileItCounts)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(40); }));
+    cCurrencyText* stars = cShop::getInstance()->getStarsText();
+    std::vector<int> ticks; // the frames that ticked
+    int frame = 0;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            for (long n = heardOf("StarsGet"); n > 0; --n)
+                ticks.push_back(frame);
+            ++frame;
+            return stars->getCurrent() == 40;
+        }));
+    ASSERT_FALSE(ticks.empty());
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_GE(ticks[i] - ticks[i - 1], 20) << "once a second at most, in frames of 50 ms";
+    harness.stepFrames(30);
+    EXPECT_EQ(heardOf("StarsGet"), 0);
 }
 } // namespace

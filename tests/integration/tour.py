@@ -15,6 +15,7 @@ drawn whole, alpha 1),
 Every dump the wait looks at must also agree with the one before on the place of every panel, button and text
 and on the alpha of every view listed, so that nothing is sliding or fading when the grab is taken.
 """
+import collections
 import os
 import shutil
 import subprocess
@@ -121,6 +122,15 @@ def wait(path, pid, seconds, conditions):
     return 0
 
 
+def changes(a, b):
+    """What differs between two layouts, places aside: the views that came, went or changed their alpha."""
+    def views(lay):
+        placed, faded = lay
+        return collections.Counter([x[:3] + x[5:] for x in placed] + faded)
+    came, went = views(b) - views(a), views(a) - views(b)
+    return "; ".join(["+%s" % (x,) for x in came] + ["-%s" % (x,) for x in went])[:600] or "places"
+
+
 def grab(path, pid, seconds, grab_path, keep, conditions):
     """Settles, grabs the display and keeps the views the grab shows. The game goes on while the grab is taken,
     and a view listed after it may not be on it yet (a stage shown the frame after), so the grab counts only
@@ -146,9 +156,8 @@ def grab(path, pid, seconds, grab_path, keep, conditions):
         if same_layout(layout(views), settled[1]) and same_layout(layout(kept), settled[1]):
             os.replace(keep + ".new", keep)
             return 0
-        before, after = set(sum(settled[1], [])), set(sum(layout(views), []))
         print("the screen changed while %s was grabbed (%s); again" % (
-            os.path.basename(grab_path), "; ".join(map(str, sorted(before ^ after)))[:600]))
+            os.path.basename(grab_path), changes(settled[1], layout(views))))
 
 
 def read_ppm(path):

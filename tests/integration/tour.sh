@@ -299,8 +299,11 @@ play) won ;;
 *) fail "no part $part" ;;
 esac
 
-# The contact sheet of the mode: every grab of this mode so far, labelled.
-montage -label '%t' -pointsize 14 "$out"/*.png -tile 4x -geometry 480x360+6+6 -background '#202020' \
+# The contact sheet of the mode: every grab of this mode so far, labelled. A part starting beside this one
+# removes its grabs of the last run, so the sheet is made from copies of those still there.
+mkdir -p "$work/sheet"
+cp "$out"/*.png "$work/sheet/" 2>/dev/null || true
+montage -label '%t' -pointsize 14 "$work/sheet"/*.png -tile 4x -geometry 480x360+6+6 -background '#202020' \
     -fill white "$3/.tour-$mode-$part.png" || fail "montage failed"
 mv -f "$3/.tour-$mode-$part.png" "$3/tour-$mode.png"
 ((tour_failed == 0)) || fail "the tour found faults (above)"

@@ -6,7 +6,7 @@
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 // With a third folder, the comics' pictures; with a fourth, the level screen's: the four backgrounds
 // (each in a folder of its own), the progress fill with its socket and crystal, the three budget rings,
-// the count-down, the sun and the labelled buy-steps button.
+// the count-down, the sun, the score's plate and the labelled buy-steps button.
 //
 //     ui-art LABEL_FACE.ttf OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]
 #include <ft2build.h>
@@ -344,6 +344,13 @@ void drawComicArt(const std::string& _folder)
 void drawLevelArt(FT_Face _face, const std::string& _folder)
 {
     labelledButton(_face, _folder + "/Art/buy_steps.png", "+5 steps", 160, 48);
+    // The plate under the score at the top left, 240 x 48 drawn at twice that: its word on the left, the
+    // number beside it.
+    cImage plate(480, 96);
+    plate.roundedRect(0, 0, 480, 96, 32.0f, 5.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.05f, 0.06f, 0.15f, 0.85f},
+                      {0.10f, 0.12f, 0.25f, 0.85f});
+    plate.label(_face, "Score", 44, 100.0f, 48.0f, {1.0f, 0.85f, 0.47f, 1.0f});
+    plate.save(_folder + "/Art/score_plate.png");
 
     // Background colours, top and bottom, by folder.
     const struct

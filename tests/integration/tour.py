@@ -3,6 +3,8 @@
 a grab of the X display against them.
 
   tour.py wait VIEWS PID SECONDS CONDITION...   until every condition holds in two dumps in a row that agree
+  tour.py grab VIEWS PID SECONDS GRAB.ppm KEEP CONDITION...
+                                                 once settled, grabs the X display and keeps the views it shows
   tour.py check NAME GRAB.ppm VIEWS X Y W H      the checks of one screen; W x H is the window's client area
   tour.py move GRAB.ppm VIEWS X Y W H            a swap of two stones that lines up three, seen on the grab
   tour.py where VIEWS PATTERN                    the centre of a drawn button of that class, owner or label
@@ -10,10 +12,13 @@ a grab of the X display against them.
 A condition is "shown:CLASS" (a control of a class whose name holds CLASS, or below a view of such a class, is
 drawn whole, alpha 1),
 "gone:CLASS" (none is drawn), "text:TEXT" (a text line reading TEXT is drawn whole) or "any" (only the rest).
-Every dump the wait looks at must also agree with the one before on the place of every panel, button and text,
-so that nothing is sliding or fading in when the grab is taken.
+Every dump the wait looks at must also agree with the one before on the place of every panel, button and text
+and on the alpha of every view listed, so that nothing is sliding or fading when the grab is taken.
 """
+import collections
 import os
+import shutil
+import subprocess
 import sys
 import time
 
@@ -21,10 +26,7 @@ DESIGN_W, DESIGN_H = 1024, 768
 
 # Faults still open, each with who mends it: a check that finds one of these warns instead of failing. Each entry
 # is (check, screen prefix, what the finding names, the fault); remove an entry once its mend lands.
-KNOWN_FAULTS = [
-    ("label", "shop", "cCompositeButton", "the new element's statue is listed as drawn while its medal flies"),
-    ("label", "shop", "cPyramid::cBuildStage", "a pyramid stage falling into place is listed before it shows"),
-]
+KNOWN_FAULTS = []
 
 
 class View:
@@ -53,19 +55,25 @@ def read_views(path):
 
 
 def layout(views):
-    """The places of the panels, buttons and texts shown, and whether each may bob: a button with no label of its
-    own (a statue of the shop) bobs a few units for as long as it is shown."""
+    """What must hold still before a grab: the places of the panels, buttons and texts shown, whether each may
+    bob (a button with no label of its own, a statue of the shop, bobs a few units for as long as it is shown),
+    and the alpha of every view shown, pictures and effects too, so that a fade is seen as moving."""
     labelled = {v.parent for v in views if v.kind == "text"}
-    return sorted((v.kind, v.cls, v.text, v.rect, v.kind == "button" and v.index not in labelled)
-                  for v in views if v.kind != "control" and v.alpha > 0.01)
+    placed = [(v.kind, v.cls, v.text, v.rect, v.kind == "button" and v.index not in labelled, round(v.alpha, 2))
+              for v in views if v.kind != "control" and v.alpha > 0.01]
+    # A text box's caret blinks for as long as the box has the keys: it is never still.
+    faded = [(v.kind, v.cls, v.owners, round(v.alpha, 2)) for v in views
+             if v.kind == "control" and v.alpha > 0.01 and not v.owners.startswith("Engine::cTextBox")]
+    return sorted(placed), sorted(faded)
 
 
 def same_layout(a, b):
-    """Whether two layouts agree: every place the same, a bobbing one within four units, so that a statue's
-    bobbing never keeps the screen from settling while a panel or label sliding in still does."""
-    return len(a) == len(b) and all(
-        x[:3] == y[:3] and x[4] == y[4] and max(abs(p - q) for p, q in zip(x[3], y[3])) <= (4 if x[4] else 0)
-        for x, y in zip(a, b))
+    """Whether two layouts agree: every place and alpha the same, a bobbing one within four units, so that a
+    statue's bobbing never keeps the screen from settling while a panel or label sliding or fading in still does."""
+    (placed_a, faded_a), (placed_b, faded_b) = a, b
+    return faded_a == faded_b and len(placed_a) == len(placed_b) and all(
+        x[:3] == y[:3] and x[4:] == y[4:] and max(abs(p - q) for p, q in zip(x[3], y[3])) <= (4 if x[4] else 0)
+        for x, y in zip(placed_a, placed_b))
 
 
 def holds(condition, views):
@@ -79,24 +87,77 @@ def holds(condition, views):
     return what == "any"
 
 
-def wait(path, pid, seconds, conditions):
-    end = time.time() + seconds
+def alive(pid, what):
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        sys.exit("the game ended while waiting for %s" % what)
+
+
+def settle(path, pid, end, conditions):
+    """The dump number and layout of the first dump that holds every condition and agrees with the one before
+    it, or None when the time runs out."""
     last = None
     while time.time() < end:
         number, views = read_views(path)
         if number is not None and (last is None or number != last[0]):
             ok = all(holds(c, views) for c in conditions)
             if ok and last is not None and last[2] and same_layout(layout(views), last[1]):
-                return 0
+                return number, layout(views)
             last = (number, layout(views), ok)
-        try:
-            os.kill(pid, 0)
-        except OSError:
-            sys.exit("the game ended while waiting for %s" % " ".join(conditions))
+        alive(pid, " ".join(conditions))
         time.sleep(0.1)
+    return None
+
+
+def unsettled(path, seconds, conditions):
     _, views = read_views(path)
     sys.exit("the views did not settle on %s in %d s; drawn: %s" % (
         " ".join(conditions), seconds, "; ".join(v.name() for v in views if v.kind != "control")[:3000]))
+
+
+def wait(path, pid, seconds, conditions):
+    if settle(path, pid, time.time() + seconds, conditions) is None:
+        unsettled(path, seconds, conditions)
+    return 0
+
+
+def changes(a, b):
+    """What differs between two layouts, places aside: the views that came, went or changed their alpha."""
+    def views(lay):
+        placed, faded = lay
+        return collections.Counter([x[:3] + x[5:] for x in placed] + faded)
+    came, went = views(b) - views(a), views(a) - views(b)
+    return "; ".join(["+%s" % (x,) for x in came] + ["-%s" % (x,) for x in went])[:600] or "places"
+
+
+def grab(path, pid, seconds, grab_path, keep, conditions):
+    """Settles, grabs the display and keeps the views the grab shows. The game goes on while the grab is taken,
+    and a view listed after it may not be on it yet (a stage shown the frame after), so the grab counts only
+    when a dump written after it still agrees with the one the settle ended on; else it settles and grabs
+    again."""
+    end = time.time() + seconds
+    while True:
+        settled = settle(path, pid, end, conditions)
+        if settled is None:
+            unsettled(path, seconds, conditions)
+        shutil.copyfile(path, keep + ".new")
+        subprocess.run(["import", "-window", "root", "-depth", "8", grab_path], check=True)
+        grabbed = read_views(path)[0] or settled[0]
+        while time.time() < end:
+            number, views = read_views(path)
+            if number is not None and number > grabbed:
+                break
+            alive(pid, "a dump after the grab")
+            time.sleep(0.05)
+        else:
+            unsettled(path, seconds, conditions)
+        _, kept = read_views(keep + ".new")
+        if same_layout(layout(views), settled[1]) and same_layout(layout(kept), settled[1]):
+            os.replace(keep + ".new", keep)
+            return 0
+        print("the screen changed while %s was grabbed (%s); again" % (
+            os.path.basename(grab_path), changes(settled[1], layout(views))))
 
 
 def read_ppm(path):
@@ -134,13 +195,21 @@ class Grab:
 
     def filled(self, rect):
         """Whether a design rectangle is filled to near its corners like the face of a button: each corner, a tenth
-        of the way in, has the colour of the middle of its row."""
+        of the way in, has the colour of the middle of its row, and none shows the screen beside the rectangle
+        while its middle does not (a shape whose colour is near the one behind it, a blue statue on the sky)."""
         x0, y0, x1, y1 = rect
         dx, dy = (x1 - x0) * 0.1, (y1 - y0) * 0.1
+        _, _, mx, my = self.screen((x0, y0, (x0 + x1) / 2, (y0 + y1) / 2))
         for cx, cy in ((x0 + dx, y0 + dy), (x1 - dx, y0 + dy), (x0 + dx, y1 - dy), (x1 - dx, y1 - dy)):
-            sx, sy, mx, _ = self.screen((cx, cy, (x0 + x1) / 2, cy))
-            if max(abs(a - b) for a, b in zip(self.at(sx, sy), self.at(mx, sy))) > 60:
+            sx, sy, rx, _ = self.screen((cx, cy, (x0 + x1) / 2, cy))
+            if differ(self.at(sx, sy), self.at(rx, sy), 60):
                 return False
+            # The screen beside the rectangle, a few pixels out on the corner's row.
+            bx = self.screen((x0, cy, x0, cy))[0] - 3 if cx < (x0 + x1) / 2 else self.screen((x1, cy, x1, cy))[2] + 3
+            if 0 <= bx < self.width:
+                beside = self.at(bx, sy)
+                if not differ(self.at(sx, sy), beside, 16) and differ(self.at(mx, my), beside, 30):
+                    return False
         return True
 
     def edges(self, rect, inset=0.0, step=40, leave=()):
@@ -163,6 +232,10 @@ class Grab:
                     count += abs(value - previous) > step
                 previous = value
         return count, looked
+
+
+def differ(a, b, step):
+    return max(abs(p - q) for p, q in zip(a, b)) > step
 
 
 def inside(rect, slack=2):
@@ -378,6 +451,8 @@ if __name__ == "__main__":
         sys.exit(where(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "wait":
         sys.exit(wait(sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5:]))
+    if sys.argv[1] == "grab":
+        sys.exit(grab(sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5], sys.argv[6], sys.argv[7:]))
     if sys.argv[1] == "check":
         sys.exit(check(sys.argv[2], sys.argv[3], sys.argv[4], *map(int, sys.argv[5:9])))
-    sys.exit("usage: tour.py wait|check ...")
+    sys.exit("usage: tour.py wait|grab|check|move|where ...")

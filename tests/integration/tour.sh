@@ -56,17 +56,16 @@ settled() {
 }
 
 # shot NAME CONDITION...: once the screen has settled on the conditions, grabs it as OUT/MODE/PART-NAME.png and
-# checks it; the views of the moment are kept beside it.
+# checks it; the views the grab shows are kept beside it (tour.py grab).
 shots=0
 shot() {
     local name x y w h
     ((++shots))
     name=$(printf '%02d' "$shots")-$1
     shift
-    settled "$@"
-    import -window root -depth 8 "$work/$name.ppm" || fail "cannot grab the display for $name"
-    cp "$SUNSTONES_TEST_VIEWS" "$work/$name.views"
-    cp "$SUNSTONES_TEST_VIEWS" "$out/$part-$name.views"
+    python3 "$integration/tour.py" grab "$SUNSTONES_TEST_VIEWS" "$game_pid" 120 "$work/$name.ppm" "$work/$name.views" "$@" ||
+        fail "grabbing $name on $*"
+    cp "$work/$name.views" "$out/$part-$name.views"
     read -r x y w h < <(geometry)
     # Written beside and moved in whole: the other parts, running side by side, make contact sheets of the folder.
     if [[ $mode == fullscreen ]]; then
@@ -300,8 +299,11 @@ play) won ;;
 *) fail "no part $part" ;;
 esac
 
-# The contact sheet of the mode: every grab of this mode so far, labelled.
-montage -label '%t' -pointsize 14 "$out"/*.png -tile 4x -geometry 480x360+6+6 -background '#202020' \
+# The contact sheet of the mode: every grab of this mode so far, labelled. A part starting beside this one
+# removes its grabs of the last run, so the sheet is made from copies of those still there.
+mkdir -p "$work/sheet"
+cp "$out"/*.png "$work/sheet/" 2>/dev/null || true
+montage -label '%t' -pointsize 14 "$work/sheet"/*.png -tile 4x -geometry 480x360+6+6 -background '#202020' \
     -fill white "$3/.tour-$mode-$part.png" || fail "montage failed"
 mv -f "$3/.tour-$mode-$part.png" "$3/tour-$mode.png"
 ((tour_failed == 0)) || fail "the tour found faults (above)"

@@ -1,12 +1,12 @@
 // The sample art of the engine's dialogs: a panel for frame pictures, cut into nine slices of 24
 // pixels, a button with one frame per state (normal, hover, pressed, disabled, top to bottom), and the
 // labelled buttons: the same frames with their label drawn in (picture-only buttons draw no text of
-// their own), in the face given first.
+// their own), and the plates that name a counter (score, stars), in the face given first.
 // With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 // With a third folder, the comics' pictures; with a fourth, the level screen's: the four backgrounds
 // (each in a folder of its own), the progress fill with its socket and crystal, the three budget rings,
-// the count-down, the sun, the score's plate and the labelled buy-steps button.
+// the count-down, the sun and the labelled buy-steps button.
 //
 //     ui-art LABEL_FACE.ttf OUT_FOLDER [MENU_FOLDER [COMICS_FOLDER [GAME_FOLDER]]]
 #include <ft2build.h>
@@ -227,6 +227,17 @@ void labelledButton(FT_Face _face, const std::string& _path, const std::string& 
     }
     button.save(_path);
 }
+// The plate under a counter (the score, the stars), 240 x 48 drawn at twice that: its word on the left, the
+// number beside it.
+void namedPlate(FT_Face _face, const std::string& _path, const std::string& _word)
+{
+    cImage plate(480, 96);
+    plate.roundedRect(0, 0, 480, 96, 32.0f, 5.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.05f, 0.06f, 0.15f, 0.85f},
+                      {0.10f, 0.12f, 0.25f, 0.85f});
+    plate.label(_face, _word, 44, 100.0f, 48.0f, {1.0f, 0.85f, 0.47f, 1.0f});
+    plate.save(_path);
+}
+
 // The six item colours of the board.
 const sColor ITEM_COLOURS[6] = {{0.90f, 0.25f, 0.25f, 1.0f}, {0.95f, 0.65f, 0.20f, 1.0f}, {0.95f, 0.90f, 0.30f, 1.0f},
                                 {0.30f, 0.80f, 0.35f, 1.0f}, {0.30f, 0.55f, 0.95f, 1.0f}, {0.70f, 0.40f, 0.90f, 1.0f}};
@@ -344,13 +355,6 @@ void drawComicArt(const std::string& _folder)
 void drawLevelArt(FT_Face _face, const std::string& _folder)
 {
     labelledButton(_face, _folder + "/Art/buy_steps.png", "+5 steps", 160, 48);
-    // The plate under the score at the top left, 240 x 48 drawn at twice that: its word on the left, the
-    // number beside it.
-    cImage plate(480, 96);
-    plate.roundedRect(0, 0, 480, 96, 32.0f, 5.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.05f, 0.06f, 0.15f, 0.85f},
-                      {0.10f, 0.12f, 0.25f, 0.85f});
-    plate.label(_face, "Score", 44, 100.0f, 48.0f, {1.0f, 0.85f, 0.47f, 1.0f});
-    plate.save(_folder + "/Art/score_plate.png");
 
     // Background colours, top and bottom, by folder.
     const struct
@@ -468,6 +472,8 @@ int main(int _argc, char** _argv)
         labelledButton(face, folder + "/button_menu.png", "Menu", 130, 48);
         labelledButton(face, folder + "/button_photo.png", "Photo", 100, 40);
         labelledButton(face, folder + "/button_play.png", "Play", 220, 64);
+        namedPlate(face, folder + "/plate_score.png", "Score");
+        namedPlate(face, folder + "/plate_stars.png", "Stars");
         if (_argc >= 4)
             drawMenuArt(_argv[3]);
         if (_argc >= 5)

@@ -17,14 +17,9 @@ namespace Engine
 {
 namespace
 {
-constexpr ULong READ_BUFFER_SIZE = 1048576;
 // Each document copying from the next loads that one inside its own parse: a long chain would exhaust
 // the stack. Real data copies from a handful of prototype files.
 constexpr std::size_t MAX_NESTED_LOADS = 64;
-
-// One buffer serves every load; a load started from inside another one's parse gets its own.
-std::vector<Byte> g_readBuffer;
-Bool g_readBufferBusy = false;
 
 // The files whose load is running, outermost first, lower-cased: a copy that comes back to one of
 // them would load it again forever.
@@ -136,42 +131,16 @@ Bool cXML::readFromFile(String& _error, iFile* _file, cXML* _document)
     if (!fitsDocumentSize(_error, size))
         return false;
 
-    std::vector<Byte> own;
-    std::vector<Byte>* buffer = &own;
-    const Bool shared = !g_readBufferBusy;
-    if (shared)
-    {
-        if (g_readBuffer.size() < std::max(size, READ_BUFFER_SIZE))
-            g_readBuffer.resize(std::max(size, READ_BUFFER_SIZE));
-        buffer = &g_readBuffer;
-        g_readBufferBusy = true;
-    }
-    else
-        own.resize(size);
-    struct sRelease
-    {
-        Bool shared;
-        ~sRelease()
-        {
-            if (!shared)
-                return;
-            g_readBufferBusy = false;
-            // One outsized file must not keep its size of memory for the rest of the run.
-            if (g_readBuffer.size() > READ_BUFFER_SIZE)
-            {
-                g_readBuffer.resize(READ_BUFFER_SIZE);
-                g_readBuffer.shrink_to_fit();
-            }
-        }
-    } release{shared};
-
-    const ULong read = _file->read(buffer->data(), size);
+    // The file's own size, no more, and only for the load: the parsed tree is what stays. Left uninitialised,
+    // since the read fills it.
+    const std::unique_ptr<Byte[]> buffer(new Byte[size]);
+    const ULong read = _file->read(buffer.get(), size);
     if (read != size)
     {
         _error = "read " + std::to_string(read) + " of " + std::to_string(size) + " bytes";
         return false;
     }
-    const Byte* data = buffer->data();
+    const Byte* data = buffer.get();
     if (data[0] == '>')
     {
         try

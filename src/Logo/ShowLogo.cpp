@@ -13,6 +13,8 @@
 #include "src/Common/Shell.h"
 #include "src/Effects/AlphaRecursive.h"
 
+#include <utility>
+
 using namespace Engine;
 
 namespace
@@ -48,6 +50,7 @@ cShowLogo::~cShowLogo() noexcept(false)
 {
     m_preload.clear();
     m_logos.clear();
+    m_unread.clear();
 }
 
 void cShowLogo::loadXML(iXML* _xml)
@@ -58,6 +61,7 @@ void cShowLogo::loadXML(iXML* _xml)
     if (!_xml->get("List", list))
         return;
     m_logos.clear();
+    m_unread.clear();
     iXML* item = nullptr;
     for (UInt i = 0; list->get(i, item); ++i)
     {
@@ -66,11 +70,25 @@ void cShowLogo::loadXML(iXML* _xml)
         if (!cFileManager::getInstance()->isExist(picture))
             continue;
         cLogoInfo* logo = new cLogoInfo(this);
-        logo->loadXML(item);
         logo->hide();
         m_logos.push_back(logo);
+        // The resource manager keeps the document, so the node stays valid until it is read.
+        m_unread.push_back(item);
     }
+    if (!m_logos.empty())
+        readLogo(0);
     TRACE_END("void cShowLogo::loadXML(iXML* _xml)")
+}
+
+void cShowLogo::readLogo(std::size_t _index)
+{
+    TRACE_BEGIN
+    if (_index >= m_unread.size() || !m_unread[_index])
+        return;
+    cLogoInfo* logo = m_logos[_index];
+    logo->loadXML(std::exchange(m_unread[_index], nullptr));
+    logo->hide();
+    TRACE_END("void cShowLogo::readLogo(std::size_t _index)")
 }
 
 void cShowLogo::enabled()
@@ -111,6 +129,7 @@ void cShowLogo::startLogo(Int _index)
     m_time = 0.0f;
     m_current = _index;
     m_phase = PHASE_FADE_UP;
+    readLogo(static_cast<std::size_t>(_index));
     cLogoInfo* logo = m_logos[static_cast<std::size_t>(_index)];
     logo->show();
     setAlphaRecursive(logo, 0.0f);
@@ -159,6 +178,8 @@ void cShowLogo::process()
         }
         break;
     case PHASE_SHOW:
+        for (std::size_t i = 0; i < m_unread.size(); ++i)
+            readLogo(i);
         while (!m_preload.empty())
         {
             cResourceManager* resources = cResourceManager::getInstance();

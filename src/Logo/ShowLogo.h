@@ -21,7 +21,8 @@ public:
 };
 
 /// Runs the splash pictures of "Logo/ShowLogo.xml" one after the other, each fading in, staying and
-/// fading out; any key or a click skips ahead. After the last one it starts the menu module.
+/// fading out; any key or a click skips ahead. After the last one it starts the menu module. The pictures
+/// after the first are read while the first one shows.
 class cShowLogo : public Engine::cView, public Engine::cSingleton<cShowLogo>
 {
 public:
@@ -66,4 +67,9 @@ private:
     Engine::Float m_time = 0.0f;
     std::list<Engine::String> m_preload;
     Engine::Bool m_allowSkipPreload = true;
+    // Each logo's layout until its picture is read: the first is read at once, the others once the first
+    // shows (or when a skip reaches them), so that the sequence's first frame waits for one picture only.
+    std::vector<Engine::iXML*> m_unread;
+
+    void readLogo(std::size_t _index);
 };

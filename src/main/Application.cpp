@@ -36,6 +36,8 @@
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 
+#include <utility>
+
 using namespace Engine;
 
 namespace
@@ -114,6 +116,8 @@ void cApplication::loadXML(iXML* _xml)
 void cApplication::startModule(cModule* _module)
 {
     TRACE_BEGIN
+    if (_module != cLogoModule::getInstance())
+        runDeferredStart();
     if (cShopModule* shop = cShopModule::getInstance())
         shop->setReady(false);
     if (_module->NeedPreload)
@@ -193,6 +197,14 @@ void cApplication::onModuleLoaded(cModule* _module)
     TRACE_END("void cApplication::onModuleLoaded(cModule* _module)")
 }
 
+void cApplication::runDeferredStart()
+{
+    TRACE_BEGIN
+    if (void (*start)() = std::exchange(m_deferredStart, nullptr))
+        start();
+    TRACE_END("void cApplication::runDeferredStart()")
+}
+
 void cApplication::fadeOn(cFadeEffect::sParams _params)
 {
     m_loaderFade->fadeTo(_params);
@@ -221,12 +233,13 @@ void cApplication::postProcess(void*)
     markStartup("first frame");
     if (const cShowLogo* logo = cShowLogo::getInstance(); logo && logo->isShown())
         markStartup("first logo frame");
+    const cModule* module = getInstance() ? getInstance()->getCurrentModule() : nullptr;
     // A screen being built takes one step a frame; waiting between those frames only delays it.
     if (cTimer* timer = cTimer::getInstance())
-    {
-        const cModule* module = getInstance() ? getInstance()->getCurrentModule() : nullptr;
         timer->setPaced(!module || module->getStatus() >= MODULE_RUNNING);
-    }
+    // The logo sequence's first frame has been drawn once its module runs.
+    if (module && (module != cLogoModule::getInstance() || module->getStatus() >= MODULE_RUNNING))
+        getInstance()->runDeferredStart();
     cLogic* logic = cLogic::getInstance();
     if (logic && !logic->isMinimized() && !logic->isPaused() && getInstance())
         processManagers();

@@ -28,6 +28,11 @@ public:
 
     void loadXML(Engine::iXML* _xml);
 
+    /// Start-up work the logo sequence does not need: it runs once the sequence's first frame is out, or
+    /// before another module starts, whichever comes first. What it throws ends the run as an error of the
+    /// start-up callback does.
+    void deferStart(void (*_start)()) { m_deferredStart = _start; }
+
     /// Switches to a module: through the loader fade when it needs preloading, else at once.
     void startModule(cModule* _module);
     void startModule(eModuleId _module) override;
@@ -78,7 +83,10 @@ public:
     Engine::cBack* getWideScreen() const { return m_wideScreen; }
 
 private:
+    void runDeferredStart();
+
     cModule* m_currentModule = nullptr;
+    void (*m_deferredStart)() = nullptr;
     Engine::Bool m_exitPanel = false;
     Engine::Bool m_viewWasEnabled = false;
     Engine::Bool m_logoHeld = false; // the exit question stopped the logo sequence

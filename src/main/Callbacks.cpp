@@ -19,17 +19,29 @@
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
 
+namespace
+{
+// The managers: the logo sequence uses none of them, so they are made once its first frame is out (their
+// files are read then, and one that is broken ends the start as before, a frame later).
+void startManagers()
+{
+    TRACE_BEGIN
+    (new cGameSounds())->playMusic();
+    new cEffectsManager();
+    new cAchievementManager();
+    new cBalance();
+    new cTutorials(nullptr);
+    TRACE_END("void startManagers()")
+}
+} // namespace
+
 Engine::Bool initializeAll(void*)
 {
     TRACE_BEGIN
     new cApplication();
     Engine::cEngine::getInstance()->idle_callback = &cApplication::postProcess;
     Engine::cEngine::getInstance()->idle_data = nullptr;
-    (new cGameSounds())->playMusic();
-    new cEffectsManager();
-    new cAchievementManager();
-    new cBalance();
-    new cTutorials(nullptr);
+    cApplication::getInstance()->deferStart(&startManagers);
     new cLogoModule();
     new cMenuModule();
     new cShopModule();

@@ -3,7 +3,7 @@
 # stack in error.log and on stderr, innermost first and the main body's "Kestrune" once last, and
 # ends with code 1. The data folder is named both ways: relative to the executable's folder, and
 # by its absolute path. A start-up callback that fails (no Application.xml) passes through the
-# engine's run as well, and nothing is saved.
+# engine's run as well, and nothing is saved; so does a broken file of a manager, read a few frames later.
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
 
@@ -40,4 +40,17 @@ for text in 'application.xml' 'initializeAll' 'engine->process()'; do
 done
 ends_with_label
 [[ ! -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "a failed run saved the settings"
+
+# A broken file of a manager, read once the logo sequence is under way, ends the run the same way.
+cp -r "$data" brokenmanager
+rm -f brokenmanager/Balance.xml # a link to the source file, maybe: never written through
+echo '<Broken' >brokenmanager/Balance.xml
+rm -f error.log
+export XDG_DATA_HOME=$work/xdg-brokenmanager
+start_game -data "$work/brokenmanager" 2>stderr.txt
+wait_for_exit "$game_pid" 120 1
+for text in 'balance.xml' 'startManagers' 'engine->process()'; do
+    grep -qiF "$text" error.log || fail "error.log does not name $text"
+done
+ends_with_label
 echo "PASS"

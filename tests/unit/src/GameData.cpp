@@ -3,6 +3,7 @@
 #include "data/tools/ImageWriters.h"
 #include "src/main/Callbacks.h"
 #include "src/Tutorial/TipIds.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Common/BalanceFiles.h"
 #include "tests/unit/support/WavFile.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,15 @@ void writeGameData(const cEngineHarness& _harness)
     for (const char* name : {"MenuModule", "ShopModule", "GameModule", "ComicsModule"})
         _harness.data(std::string("Modules/") + name + ".xml",
                       std::string("<") + name + R"( NeedPreload="1" ShowPreload="1"/>)");
+}
+
+void startGame(cEngineHarness& _harness)
+{
+    _harness.start();
+    for (int frame = 0; frame < 100 && !cTutorials::getInstance(); ++frame)
+        _harness.stepFrames(1);
+    if (!cTutorials::getInstance())
+        throw std::logic_error("the game's managers were not made within a hundred frames");
 }
 
 void writeLevelLayouts(const cEngineHarness& _harness)

@@ -21,6 +21,9 @@ cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 /// with their buttons but without pictures or fonts, achievements nobody reaches, comics with no comic and
 /// the level screen's layouts.
 void writeGameData(const cEngineHarness& _harness);
+/// Starts the game and steps the frames up to the logo sequence's first: the managers (sounds, effects,
+/// achievements, balance, tips) are made then. Throws when they do not come within a hundred frames.
+void startGame(cEngineHarness& _harness);
 /// The eleven achievements, every one with the threshold _value, and the popup's layout.
 void writeAchievementData(const cEngineHarness& _harness, int _value);
 /// The 43 tips, each with its id as its text and _tipAttributes, and the two tip windows: kind 0 with

@@ -33,7 +33,7 @@ protected:
     }
     void start()
     {
-        harness.start();
+        TestSupport::startGame(harness);
         new cPlayer(L"Achiever");
         manager = cAchievementManager::getInstance();
         popup = manager->getPopup();
@@ -132,7 +132,7 @@ TEST_F(Achievements, OneOpensAFrameAndTheNextWaitsForThePopup)
 
 TEST_F(Achievements, ABlockedOpeningLeavesNothingAndOpensOnceNothingBlocks)
 {
-    harness.start();
+    TestSupport::startGame(harness);
     manager = cAchievementManager::getInstance();
     popup = manager->getPopup();
     // No player: nothing is checked.

@@ -1,6 +1,7 @@
 #include "src/Logo/ShowLogo.h"
 
 #include "engine/input/Input.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/UI/Control.h"
 #include "platform/win/Window.h"
 #include "src/main/Application.h"
@@ -76,6 +77,32 @@ TEST_F(ShowLogoTest, EachLogoFadesUpShowsAndFadesDownThenTheMenuStarts)
     harness.stepFrames(13);
     EXPECT_FALSE(Engine::cView::isValid(logo)); // gone at the end of that frame
     EXPECT_TRUE(application->getLoaderFade()->isShown()); // the menu preloads: the loader fades in
+}
+
+// Only the first picture is read before the sequence's first frame; the others while the first one shows,
+// or at once when a skip reaches them.
+TEST_F(ShowLogoTest, ThePicturesAfterTheFirstAreReadWhileItShows)
+{
+    // The resource manager's keys are lower-cased paths.
+    Engine::cResourceManager* resources = Engine::cResourceManager::getInstance();
+    EXPECT_TRUE(resources->isLoaded("logo/a.png"));
+    EXPECT_FALSE(resources->isLoaded("logo/b.png"));
+    harness.stepFrames(2); // the fade-up ends
+    EXPECT_FALSE(resources->isLoaded("logo/b.png"));
+    harness.stepFrames(1); // the first frame of the show
+    EXPECT_TRUE(resources->isLoaded("logo/b.png"));
+    EXPECT_FALSE(logo->getLogos()[1]->isVisible());
+}
+
+TEST_F(ShowLogoTest, ASkipReadsThePictureItReaches)
+{
+    logo->switchLogo();
+    ASSERT_EQ(logo->getCurrent(), 1);
+    EXPECT_TRUE(Engine::cResourceManager::getInstance()->isLoaded("logo/b.png"));
+    EXPECT_EQ(logo->getLogos()[1]->FadeUpTime, 0.25f);
+    EXPECT_TRUE(logo->getLogos()[1]->isVisible());
+    harness.stepFrames(1);
+    EXPECT_EQ(alpha(1), 0.5f);
 }
 
 // Keys and buttons go through the input devices: a key press raises its own code and 1100, its

@@ -57,7 +57,7 @@ protected:
     /// Starts the game with a new player, lets _prepare change the profile, and runs the shop module.
     template <class F> bool enterShop(F _prepare)
     {
-        harness.start();
+        startGame(harness);
         new cPlayer(L"Tester");
         _prepare(*cPlayer::getInstance());
         return reenterShop();

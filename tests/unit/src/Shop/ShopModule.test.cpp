@@ -113,7 +113,7 @@ namespace
 {
 TEST_F(cShopTest, NoTipBeforeTheScreenIsPreparedThenTheFirstEntryTipInTheMetaGameWindow)
 {
-    harness.start();
+    startGame(harness);
     new cPlayer(L"Tester");
     cPlayer::getInstance()->setCurrentStage(2); // stages to build: the first-entry tip is due at once
     cTutorials* tutorials = cTutorials::getInstance();

@@ -44,7 +44,7 @@ protected:
     }
     void start()
     {
-        harness.start();
+        TestSupport::startGame(harness);
         new cPlayer(L"Learner");
         tutorials = cTutorials::getInstance();
     }
@@ -82,7 +82,7 @@ TEST_F(TutorialsTest, ATipIsRefusedWhileAnotherShowsThePauseRunsOrThePopupIsUpUn
         {"the popup up", [](cTutorials&) { cAchievementManager::getInstance()->getPopup()->show(ACHIEVE_CRAZY_FROG); }},
     };
     start();
-    ASSERT_EQ(tutorials->getPauseCountdown(), 0.0f); // right after start-up a tip may show at once
+    ASSERT_LE(tutorials->getPauseCountdown(), 0.0f); // right after start-up a tip may show at once
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);

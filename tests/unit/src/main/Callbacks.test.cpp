@@ -14,6 +14,7 @@
 #include "src/Common/EffectsManager.h"
 #include "src/Game/GameModule.h"
 #include "src/Logo/LogoModule.h"
+#include "src/Logo/ShowLogo.h"
 #include "src/MainMenu/MenuModule.h"
 #include "src/Shop/ShopModule.h"
 #include "src/Tutorial/Tutorials.h"
@@ -21,26 +22,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string>
 
 using TestSupport::cEngineHarness;
 
 namespace
 {
-bool everythingIs(bool _alive)
+// Made by the start-up callback itself.
+bool shellIs(bool _alive)
 {
     const bool all[] = {
-        cApplication::getInstance() != nullptr,   cEffectsManager::getInstance() != nullptr,
-        cAchievementManager::getInstance() != nullptr, cBalance::getInstance() != nullptr,
-        cTutorials::getInstance() != nullptr,     cLogoModule::getInstance() != nullptr,
-        cMenuModule::getInstance() != nullptr,    cShopModule::getInstance() != nullptr,
-        cGameModule::getInstance() != nullptr,    cComicsModule::getInstance() != nullptr,
+        cApplication::getInstance() != nullptr, cLogoModule::getInstance() != nullptr,
+        cMenuModule::getInstance() != nullptr,  cShopModule::getInstance() != nullptr,
+        cGameModule::getInstance() != nullptr,  cComicsModule::getInstance() != nullptr,
+    };
+    for (bool alive : all)
+        if (alive != _alive)
+            return false;
+    return true;
+}
+
+// Made once the logo sequence's first frame is out.
+bool managersAre(bool _alive)
+{
+    const bool all[] = {
+        cEffectsManager::getInstance() != nullptr, cAchievementManager::getInstance() != nullptr,
+        cBalance::getInstance() != nullptr,        cTutorials::getInstance() != nullptr,
         cGameSounds::getInstance() != nullptr,
     };
     for (bool alive : all)
         if (alive != _alive)
             return false;
     return true;
+}
+
+bool logoShown()
+{
+    const cShowLogo* logo = cShowLogo::getInstance();
+    return logo && logo->isShown();
 }
 
 TEST(Callbacks, StartUpBuildsTheGameAndTheLogoHandsOverToTheMenu)
@@ -50,10 +72,22 @@ TEST(Callbacks, StartUpBuildsTheGameAndTheLogoHandsOverToTheMenu)
     cEngineHarness harness(options);
     TestSupport::writeGameData(harness);
     harness.start();
-    EXPECT_TRUE(everythingIs(true));
-    EXPECT_EQ(Engine::cSoundMixer::getInstance()->getMusicName(), "Sounds/Theme.wav"); // the music started
+    EXPECT_TRUE(shellIs(true));
     EXPECT_EQ(harness.engine().idle_callback, &cApplication::postProcess);
     EXPECT_EQ(cApplication::getInstance()->getCurrentModule(), cLogoModule::getInstance());
+
+    // The logo sequence needs none of the managers: they and the music come with its first frame, not before.
+    int frames = 0;
+    for (; frames < 20 && !logoShown(); ++frames)
+    {
+        EXPECT_TRUE(managersAre(false)) << "frame " << frames;
+        EXPECT_EQ(Engine::cSoundMixer::getInstance()->getMusicName(), "") << "frame " << frames;
+        harness.stepFrames(1);
+    }
+    ASSERT_TRUE(logoShown());
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(managersAre(true));
+    EXPECT_EQ(Engine::cSoundMixer::getInstance()->getMusicName(), "Sounds/Theme.wav");
 
     // Two logos of 1.4 s each, the loader fades and the menu's start: well within 5 s.
     harness.stepFrames(100);
@@ -69,8 +103,58 @@ TEST(Callbacks, StartUpBuildsTheGameAndTheLogoHandsOverToTheMenu)
     harness.control(28);
     harness.stepFrames(1);
     EXPECT_TRUE(harness.hasQuit());
-    EXPECT_TRUE(everythingIs(false));
+    EXPECT_TRUE(shellIs(false));
+    EXPECT_TRUE(managersAre(false));
     EXPECT_EQ(cPreloader::getInstance(), nullptr);
+}
+
+// Without logos the sequence hands over to the menu at once: the managers come before the menu loads.
+TEST(Callbacks, WithoutLogosTheManagersComeBeforeTheMenuLoads)
+{
+    cEngineHarness harness(TestSupport::gameOptions(50));
+    TestSupport::writeGameData(harness);
+    harness.data("Logo/ShowLogo.xml", R"(<ShowLogo Visible="0" Enable="1"><List/></ShowLogo>)");
+    harness.start();
+    for (int frame = 0; frame < 20 && !managersAre(true); ++frame)
+        harness.stepFrames(1);
+    ASSERT_TRUE(managersAre(true));
+    EXPECT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_HIBERNATING); // the loader still fades in
+    harness.stepFrames(60);
+    EXPECT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_RUNNING);
+}
+
+// A broken file of a manager still ends the start with its name, once the first frame is out.
+TEST(Callbacks, ABrokenManagerFileFailsTheStartAfterTheFirstFrame)
+{
+    for (const char* file : {"Sounds/GameSounds.xml", "Effects/Effects.xml", "Achivments/Achievements.xml",
+                             "Balance.xml", "Tutorial/Tutorial.xml"})
+    {
+        SCOPED_TRACE(file);
+        cEngineHarness harness(TestSupport::gameOptions(50));
+        TestSupport::writeGameData(harness);
+        harness.data(file, "<Broken");
+        ASSERT_NO_THROW(harness.start());
+        EXPECT_TRUE(managersAre(false));
+        std::string error;
+        int frames = 0;
+        try
+        {
+            for (; frames < 20; ++frames)
+                harness.stepFrames(1);
+        }
+        catch (const Engine::cString& _error)
+        {
+            error = _error;
+        }
+        EXPECT_GT(frames, 0) << "the first frame comes first";
+        EXPECT_LT(frames, 20) << "no error";
+        std::string lower = error;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char _c) { return std::tolower(_c); });
+        std::string name = file;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char _c) { return std::tolower(_c); });
+        EXPECT_NE(lower.find(name), std::string::npos) << error;
+        EXPECT_NE(Engine::getErrorCallStack().find("void startManagers()"), std::string::npos);
+    }
 }
 
 TEST(Callbacks, AMissingApplicationFileFailsTheStartUp)

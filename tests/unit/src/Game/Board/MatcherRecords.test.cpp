@@ -26,7 +26,7 @@ struct MatcherRecords : testing::Test
     {
         TestSupport::writeGameData(harness);
         TestSupport::allowFramesOf(harness, 0.125f);
-        harness.start();
+        TestSupport::startGame(harness);
         player = new cPlayer(L"Recorder");
         matcher = std::make_unique<cMatcher>(nullptr);
         matcher->setRules(rules);

@@ -470,6 +470,7 @@ int main(int _argc, char** _argv)
         labelledButton(face, folder + "/button_back_wide.png", "Back", 240, 56);
         labelledButton(face, folder + "/button_back_small.png", "Back", 120, 48);
         labelledButton(face, folder + "/button_menu.png", "Menu", 130, 48);
+        labelledButton(face, folder + "/button_no.png", "No", 120, 56);
         labelledButton(face, folder + "/button_photo.png", "Photo", 100, 40);
         labelledButton(face, folder + "/button_play.png", "Play", 220, 64);
         namedPlate(face, folder + "/plate_score.png", "Score");

@@ -295,6 +295,20 @@ def check(name, grab_path, views_path, x, y, w, h):
                 findings.append(("inside", v.cls + " " + v.owners + " " + v.text,
                                  "%s lies outside the design area" % v.name()))
 
+    # A text of a panel stays within the panel's width: a line longer than its panel runs over the frame.
+    for v in front:
+        if v.kind != "text" or not v.text.strip():
+            continue
+        holder, up, seen = None, v.parent, set()
+        while holder is None and up in by_index and up not in seen:
+            seen.add(up)
+            if by_index[up].kind == "panel" and area(by_index[up].rect) > 0:
+                holder = by_index[up]
+            up = by_index[up].parent
+        if holder and (v.rect[0] < holder.rect[0] - 2 or v.rect[2] > holder.rect[2] + 2):
+            findings.append(("inside", v.cls + " " + v.owners + " " + v.text,
+                             "%s runs over the sides of %s" % (v.name(), holder.name())))
+
     # Every button shows a label or an icon: sharp steps of brightness inside it, not a flat or shaded fill.
     # Bare hit areas (cButtonPrototype) and scroll bars draw nothing of their own.
     for v in front:

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The screen tour: the real game (the test host with only its view list on) in a real X window on a
 # 1920 x 1080 Xvfb screen under openbox, driven by clicks and keys, visits the screens, dialogs and panels a
-# new player meets (menu, level and play: see each part) and grabs each one. tour.py checks every grab against the views the host lists: panels,
+# player meets (menu, level, play, more and ending: see each part) and grabs each one. tour.py checks every grab against the views the host lists: panels,
 # buttons and texts inside the design area, a label or icon on every button, no text over another, no text
 # of the screen below showing through a panel, nothing on the letterbox bars. Faults being mended are listed in
 # KNOWN_FAULTS of tour.py and only warn. The grabs (PNG) and a labelled contact sheet go to OUT/MODE/.
-# Usage: tour.sh EXECUTABLE DATA_FOLDER OUT window|fullscreen menu|level|play
+# Usage: tour.sh EXECUTABLE DATA_FOLDER OUT window|fullscreen menu|level|play|more|ending
 #        (SUNSTONES_XVFB_SCREEN=1920x1080: common.sh starts the X server)
 source "$(dirname "$0")/common.sh" "$1" "$2"
 out=$3/$4
@@ -279,6 +279,124 @@ won() {
     finish_tour
 }
 
+more() {
+    # A new player on data whose levels are won by one line and pay plenty of stars, whose first stage needs one
+    # star and whose second more than the game pays: in the shop after the first level the house panel, the
+    # notice of the upgrade a house opens, the scroll and the tip over it of a step that needs more houses, the
+    # tip of a click on a pyramid; then a level of the second stage, which has a crystal, with its arrow tips at
+    # the progress bar and at the time bar, and the question on leaving it for the shop.
+    data_copy more
+    sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e 's/needStars="[^"]*"/needStars="100000"/' \
+        -e '0,/<Stage0 /s/\(<Stage0 [^>]*\)needStars="[^"]*"/\1needStars="1"/' \
+        -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
+    new_player
+    to_level
+    wait_for_line 'Tip Tip_ROUND_START shown' 120
+    close_tip Tip_ROUND_START
+    poll 120 level_won || fail "no swap won the level"
+    to_shop
+    # The first site's build button, its panel, and Yes (its label is the price).
+    click 90 600
+    shot shop_house_panel shown:cHousePanel
+    click 440 330
+    shot shop_unlock_upgrade shown:cUnlockUpgradePanel
+    click_button Fine
+    settled gone:cUnlockUpgradePanel
+    # The green statue opens the scroll. Buy (its label the price) pays the first step; the second needs houses
+    # not built yet, and its tip says so over the scroll.
+    click 283 470
+    shot shop_scroll shown:cScroll
+    click 650 560
+    settled any
+    click 650 560
+    wait_for_line 'Tip Tip_UPGRADE_LOCKED shown' 60
+    shot shop_tip_upgrade_locked shown:cBlockingTip
+    click_button OK
+    settled gone:cBlockingTip
+    key Escape
+    settled gone:cScroll
+    # A click on the pyramid being built: a tip says how it grows.
+    click 160 250
+    wait_for_line 'Tip Tip_CLICK_PYRAMID shown' 60
+    shot shop_tip_pyramid shown:cBlockingTip
+    click_button OK
+    settled gone:cBlockingTip
+    # The next level plays the second stage: after its crystal's tip at the progress bar comes the time bar's.
+    click_button cHeartsButton
+    wait_for_line 'Tip Tip_PROGRESS_BAR shown' 120
+    shot tip_progress_bar shown:cBlockingTip
+    click_button OK
+    wait_for_line 'Tip Tip_TIME_BAR shown' 120
+    shot tip_time_bar shown:cBlockingTip
+    click_button OK
+    settled gone:cBlockingTip
+    key Escape
+    settled shown:cGameMenu
+    click_button 'To the shop'
+    shot leave_level shown:cYesNo
+    local shops
+    shops=$(grep -cF 'Module "Modules/ShopModule.xml" running' syslog.log)
+    click 402 470 # Yes: a search for "Yes" would find the question's own class in the No button's owners too
+    poll 60 logged_more 'Module "Modules/ShopModule.xml" running' "$shops" || fail "Yes did not leave the level for the shop"
+    finish_tour
+}
+
+ending() {
+    # A new player on data whose first level is won by one line but starts with half a step, so that the move
+    # takes its budget below nothing and the level is lost, and that pays stars enough for every act at once:
+    # the finish panel of a lost level, and the ending comic once the monuments and the calendar stand.
+    data_copy ending
+    sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e '/<Times[0-9]/s/start="[^"]*"/start="0.5"/' \
+        -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="5000"/g' "$copy/Balance.xml"
+    new_player
+    to_level
+    wait_for_line 'Tip Tip_ROUND_START shown' 120
+    close_tip Tip_ROUND_START
+    poll 120 level_won || fail "no swap ended the level"
+    shot finish_lost shown:cFinishLevelPanel
+    # No sun on the panel: the level was lost.
+    ! awk '$3 == "control" && $4 == "Engine::cPicture" && $5 ~ /^cFinishLevelPanel\// && $7 < 300 && $10 > 0.01' \
+        "$work/$(printf '%02d' "$shots")-finish_lost.views" | grep -q . || fail "the level was won: its panel shows suns"
+    to_shop
+    # Each act's monument falls into place in turn, and the element it brings shows its panel (grabbed in the
+    # play part); the enemy reacts to the next monument only once the panel is answered. The next monument
+    # grows under the panel, so a panel may give way to the next one, or to the comic once the calendar stands.
+    poll 300 story_ended || fail "the story did not end"
+    shot comic_ending text:Skip text:Next
+    exit_question exit_over_ending
+    comic_skip_to_menu
+    finish_tour
+}
+
+story_ended() { # story_ended: the ending comic has started, or Fine answers an element's panel shown whole
+    grep -qF 'Comic 2 started' syslog.log && return 0
+    game_runs
+    settled any
+    local x y
+    grep -q '/cUnlockUpgradePanel [-0-9 ]* 1[.0-9]* Fine$' "$SUNSTONES_TEST_VIEWS" &&
+        read -r x y < <(button_at Fine) && click "$x" "$y"
+    return 1
+}
+
+to_shop() { # to_shop: the finish panel's hearts open the shop, and OK answers its first tip
+    click_button cHeartsButton
+    wait_for_line 'Module "Modules/ShopModule.xml" running' 60
+    wait_for_line 'Tip Tip_SHOP_FIRST_ENTER shown' 60
+    settled shown:cBlockingTip
+    click_button OK
+    settled gone:cBlockingTip
+}
+
+logged_more() { # logged_more TEXT COUNT: syslog.log holds TEXT more than COUNT times
+    (($(grep -cF "$1" syslog.log) > $2)) || { game_runs; return 1; }
+}
+
+comic_skip_to_menu() { # comic_skip_to_menu: Skip ends the ending comic, and the menu runs
+    click_button Skip
+    wait_for_line 'Comic 2 finished' 60
+    wait_for_line 'Module "Modules/MenuModule.xml" running' 60
+}
+
 level_won() { # level_won: the finish panel shows, or a swap seen on the board is made
     local x y w h x0 y0 x1 y1
     python3 "$integration/tour.py" wait "$SUNSTONES_TEST_VIEWS" "$game_pid" 60 any || fail "the level did not settle"
@@ -296,6 +414,8 @@ case $part in
 menu) menu ;;
 level) level ;;
 play) won ;;
+more) more ;;
+ending) ending ;;
 *) fail "no part $part" ;;
 esac
 

@@ -29,7 +29,7 @@ std::string readSampleButtonsFile(const std::filesystem::path& _path)
 struct sButton
 {
     const char* layout;
-    const char* element; // a child of the layout's root, or null for the root itself
+    const char* element; // a child of the layout's root ("Parent/Child" for one further down), or null for the root
 };
 
 TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
@@ -39,7 +39,7 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
         {"Game/BuyStepsPanel.xml", "BackButton"},     {"MainMenu/Achivements.xml", "BackButton"},
         {"MainMenu/Credits.xml", "BackButton"},       {"Shop/Scroll.xml", "BackButton"},
         {"Shop/Shop.xml", "MenuButton"},             {"Shop/Shop.xml", "ButtonPhoto"},
-        {"Shop/HeartsButton.xml", nullptr},
+        {"Shop/Shop.xml", "HousePanel/NoButton"},    {"Shop/HeartsButton.xml", nullptr},
     };
     const std::filesystem::path data = SUNSTONES_DATA_DIR;
     TestSupport::cEngineHarness harness;
@@ -53,9 +53,10 @@ TEST(SampleButtons, EveryPictureOnlyButtonShowsItsLabelInEveryState)
         SCOPED_TRACE(std::string(button.layout) + " " + (button.element ? button.element : "(root)"));
         Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(button.layout);
         ASSERT_NE(node, nullptr);
-        if (button.element)
+        std::istringstream path(button.element ? button.element : "");
+        for (std::string child; std::getline(path, child, '/');)
         {
-            ASSERT_TRUE(node->get(button.element, node));
+            ASSERT_TRUE(node->get(child, node)) << child;
         }
         const Engine::WString& value = (*node)[L"Picture"];
         const std::string picture(value.begin(), value.end());

@@ -54,17 +54,44 @@ def read_views(path):
     return int(lines[0].split()[1]), [View(line) for line in lines[1:] if line.strip()]
 
 
-def layout(views):
+def alpha_key(v):
+    """What names a view across dumps for its alpha: its kind, class, owners, text and place."""
+    return v.kind, v.cls, v.owners, v.text, v.rect
+
+
+def layout(views, pulsing=frozenset()):
     """What must hold still before a grab: the places of the panels, buttons and texts shown, whether each may
     bob (a button with no label of its own, a statue of the shop, bobs a few units for as long as it is shown),
-    and the alpha of every view shown, pictures and effects too, so that a fade is seen as moving."""
+    and the alpha of every view shown, pictures and effects too, so that a fade is seen as moving. A view seen
+    pulsing (its alpha rose and fell while the screen settled: a house site that beckons) is held by its
+    place alone, since it never holds still."""
     labelled = {v.parent for v in views if v.kind == "text"}
-    placed = [(v.kind, v.cls, v.text, v.rect, v.kind == "button" and v.index not in labelled, round(v.alpha, 2))
+
+    def alpha(v):
+        return -1.0 if alpha_key(v) in pulsing else round(v.alpha, 2)
+    placed = [(v.kind, v.cls, v.text, v.rect, v.kind == "button" and v.index not in labelled, alpha(v))
               for v in views if v.kind != "control" and v.alpha > 0.01]
     # A text box's caret blinks for as long as the box has the keys: it is never still.
-    faded = [(v.kind, v.cls, v.owners, round(v.alpha, 2)) for v in views
+    faded = [(v.kind, v.cls, v.owners, alpha(v)) for v in views
              if v.kind == "control" and v.alpha > 0.01 and not v.owners.startswith("Engine::cTextBox")]
     return sorted(placed), sorted(faded)
+
+
+class Pulses:
+    """The views whose alpha has both risen and fallen over the dumps seen: a fade goes one way, a pulse both."""
+    def __init__(self):
+        self.last, self.rose, self.fell, self.pulsing = {}, set(), set(), set()
+
+    def see(self, views):
+        for v in views:
+            key = alpha_key(v)
+            before = self.last.get(key)
+            if before is not None and abs(v.alpha - before) > 0.005:
+                (self.rose if v.alpha > before else self.fell).add(key)
+                if key in self.rose and key in self.fell:
+                    self.pulsing.add(key)
+            self.last[key] = v.alpha
+        return frozenset(self.pulsing)
 
 
 def same_layout(a, b):
@@ -94,17 +121,19 @@ def alive(pid, what):
         sys.exit("the game ended while waiting for %s" % what)
 
 
-def settle(path, pid, end, conditions):
-    """The dump number and layout of the first dump that holds every condition and agrees with the one before
-    it, or None when the time runs out."""
+def settle(path, pid, end, conditions, pulses=None):
+    """The dump number, layout and pulsing views of the first dump that holds every condition and agrees with
+    the one before it, or None when the time runs out."""
+    pulses = pulses or Pulses()
     last = None
     while time.time() < end:
         number, views = read_views(path)
         if number is not None and (last is None or number != last[0]):
             ok = all(holds(c, views) for c in conditions)
-            if ok and last is not None and last[2] and same_layout(layout(views), last[1]):
-                return number, layout(views)
-            last = (number, layout(views), ok)
+            pulsing = pulses.see(views)
+            if ok and last is not None and last[1] and same_layout(layout(views, pulsing), layout(last[2], pulsing)):
+                return number, layout(views, pulsing), pulsing
+            last = (number, ok, views)
         alive(pid, " ".join(conditions))
         time.sleep(0.1)
     return None
@@ -137,8 +166,9 @@ def grab(path, pid, seconds, grab_path, keep, conditions):
     when a dump written after it still agrees with the one the settle ended on; else it settles and grabs
     again."""
     end = time.time() + seconds
+    pulses = Pulses()
     while True:
-        settled = settle(path, pid, end, conditions)
+        settled = settle(path, pid, end, conditions, pulses)
         if settled is None:
             unsettled(path, seconds, conditions)
         shutil.copyfile(path, keep + ".new")
@@ -153,11 +183,12 @@ def grab(path, pid, seconds, grab_path, keep, conditions):
         else:
             unsettled(path, seconds, conditions)
         _, kept = read_views(keep + ".new")
-        if same_layout(layout(views), settled[1]) and same_layout(layout(kept), settled[1]):
+        pulsing = pulses.see(views)
+        if same_layout(layout(views, pulsing), settled[1]) and same_layout(layout(kept, pulsing), settled[1]):
             os.replace(keep + ".new", keep)
             return 0
         print("the screen changed while %s was grabbed (%s); again" % (
-            os.path.basename(grab_path), changes(settled[1], layout(views))))
+            os.path.basename(grab_path), changes(settled[1], layout(views, pulsing))))
 
 
 def read_ppm(path):

@@ -10,7 +10,9 @@ enters its next state) and where its resident memory lies: the floor, the logo s
 run a new player's first level (name typed, Play, the intro skipped, with xdotool) with its round-start tip
 up, with the tip closed, in full screen (Alt+Enter), back in the window and after a second round trip; in
 another run a level with blockers (locks, lianas, keys and a crystal: a data copy whose first stage deals
-what the second stage does) with its tips up and closed. Each step waits for the game's log line.
+what the second stage does) with its tips up and closed; and, where the test host is built, a level with
+special items at rest, resumed from the save the game wrote when the host, having raised them on a
+settled board, was told to end. Each step waits for the game's log line.
 
     bench/startup.py --game build-bench/src/sunstones --floor build-bench/bench/bench-startup-floor
 
@@ -36,14 +38,13 @@ IDLE_MEMORY_AIM = 20.0  # MiB above the floor's VmHWM
 LEVEL_CPU_AIM = 100.0 / 3  # % of one core while a level runs at the frame cap
 
 
-def launch(command, work, env_extra=None):
+def launch(command, work, env_extra=None, stderr=subprocess.PIPE):
     env = dict(os.environ)
     env.update({"SUNSTONES_STARTUP_TRACE": "1", "XDG_DATA_HOME": str(work / "xdg"), "SUNSTONES_NO_DIALOG": "1",
                 "ASAN_OPTIONS": "detect_leaks=0"})
     env.update(env_extra or {})
     started = time.monotonic() * 1000.0
-    process = subprocess.Popen(command, cwd=work, env=env, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                               text=True)
+    process = subprocess.Popen(command, cwd=work, env=env, stderr=stderr, stdout=subprocess.DEVNULL, text=True)
     return process, started
 
 
@@ -213,6 +214,44 @@ class cSession:
         time.sleep(3.0)
 
 
+def resume_level(session):
+    """Play, then Yes to the question whether to continue the level left running: the saved level comes back
+    with its board. The player learned every tip, so none comes up over the items."""
+    def play_and_continue():
+        session.click(512, 260)  # Play
+        time.sleep(1.5)
+        session.click(402, 470)  # Yes
+    session.wait_for_count(r'Module "[^"]*Menu[^"]*" running', 1, timeout=60)
+    time.sleep(1.0)
+    play_and_continue()
+    session.wait_for("Board playing", retry=play_and_continue)
+    # The restored items fall back into their cells, and some of the special items go off as they land
+    # (about 6 s of matches on an idle machine); what is measured is the board at rest after that.
+    time.sleep(12.0)
+
+
+def specials_fixture(host, data, work):
+    """The XDG data folder of a player whose level was left running with special items at rest: the test
+    host enters the level as Play does with every upgrade bought and every tip learned, raises six items of
+    the settled board to special items and, on SIGTERM, the game's own shut-down saves the player and the
+    level."""
+    env = {"SDL_VIDEODRIVER": "offscreen", "SUNSTONES_TEST_LEVEL": "specials"}
+    work.mkdir(parents=True, exist_ok=True)
+    process, _ = launch([host, "-data", str(data)], work, env, stderr=subprocess.DEVNULL)  # nobody reads it
+    try:
+        session = cSession(process, work)
+        session.wait_for("Level specials set", timeout=300)
+        time.sleep(1.0)  # the raised items in their cells
+    finally:
+        stop(process)
+    if process.returncode != 0:
+        raise RuntimeError(f"the test host ended with {process.returncode} making the special items' save")
+    # The player's folder only: the host's settings (its window mode among them) are not the game's.
+    for settings in (work / "xdg").glob("*/sys"):
+        shutil.rmtree(settings)
+    return work / "xdg"
+
+
 def close_tips(session):
     """The tips up closed by clicks beside the board, which learn them; the possible-move tip is not learned by
     a click and comes again with the board's move hint, so it is left to come and go."""
@@ -232,9 +271,12 @@ def reset_peak(pid):
         pass
 
 
-def measure_states(command, work, last, steps, settle, seconds):
+def measure_states(command, work, last, steps, settle, seconds, xdg=None):
     """[(state, CPU % of one core over `seconds`, VmHWM KiB, resident KiB by group)] for each (state, step) in
-    `steps`: the step (None for none) runs, then after `settle` seconds the state is sampled."""
+    `steps`: the step (None for none) runs, then after `settle` seconds the state is sampled. `xdg`: a data
+    folder of the player's to start with (a copy is used)."""
+    if xdg:
+        shutil.copytree(xdg, work / "xdg")
     process, started = launch(command, work)
     results = []
     try:
@@ -262,6 +304,12 @@ def main():
     parser.add_argument("--game", default=str(ROOT / "build-bench/src/sunstones"))
     parser.add_argument("--floor", default=str(ROOT / "build-bench/bench/bench-startup-floor"))
     parser.add_argument("--data", default=str(ROOT / "build-bench/src/Data"))
+    parser.add_argument("--host", default=str(ROOT / "build/test/tests/host/sunstones-host"),
+                        help="the test host (a build with SUNSTONES_BUILD_TESTS=ON), which writes the save of the "
+                             "level with special items; without it that state is left out")
+    parser.add_argument("--states", default="",
+                        help="comma-separated runs of states to measure beside the floor: logo, menu, level, "
+                             "blockers, specials (all when empty)")
     parser.add_argument("--runs", type=int, default=7, help="alternating start-up runs of the floor and the game")
     parser.add_argument("--seconds", type=float, default=10.0, help="CPU sampling time of each state")
     parser.add_argument("--settle", type=float, default=2.0, help="seconds between entering a state and sampling it")
@@ -339,16 +387,24 @@ def main():
                         lambda session: (session.toggle_full_screen(), session.toggle_full_screen()))]
         blocker_steps = [("blocker level, tip up", cSession.first_level),
                          ("blocker level, tips closed", close_tips)]
-        runs = [("floor", floor, "first frame", [("floor", None)]),
-                ("logo", [game[0], "-data", str(logo)], "first logo frame", [("logo", None)]),
-                ("menu", [game[0], "-data", str(menu)], "first frame", [("menu", lambda session: session.wait_for("New profile asked"))]),
-                ("level", [game[0], "-data", str(menu)], "first frame", level_steps),
-                ("blockers", [game[0], "-data", str(blockers)], "first frame", blocker_steps)]
+        runs = [("floor", floor, "first frame", [("floor", None)], None),
+                ("logo", [game[0], "-data", str(logo)], "first logo frame", [("logo", None)], None),
+                ("menu", [game[0], "-data", str(menu)], "first frame", [("menu", lambda session: session.wait_for("New profile asked"))], None),
+                ("level", [game[0], "-data", str(menu)], "first frame", level_steps, None),
+                ("blockers", [game[0], "-data", str(blockers)], "first frame", blocker_steps, None)]
+        wanted = {name for name in args.states.split(",") if name}
+        if (not wanted or "specials" in wanted) and os.path.exists(args.host):
+            fixture = specials_fixture(os.path.abspath(args.host), menu, work / "specials")
+            runs.append(("specials", [game[0], "-data", str(menu)], "first frame",
+                         [("level with special items, resumed", resume_level)], fixture))
+        elif not wanted or "specials" in wanted:
+            print(f"  (no test host at {args.host}: the level with special items is left out)")
+        runs = [run for run in runs if not wanted or run[0] == "floor" or run[0] in wanted]
         for run in range(args.idle_runs):
-            for name, command, last, steps in runs:
+            for name, command, last, steps, xdg in runs:
                 with tempfile.TemporaryDirectory() as run_folder:
                     for state, cpu, hwm, groups in measure_states(command, pathlib.Path(run_folder), last, steps,
-                                                                  args.settle, args.seconds):
+                                                                  args.settle, args.seconds, xdg):
                         states.setdefault(state, []).append((cpu, hwm, groups))
     floor_hwm = statistics.median(r[1] for r in states["floor"]) / 1024
     floor_cpu = statistics.median(r[0] for r in states["floor"])
@@ -363,12 +419,13 @@ def main():
     for name, runs_of in states.items():
         print(f"  {name:40} " + " ".join(f"{statistics.median(r[2][group] for r in runs_of) / 1024:12.1f}"
                                          for group in MEMORY_GROUPS))
-    menu_cpu = statistics.median(r[0] for r in states["menu"])
-    menu_hwm = statistics.median(r[1] for r in states["menu"]) / 1024
-    aims.append(f"menu idle CPU within {IDLE_CPU_AIM} points of the floor: {menu_cpu - floor_cpu:+.1f} points "
-                f"({'met' if menu_cpu - floor_cpu <= IDLE_CPU_AIM else 'not met'})")
-    aims.append(f"menu peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {menu_hwm - floor_hwm:+.1f} MiB "
-                f"({'met' if menu_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
+    if "menu" in states:
+        menu_cpu = statistics.median(r[0] for r in states["menu"])
+        menu_hwm = statistics.median(r[1] for r in states["menu"]) / 1024
+        aims.append(f"menu idle CPU within {IDLE_CPU_AIM} points of the floor: {menu_cpu - floor_cpu:+.1f} points "
+                    f"({'met' if menu_cpu - floor_cpu <= IDLE_CPU_AIM else 'not met'})")
+        aims.append(f"menu peak memory within the floor + {IDLE_MEMORY_AIM} MiB: {menu_hwm - floor_hwm:+.1f} MiB "
+                    f"({'met' if menu_hwm - floor_hwm <= IDLE_MEMORY_AIM else 'not met'})")
     for name, runs_of in states.items():
         if name in ("floor", "logo", "menu"):
             continue

@@ -41,10 +41,13 @@ tBox join(const tBox& _a, const tBox& _b)
 }
 
 /// The boxes a frame's changes are gathered in, each one pass of the scene under a scissor rectangle.
-/// A pass costs about as much as filling PASS_COST pixels (the scene is walked and every draw set up
-/// again), so two boxes are joined when the join covers no more than that beyond the two: nearby
-/// changes share a box, distant ones (a bar at one side, an item at the other) keep their own. Changes
-/// wholly outside the back buffer take no box.
+/// A pass costs about as much as filling PASS_COST pixels (the scene is walked and the draws that meet
+/// the box set up again), so two boxes are joined when the join covers no more than that beyond the two:
+/// touching changes share a box, others (a bar at one side, an item at the other, the pointers round an
+/// item) keep their own. A pixel of a box is filled through every layer under it (background, board,
+/// items, blockers), which a software renderer feels far more than another pass: a thousandth of the back
+/// buffer (768 pixels at 1024 x 768) measured cheapest, where a thirty-second joined a level's glints and
+/// pointers into boxes of ten times their area. Changes wholly outside the back buffer take no box.
 template <UInt MOST_BOXES> struct sChangedBoxes
 {
     std::array<tBox, MOST_BOXES> boxes{};
@@ -54,7 +57,7 @@ template <UInt MOST_BOXES> struct sChangedBoxes
     Float pass_cost{}; // in pixels
 
     sChangedBoxes(Float _width, Float _height)
-        : bounds{-1.0f, -1.0f, _width + 1.0f, _height + 1.0f}, pass_cost(_width * _height / 32.0f)
+        : bounds{-1.0f, -1.0f, _width + 1.0f, _height + 1.0f}, pass_cost(_width * _height / 1024.0f)
     {
     }
 

@@ -34,6 +34,7 @@
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/Game/Board/LevelPlay.h"
+#include "src/Tutorial/Tutorials.h"
 #include "tests/host/PrizesBoard.h"
 #include "tests/host/SampleScreen.h"
 #include "tests/host/SpecialsShow.h"
@@ -321,9 +322,45 @@ void scoreTheAim(void*)
     Engine::addSleepingTask(4.0f, &takeScreenshot, const_cast<std::string*>(&s_finishShot));
 }
 
+/// Raises six items spread over the settled board, each keeping its colour, prize and blocker, to an upgrade
+/// level (1 and 2 in turn; startLevel gave the player every upgrade, as if bought): special items at rest,
+/// which no match takes since the board already settled with those colours. Then every tip is learned and
+/// "Level specials set" logged with each cell as (col,row):colour level.
+Engine::Bool raiseSpecials()
+{
+    cBoard* board = cBoard::getInstance();
+    if (!board || !board->isPlaying() || board->isBusy() || cBoard::sItems.size() != board->getCellsCount())
+        return false;
+    for (const cItem* item : cBoard::sItems)
+        if (!item->isIdle())
+            return false;
+    const std::pair<Engine::UInt, Engine::UInt> cells[] = {{1, 1}, {4, 2}, {7, 1}, {2, 5}, {6, 5}, {4, 7}};
+    std::string logged;
+    Engine::UInt level = 1;
+    for (const auto& [col, row] : cells)
+    {
+        cBasicCell* cell = board->getCell(col, row);
+        auto* item = cell ? dynamic_cast<cItem*>(cell->getItem()) : nullptr;
+        if (!item)
+            continue;
+        const cBasicItem::eItemColor colour = item->getColor();
+        item->replaceBy(colour, cBasicItem::eItemLevel(level), item->getPrize(), item->getBlock());
+        logged += " (" + std::to_string(col) + "," + std::to_string(row) + "):" + std::to_string(colour) +
+                  std::to_string(level);
+        level = 3 - level;
+    }
+    // Every tip learned: none comes up over the items when the level is resumed.
+    if (cTutorials* tips = cTutorials::getInstance())
+        for (Engine::UInt tip = 0; tip < TIPS_COUNT; ++tip)
+            tips->complete(eTip(tip));
+    Engine::logToSyslog("Level specials set" + logged);
+    return true;
+}
+
 /// Watches the level once a frame: waits for its board to play, then takes "level.jpg" and goes on as the
 /// mode asks; in mode "save" it saves the player (and so the running level) every frame from then on, as
-/// focus changes would.
+/// focus changes would; in mode "specials" it raises special items on the board once it has settled, for
+/// the save that SIGTERM writes.
 class cLevelWatcher : public Engine::cView
 {
 public:
@@ -338,6 +375,8 @@ public:
         {
             if (s_levelMode == "save" && cPlayer::getInstance())
                 cPlayer::save();
+            if (s_levelMode == "specials" && !m_raised)
+                m_raised = raiseSpecials();
             return;
         }
         const cBoard* board = cBoard::getInstance();
@@ -352,14 +391,21 @@ public:
 
 private:
     bool m_playing = false;
+    bool m_raised = false;
 };
 cLevelWatcher* s_levelWatcher = nullptr;
 
 /// Enters the level screen for the profile list's player (or the default one), as Play does.
 void startLevel(void*)
 {
-    if (!cPlayer::getInstance())
-        new cPlayer(Engine::WString()); // the game's shut-down deletes it
+    cPlayer* player = cPlayer::getInstance();
+    if (!player)
+        player = new cPlayer(Engine::WString()); // the game's shut-down deletes it
+    // The board makes its special items' prototypes for the upgrades the player has when it is built.
+    if (s_levelMode == "specials")
+        for (Engine::UInt color = 0; color < cBoard::COLOURS; ++color)
+            for (Engine::UInt level = 1; level < cBoard::LEVELS; ++level)
+                player->setItemAvailable(color, level, true);
     cApplication::getInstance()->startModule(cGameModule::getInstance());
     s_levelWatcher = new cLevelWatcher();
 }

@@ -26,7 +26,10 @@
 /// player, or the default one; a saved level resumes), logs "Level plays" once its board plays and takes
 /// "level.jpg" three seconds later. Mode "finish": then the level's aim is scored, the finish panel's count
 /// skipped as Escape does 2.5 s later, and "finish.jpg" taken four seconds after the score; mode "save":
-/// from then on the player is saved every frame.
+/// from then on the player is saved every frame; mode "specials": the player is given every upgrade and
+/// every tip learned, and once the board has settled six of its items are raised to special items of their
+/// colours and "Level specials set" is logged, so that SIGTERM leaves a level save with special items at
+/// rest (the bench's fixture for that state of play).
 /// SUNSTONES_TEST_SPECIALS=1 plays a bomb, a drag-line item and an electric snake on the sample board
 /// (tests/host/SpecialsShow.h).
 /// SUNSTONES_TEST_PRIZES=1: see tests/host/PrizesBoard.h.

@@ -376,6 +376,13 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
           "SetScissorRect(198, 248, 206, 256)", "SetScissorRect(598, 148, 606, 156)",
           "SetScissorRect(298, 58, 306, 66)", "SetScissorRect(NULL)"},
          {752, 12}},
+        // Four pointers shown round an item, apart by more than their size: a pass each, where one box over
+        // them all would fill the item under it through every layer.
+        {"four pointers round an item",
+         {{10, 10, 20}, {500, 400, 20}, {300, 260, 10}, {260, 300, 10}, {340, 300, 10}, {300, 340, 10}},
+         {"SetScissorRect(298, 258, 311, 271)", "SetScissorRect(258, 298, 271, 311)",
+          "SetScissorRect(338, 298, 351, 311)", "SetScissorRect(298, 338, 311, 351)", "SetScissorRect(NULL)"},
+         {302, 262}},
         {"most of the screen", {{10, 10, 20}, {0, 0, 700}}, {}},
     };
     for (const sCase& c : cases)
@@ -434,8 +441,9 @@ TEST_F(cGraphicsFixture, APassOverPartOfTheWindowDrawsOnlyTheQuadsAndChunksThatM
     const std::vector<sSquare> first = {{10, 10, 0}, {100, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}};
     const std::vector<sCase> cases = {
         {"the second quad", {{10, 10, 0}, {102, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}}, {{4, 4, 6, 2}}},
-        // Both in one box: the run of them in one draw.
-        {"the first two", {{12, 10, 0}, {102, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}}, {{0, 8, 0, 4}}},
+        // Side by side now, in one box: the run of them in one draw (the second's old place, far off, is a
+        // pass of its own that meets no quad).
+        {"the first two", {{12, 10, 0}, {32, 10, 0}, {500, 400, 0}, {560, 400, LINEAR}}, {{0, 8, 0, 4}}},
         // The first and the third in passes of their own; the other chunk touches neither.
         {"the first and the third",
          {{12, 10, 0}, {100, 10, 0}, {500, 403, 0}, {560, 400, LINEAR}},

@@ -14,6 +14,7 @@
 #include <array>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Platform
@@ -286,6 +287,7 @@ private:
     Bool m_fullscreen = false;
     Bool m_need_reset = false;
     Bool m_present_pending = false;
+    std::optional<Platform::RECT> m_present_part; // what the pending frame changed; none: all of it
     Bool m_in_frame = false;
     Bool m_particles_stale = false;
     Bool m_wireframe = false;

@@ -271,7 +271,8 @@ Bool cGraphics::presentPendingFrame()
 {
     if (!m_present_pending)
         return true;
-    const Platform::HRESULT presented = m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    const Platform::RECT* part = m_present_part ? &*m_present_part : nullptr;
+    const Platform::HRESULT presented = m_device->Present(part, part, nullptr, nullptr);
     if (presented == Platform::D3DERR_DEVICELOST)
     {
         if (m_device->TestCooperativeLevel() == Platform::D3DERR_DEVICENOTRESET)
@@ -296,6 +297,7 @@ Bool cGraphics::presentPendingFrame()
         }
     }
     m_present_pending = false;
+    m_present_part.reset();
     return true;
 }
 
@@ -417,6 +419,21 @@ void cGraphics::drawFrame(const WString& _text, const sDamage* _part)
     m_particles_stale = false;
     m_triangles = 0;
     m_shown_text = std::move(text);
+    // The window is shown only what changed: the rectangle round this frame's boxes, joined with that of a
+    // frame drawn but not yet shown (a whole one stays whole).
+    const auto join = [](const Platform::RECT& _a, const Platform::RECT& _b) {
+        return Platform::RECT{std::min(_a.left, _b.left), std::min(_a.top, _b.top), std::max(_a.right, _b.right),
+                              std::max(_a.bottom, _b.bottom)};
+    };
+    if (!limited)
+        m_present_part.reset();
+    else if (!m_present_pending || m_present_part)
+    {
+        Platform::RECT around = m_present_pending ? *m_present_part : _part->rects[0];
+        for (UInt box = 0; box < _part->rect_count; ++box)
+            around = join(around, _part->rects[box]);
+        m_present_part = around;
+    }
     m_present_pending = true;
     m_frame_skipped = false;
     m_last_drawn_ms = Platform::timeGetTime();

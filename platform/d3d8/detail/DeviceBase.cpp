@@ -100,9 +100,17 @@ HRESULT cDeviceBase::Reset(D3DPRESENT_PARAMETERS* _parameters)
 
 HRESULT cDeviceBase::Present(const RECT* _source, const RECT* _destination, HWND _override, const void* _dirty)
 {
-    if (_source != nullptr || _destination != nullptr || _override != nullptr || _dirty != nullptr)
+    // A part of the back buffer may be shown at its own place in the window, nothing else.
+    const bool same_place = _source == nullptr
+                                ? _destination == nullptr
+                                : _destination != nullptr && _source->left == _destination->left &&
+                                      _source->top == _destination->top && _source->right == _destination->right &&
+                                      _source->bottom == _destination->bottom;
+    if (!same_place || _override != nullptr || _dirty != nullptr)
         return D3DERR_INVALIDCALL;
-    return presentBackend();
+    if (_source != nullptr && (_source->left >= _source->right || _source->top >= _source->bottom))
+        return D3DERR_INVALIDCALL;
+    return presentBackend(_source);
 }
 
 HRESULT cDeviceBase::GetBackBuffer(UINT _index, D3DBACKBUFFER_TYPE _type, IDirect3DSurface8** _surface)

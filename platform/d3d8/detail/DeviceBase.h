@@ -124,7 +124,8 @@ protected:
                                                         D3DFORMAT _format, D3DPOOL _pool);
     virtual bool supportsVertexShaders() const { return true; }
     virtual HRESULT resetBackend(const D3DPRESENT_PARAMETERS& _parameters) = 0;
-    virtual HRESULT presentBackend() = 0;
+    /// _part: the back-buffer rectangle that changed since the last Present, or null for all of it.
+    virtual HRESULT presentBackend(const RECT* _part) = 0;
     virtual void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                               DWORD _stencil) = 0;
     virtual void drawBackend(const sDrawCall& _call) = 0;

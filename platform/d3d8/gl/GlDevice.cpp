@@ -119,10 +119,21 @@ cGlDevice::cGlDevice(SDL_Window* _window, void* _context, const D3DPRESENT_PARAM
     GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 4));
     GL_CHECK(glDisableClientState(GL_INDEX_ARRAY));
     applyPresentation(parameters());
+    SDL_AddEventWatch(&cGlDevice::onEvent, this);
+}
+
+int cGlDevice::onEvent(void* _device, SDL_Event* _event)
+{
+    auto* device = static_cast<cGlDevice*>(_device);
+    if (_event->type == SDL_WINDOWEVENT && _event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+        _event->window.windowID == SDL_GetWindowID(device->m_window))
+        device->m_exposed = true;
+    return 0;
 }
 
 cGlDevice::~cGlDevice()
 {
+    SDL_DelEventWatch(&cGlDevice::onEvent, this);
     makeCurrent();
     keepBackBuffer(false, false);
     orphanResources(); // their OpenGL textures go while the context lives
@@ -290,7 +301,7 @@ HRESULT cGlDevice::resetBackend(const D3DPRESENT_PARAMETERS& _parameters)
     return D3D_OK;
 }
 
-HRESULT cGlDevice::presentBackend()
+HRESULT cGlDevice::presentBackend(const RECT* _part)
 {
     makeCurrent();
     if (m_glx_copy.isStarted())
@@ -304,11 +315,25 @@ HRESULT cGlDevice::presentBackend()
         SDL_GL_GetDrawableSize(m_window, &width, &height);
         const bool same = width == m_drawable_width && height == m_drawable_height && width == m_presented_width &&
                           height == m_presented_height;
-        if (same)
+        // Only the frame's changed part is copied: the rest of the window already shows it. Parts of the
+        // window uncovered since (another window moved off it) are repaired by a whole copy of the kept frame.
+        if (same && _part != nullptr && !m_exposed)
+        {
+            int box[4];
+            toDrawable(*_part, box);
+            const int left = std::clamp(box[0], 0, width);
+            const int bottom = std::clamp(box[1], 0, height);
+            const int right = std::clamp(box[0] + box[2], left, width);
+            const int top = std::clamp(box[1] + box[3], bottom, height);
+            if (right > left && top > bottom)
+                m_glx_copy.copy(left, bottom, right - left, top - bottom);
+        }
+        else if (same)
             m_glx_copy.copy(0, 0, width, height);
         else
             SDL_GL_SwapWindow(m_window);
         m_back_buffer_kept = same;
+        m_exposed = false;
         m_presented_width = m_drawable_width;
         m_presented_height = m_drawable_height;
         return D3D_OK;

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Platform::gl
 {
@@ -39,7 +40,7 @@ private:
     std::unique_ptr<detail::cMemoryTexture> makeTexture(UINT _width, UINT _height, UINT _levels, DWORD _usage,
                                                         D3DFORMAT _format, D3DPOOL _pool) override;
     HRESULT resetBackend(const D3DPRESENT_PARAMETERS& _parameters) override;
-    HRESULT presentBackend() override;
+    HRESULT presentBackend(const RECT* _part) override;
     void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                       DWORD _stencil) override;
     void drawBackend(const detail::sDrawCall& _call) override;
@@ -70,6 +71,9 @@ private:
     std::optional<RECT> m_scissor;
     cGlxCopy m_glx_copy; // shows a kept back buffer on a GLX window
     bool m_back_buffer_kept = false; // the last Present copied: the window's back buffer holds that frame
+    bool m_exposed = false;          // part of the window was uncovered since the last Present
+    /// An SDL event watch: notes the window's expose events.
+    static int onEvent(void* _device, SDL_Event* _event);
     int m_presented_width = 0;       // the drawable's size at the last Present
     int m_presented_height = 0;
     std::vector<std::uint8_t> m_colours;  // vertex colours turned from B, G, R, A into R, G, B, A

@@ -129,11 +129,12 @@ HRESULT cRecordingDevice::resetBackend(const D3DPRESENT_PARAMETERS&)
     return D3D_OK;
 }
 
-HRESULT cRecordingDevice::presentBackend()
+HRESULT cRecordingDevice::presentBackend(const RECT* _part)
 {
     if (m_loss != eLoss::None)
         return D3DERR_DEVICELOST;
     ++m_presents;
+    m_presented_part = _part ? std::optional<RECT>(*_part) : std::nullopt;
     return D3D_OK;
 }
 

@@ -77,6 +77,8 @@ public:
     std::size_t countCalls(std::string_view _prefix) const;
     const std::vector<sRecordedDraw>& draws() const { return m_draws; }
     UINT presentCount() const { return m_presents; }
+    /// The part the last Present showed, or none when it showed the whole back buffer.
+    const std::optional<RECT>& presentedPart() const { return m_presented_part; }
     UINT resetCount() const { return m_resets; }
     /// Forgets the calls and draws kept so far.
     void clearRecord();
@@ -146,7 +148,7 @@ private:
 
     HRESULT admitCreation(D3DRESOURCETYPE _type, D3DPOOL _pool) override;
     HRESULT resetBackend(const D3DPRESENT_PARAMETERS& _parameters) override;
-    HRESULT presentBackend() override;
+    HRESULT presentBackend(const RECT* _part) override;
     void clearBackend(DWORD _count, const D3DRECT* _rects, DWORD _flags, D3DCOLOR _color, float _z,
                       DWORD _stencil) override;
     void drawBackend(const detail::sDrawCall& _call) override;
@@ -176,6 +178,7 @@ private:
     std::vector<sRecordedDraw> m_draws;
     std::string m_pending_draw; // the text of the draw call being checked
     UINT m_presents = 0;
+    std::optional<RECT> m_presented_part;
     UINT m_resets = 0;
     UINT m_created = 0;
     std::unordered_map<const detail::cDeviceResource*, std::string> m_names; // of live objects

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <optional>
+#include <tuple>
 #include <sstream>
 #include <utility>
 #include <fstream>
@@ -405,6 +408,26 @@ TEST_F(cGraphicsFixture, AFrameThatChangesAFewQuadsRedrawsOnlyTheBoxesAroundThem
         EXPECT_EQ(at(300, 300), c.scissors.empty() ? 0 : 0x7F);
         frame(quads(c.next));
         EXPECT_TRUE(m_graphics->isFrameSkipped()) << "the same frame again draws nothing";
+        // The next frame's start shows the window the rectangle round the boxes alone; a whole frame all
+        // of it.
+        std::optional<RECT> around;
+        for (std::size_t box = 0; box + 1 < c.scissors.size(); ++box)
+        {
+            RECT r{};
+            ASSERT_EQ(std::sscanf(c.scissors[box].c_str(), "SetScissorRect(%d, %d, %d, %d)", &r.left, &r.top,
+                                  &r.right, &r.bottom),
+                      4);
+            around = around ? RECT{std::min(around->left, r.left), std::min(around->top, r.top),
+                                   std::max(around->right, r.right), std::max(around->bottom, r.bottom)}
+                            : r;
+        }
+        const std::optional<RECT>& shownPart = device().presentedPart();
+        ASSERT_EQ(shownPart.has_value(), around.has_value());
+        if (around)
+        {
+            EXPECT_EQ(std::tie(shownPart->left, shownPart->top, shownPart->right, shownPart->bottom),
+                      std::tie(around->left, around->top, around->right, around->bottom));
+        }
         TearDown();
         SetUp();
     }

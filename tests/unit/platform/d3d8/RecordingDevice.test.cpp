@@ -184,6 +184,40 @@ TEST_F(RecordingDevice, StartsFromDirect3DDefaultsAndKeepsWhatIsSet)
     EXPECT_EQ(recording()->countCalls("SetRenderState("), 2u);
 }
 
+TEST_F(RecordingDevice, PresentShowsAPartOfTheBackBufferAtItsOwnPlaceOnly)
+{
+    const RECT part{2, 3, 10, 12};
+    const RECT elsewhere{4, 3, 12, 12};
+    const RECT empty{5, 5, 5, 9};
+    struct sCase
+    {
+        const char* what;
+        const RECT* source;
+        const RECT* destination;
+        HRESULT result;
+    };
+    const sCase cases[] = {
+        {"all of it", nullptr, nullptr, D3D_OK},
+        {"a part at its place", &part, &part, D3D_OK},
+        {"a part moved", &part, &elsewhere, D3DERR_INVALIDCALL},
+        {"a part to the whole window", &part, nullptr, D3DERR_INVALIDCALL},
+        {"the whole back buffer to a part", nullptr, &part, D3DERR_INVALIDCALL},
+        {"an empty part", &empty, &empty, D3DERR_INVALIDCALL},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const UINT before = recording()->presentCount();
+        EXPECT_EQ(m_device->Present(c.source, c.destination, nullptr, nullptr), c.result);
+        EXPECT_EQ(recording()->presentCount(), before + (c.result == D3D_OK ? 1u : 0u));
+        if (c.result == D3D_OK)
+        {
+            EXPECT_EQ(recording()->presentedPart().has_value(), c.source != nullptr);
+        }
+    }
+    EXPECT_EQ(recording()->presentedPart()->right, 10);
+}
+
 TEST_F(RecordingDevice, LostDeviceWaitsThenResetsToDefaults)
 {
     ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, 0), D3D_OK);

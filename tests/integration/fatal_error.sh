@@ -29,28 +29,29 @@ for folder in "$relative" "$work/broken"; do
     ends_with_label
 done
 
+# failed_start NAME TEXT...: the copy of the data in NAME ends its start with code 1, an error.log naming each
+# TEXT, the report ending with the label, and no settings saved.
+failed_start() {
+    local name=$1 text
+    shift
+    rm -f error.log
+    export XDG_DATA_HOME=$work/xdg-$name # the failed starts before saved their settings on the way out
+    start_game -data "$work/$name" 2>stderr.txt
+    wait_for_exit "$game_pid" 120 1
+    for text in "$@"; do
+        grep -qiF "$text" error.log || fail "error.log does not name $text"
+    done
+    ends_with_label
+    [[ ! -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "a failed run saved the settings"
+}
+
 cp -r "$data" nostart
 rm -f nostart/Application.xml
-rm -f error.log
-export XDG_DATA_HOME=$work/xdg-nostart # the failed engine starts above saved their settings on the way out
-start_game -data "$work/nostart" 2>stderr.txt
-wait_for_exit "$game_pid" 120 1
-for text in 'application.xml' 'initializeAll' 'engine->process()'; do
-    grep -qF "$text" error.log || fail "error.log does not name $text"
-done
-ends_with_label
-[[ ! -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "a failed run saved the settings"
+failed_start nostart 'application.xml' 'initializeAll' 'engine->process()'
 
 # A broken file of a manager, read once the logo sequence is under way, ends the run the same way.
 cp -r "$data" brokenmanager
 rm -f brokenmanager/Balance.xml # a link to the source file, maybe: never written through
 echo '<Broken' >brokenmanager/Balance.xml
-rm -f error.log
-export XDG_DATA_HOME=$work/xdg-brokenmanager
-start_game -data "$work/brokenmanager" 2>stderr.txt
-wait_for_exit "$game_pid" 120 1
-for text in 'balance.xml' 'startManagers' 'engine->process()'; do
-    grep -qiF "$text" error.log || fail "error.log does not name $text"
-done
-ends_with_label
+failed_start brokenmanager 'balance.xml' 'startManagers' 'engine->process()'
 echo "PASS"

@@ -244,6 +244,17 @@ level() {
     finish_tour
 }
 
+# first_level_ended: a new player, Play, the intro skipped, the round-start tip closed, and the swap that
+# ends the level (one line of three is the whole aim on the parts' data): the player looks for it on the board
+# and swaps its two stones.
+first_level_ended() {
+    new_player
+    to_level
+    wait_for_line 'Tip Tip_ROUND_START shown' 120
+    close_tip Tip_ROUND_START
+    poll 120 level_won || fail "no swap ended the level"
+}
+
 won() {
     # A new player on data whose levels are won by one line and pay plenty of stars: the finish panel won, the
     # shop with its first tip and the panels of the elements the act brings.
@@ -252,12 +263,7 @@ won() {
     data_copy won
     sed -i 's/winScores="[^"]*"/winScores="1"/g' "$copy/Balance.xml"
     sed -i -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
-    new_player
-    to_level
-    wait_for_line 'Tip Tip_ROUND_START shown' 120
-    close_tip Tip_ROUND_START
-    # One line of three wins: the player looks for it on the board and swaps its two stones.
-    poll 120 level_won || fail "no swap won the level"
+    first_level_ended
     shot finish_won shown:cFinishLevelPanel
     click_button cHeartsButton
     wait_for_line 'Module "Modules/ShopModule.xml" running' 60
@@ -289,11 +295,7 @@ more() {
     sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e 's/needStars="[^"]*"/needStars="100000"/' \
         -e '0,/<Stage0 /s/\(<Stage0 [^>]*\)needStars="[^"]*"/\1needStars="1"/' \
         -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
-    new_player
-    to_level
-    wait_for_line 'Tip Tip_ROUND_START shown' 120
-    close_tip Tip_ROUND_START
-    poll 120 level_won || fail "no swap won the level"
+    first_level_ended
     to_shop
     # The first site's build button, its panel, and Yes (its label is the price).
     click 90 600
@@ -348,11 +350,7 @@ ending() {
     data_copy ending
     sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e '/<Times[0-9]/s/start="[^"]*"/start="0.5"/' \
         -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="5000"/g' "$copy/Balance.xml"
-    new_player
-    to_level
-    wait_for_line 'Tip Tip_ROUND_START shown' 120
-    close_tip Tip_ROUND_START
-    poll 120 level_won || fail "no swap ended the level"
+    first_level_ended
     shot finish_lost shown:cFinishLevelPanel
     # No sun on the panel: the level was lost.
     ! awk '$3 == "control" && $4 == "Engine::cPicture" && $5 ~ /^cFinishLevelPanel\// && $7 < 300 && $10 > 0.01' \

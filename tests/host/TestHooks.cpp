@@ -167,11 +167,54 @@ void animatePicture(const Engine::String& _texture)
 
 const std::string s_effectsShot = "effects.jpg";
 
+/// Takes "effects.jpg" once a quarter of a second of frame time has passed and the flare's sweep rests at
+/// full alpha, in the frame after that state was drawn. A slow machine makes few frames of up to a tenth of a
+/// second each, and a sweep starts a frame or two after its flare, so the time alone would not do.
+class cEffectsWatcher : public Engine::cView
+{
+public:
+    // Under the effects' root, which takes it down with them.
+    cEffectsWatcher(Engine::cView* _parent, cMaskedFlareEffect* _flare) : Engine::cView(_parent), m_flare(_flare)
+    {
+        show();
+        enable();
+    }
+    void process() override
+    {
+        if (m_shot)
+            return;
+        if (m_drawn)
+        {
+            m_shot = true;
+            takeScreenshot(const_cast<std::string*>(&s_effectsShot));
+            return;
+        }
+        m_age += Engine::cTimer::getInstance()->getFrameTime();
+        m_drawn = m_age >= 0.25f && Engine::cView::isValid(m_flare) && flareRests();
+    }
+
+private:
+    bool flareRests() const
+    {
+        for (Engine::cView* child : m_flare->getChildren())
+            if (auto* sweep = dynamic_cast<cMaskedFlareEffect::tFlare*>(child);
+                sweep && sweep != m_flare->getFlare() && sweep->isVisible() && sweep->getAlpha() >= 1.0f &&
+                !sweep->isRealphaing())
+                return true;
+        return false;
+    }
+
+    cMaskedFlareEffect* m_flare;
+    Engine::Float m_age = 0.0f;
+    bool m_drawn = false;
+    bool m_shot = false;
+};
+
 /// The game's effects from the sample prototypes, each in its own part of the screen: a match burst at
 /// (200, 200), a beam from (450, 200) to (750, 200) that stays out, the fly text "777" at (200, 550) and a
 /// flare that fades in over a picture centred at (800, 550) within a tenth of a second and rests there.
-/// "effects.jpg" is taken a quarter of a second later. Called from a sleeping task: the effects manager comes
-/// with the game's start.
+/// "effects.jpg" is taken a quarter of a second of frame time later, once the flare rests (cEffectsWatcher).
+/// Called from a sleeping task: the effects manager comes with the game's start.
 void placeEffects(void*)
 {
     cEffectsManager* effects = cEffectsManager::getInstance();
@@ -199,7 +242,7 @@ void placeEffects(void*)
     flare->loadXML(&element);
     flare->show();
     flare->enable();
-    Engine::addSleepingTask(0.25f, &takeScreenshot, const_cast<std::string*>(&s_effectsShot));
+    new cEffectsWatcher(effects->getRoot(), flare);
     Engine::logToSyslog("Effects placed");
 }
 

@@ -22,6 +22,10 @@ export XDG_DATA_HOME=$work/xdg
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp:print_suppressions=0
 export SUNSTONES_NO_DIALOG=1
+# Mesa's software renderer starts a rasterizer thread per core in every game; CTest runs as many tests as the
+# machine has cores, so each game keeps to one, and the games side by side never ask for more cores than there
+# are (a frame then waits on threads that have none, and the run slows many times over).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 cd "$work"
 
 # The single-instance name comes from the executable's file name. A name of this run's own keeps every
@@ -196,6 +200,18 @@ without_game_screens() {
     fi
     sed -i 's/NeedPreload="1"/NeedPreload="0"/' "$work/quiet/Modules/"*.xml
     ln -sfn "$work/quiet" "$work/bin/Data"
+}
+
+# only_tips FOLDER TIP...: in the data folder FOLDER every tip but these counts as learned from the start. The
+# game brings up its next tip a few seconds after the last one closed, so on a slow run another tip (a cage's,
+# a combo's, the progress bar's) would come up while a step waits for the screen it needs, and take the key or
+# the click meant for that screen; a run keeps only the tips it waits for and answers.
+only_tips() {
+    local folder=$1 keep
+    shift
+    keep=$(printf '%s|' "$@")
+    sed -i -E "/<(${keep%|})[ \/>]/! { /<Tip_[A-Za-z0-9_]+ / { / Off=\"/! s|/>| Off=\"1\"/>| } }" \
+        "$folder/Tutorial/Tutorial.xml"
 }
 
 # long_comic_scenes: after without_game_screens, the comics' scenes in the copy last five minutes, so that

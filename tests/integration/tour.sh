@@ -215,6 +215,7 @@ level() {
     # The intro comic on a new player's first Play, the exit question over it, a level's first seconds, its
     # round-start tip, play, the buy-steps offer, the pause menu and the possible-move tip.
     data_copy tour
+    only_tips "$copy" Tip_ROUND_START Tip_POSSIBLE_MOVE
     new_player
     settled gone:cNewProfile
     click 512 260
@@ -261,6 +262,7 @@ won() {
     rm -rf "$XDG_DATA_HOME"
     : > syslog.log
     data_copy won
+    only_tips "$copy" Tip_ROUND_START Tip_SHOP_FIRST_ENTER
     sed -i 's/winScores="[^"]*"/winScores="1"/g' "$copy/Balance.xml"
     sed -i -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
     first_level_ended
@@ -292,6 +294,8 @@ more() {
     # tip of a click on a pyramid; then a level of the second stage, which has a crystal, with its arrow tips at
     # the progress bar and at the time bar, and the question on leaving it for the shop.
     data_copy more
+    only_tips "$copy" Tip_ROUND_START Tip_SHOP_FIRST_ENTER Tip_UPGRADE_LOCKED Tip_CLICK_PYRAMID Tip_PROGRESS_BAR \
+        Tip_TIME_BAR
     sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e 's/needStars="[^"]*"/needStars="100000"/' \
         -e '0,/<Stage0 /s/\(<Stage0 [^>]*\)needStars="[^"]*"/\1needStars="1"/' \
         -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
@@ -348,6 +352,7 @@ ending() {
     # takes its budget below nothing and the level is lost, and that pays stars enough for every act at once:
     # the finish panel of a lost level, and the ending comic once the monuments and the calendar stand.
     data_copy ending
+    only_tips "$copy" Tip_ROUND_START Tip_SHOP_FIRST_ENTER
     sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e '/<Times[0-9]/s/start="[^"]*"/start="0.5"/' \
         -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="5000"/g' "$copy/Balance.xml"
     first_level_ended

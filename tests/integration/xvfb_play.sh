@@ -7,6 +7,7 @@
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 long_comic_scenes
+only_tips "$work/quiet" Tip_ROUND_START
 # The levels ask for a hundred thousand points in this copy: a few lucky drags could otherwise set off a
 # cascade that wins the first level, and a won level leaves no save to continue.
 sed -i 's/winScores="[^"]*"/winScores="100000"/' "$work/quiet/Balance.xml"

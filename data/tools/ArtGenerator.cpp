@@ -1,5 +1,6 @@
 // Makes the sample data's art: an atlas of simple shapes (its PNG and its XML document), a plain PNG image,
-// a JPEG gradient, the sample screen's pictures and the board items' page. Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
+// a JPEG gradient, the sample screen's pictures, the board items' page and the upgrade scroll's schemes.
+// Usage: sunstones-art OUTPUT_FOLDER (the folder "art" of the data folder).
 #include "data/tools/ImageWriters.h"
 
 #include <algorithm>
@@ -251,6 +252,9 @@ void heart(sImage& _image, int _left, int _top, int _size, std::uint32_t _colour
               });
 }
 
+/// The board cell's fill and rim (the frame of ui.atlas), which the upgrade scroll's schemes take up too.
+constexpr std::uint32_t CELL_FILL = 0x2C3A5CFFu, CELL_RIM = 0xC8B070FFu;
+
 /// The art of the sample screen (data/UI/Sample.xml): an atlas of a tick, a bar and a nine-slice panel with a
 /// 12-pixel rim, with the hearts of the play button and the nine-slice frame of the profile screen; a strip of
 /// the four button states (normal, hover, pressed, disabled), a strip of the switch's two states and the
@@ -265,7 +269,7 @@ void writeUiArt(const std::filesystem::path& _folder)
     atlas.frame("bar", 2, 58, 64, 16);
     heart(page, 38, 2, 32, 0xE2384DFFu);
     atlas.frame("heart", 38, 2, 32, 32);
-    box(page, 2, 38, 16, 16, 6, 0x2C3A5CFFu, 0xC8B070FFu);
+    box(page, 2, 38, 16, 16, 6, CELL_FILL, CELL_RIM);
     atlas.frame("frame", 2, 38, 16, 16);
     box(page, 74, 2, 48, 48, 12, 0xC89B5AFFu, 0x7A5230FFu);
     atlas.frame("panel", 74, 2, 48, 48);
@@ -332,23 +336,31 @@ void writeEffectArt(const std::filesystem::path& _folder)
               });
     writePng(key, _folder / "key.png");
 }
-/// An item's ball in the cell at (_left, _top): a disc of its colour; level 1 adds a pale ring, level 2 a
-/// second one. _band >= 0 draws the lighter band of a rolling ball at that offset; _eyes >= 0 draws the
-/// eyes opened that far (0 shut, 1 open).
-void itemBall(sImage& _image, int _left, int _top, std::uint32_t _colour, int _level, float _band, float _eyes)
+/// The board items' colours, one per element: fire, leaf, water, sun, spirit, amber.
+constexpr std::uint32_t ITEM_COLOURS[] = {0xE04848FFu, 0x48C060FFu, 0x4878E0FFu, 0xE8C840FFu, 0xA058D0FFu, 0xF08830FFu};
+
+/// An item's ball in the cell at (_left, _top) of _size pixels (drawn for 48, scaled to the cell): a disc of its
+/// colour; level 1 adds a pale ring, level 2 a second one. _band >= 0 draws the lighter band of a rolling ball
+/// at that offset; _eyes >= 0 draws the eyes opened that far (0 shut, 1 open).
+void itemBall(sImage& _image, int _left, int _top, int _size, std::uint32_t _colour, int _level, float _band,
+              float _eyes)
 {
-    const int size = 48;
+    const float scale = float(_size) / 48.0f;
+    // Lays _colour where _inside holds, _inside taking the point in the 48-pixel cell's units.
+    const auto shape = [&](std::uint32_t _shapeColour, const auto& _inside)
+    {
+        fillShape(_image, _left, _top, _size, _size, _shapeColour,
+                  [&](float _x, float _y) { return _inside(_x / scale, _y / scale); });
+    };
     const auto centre = [](float _x, float _y) { return std::hypot(_x - 24.0f, _y - 24.0f); };
-    disc(_image, _left, _top, size, 21.0f, _colour);
+    disc(_image, _left, _top, _size, 21.0f * scale, _colour);
     if (_level >= 1)
-        fillShape(_image, _left, _top, size, size, 0xFFF4D8FFu,
-                  [&](float _x, float _y) { return centre(_x, _y) >= 16.5f && centre(_x, _y) <= 19.5f; });
+        shape(0xFFF4D8FFu, [&](float _x, float _y) { return centre(_x, _y) >= 16.5f && centre(_x, _y) <= 19.5f; });
     if (_level >= 2)
-        fillShape(_image, _left, _top, size, size, 0xFFF4D8FFu,
-                  [&](float _x, float _y) { return centre(_x, _y) >= 11.5f && centre(_x, _y) <= 14.0f; });
+        shape(0xFFF4D8FFu, [&](float _x, float _y) { return centre(_x, _y) >= 11.5f && centre(_x, _y) <= 14.0f; });
     if (_band >= 0.0f)
-        fillShape(_image, _left, _top, size, size, 0xFFFFFF90u,
-                  [&](float _x, float _y) { return std::fabs(_x - _band) < 3.0f && centre(_x, _y) <= 20.5f; });
+        shape(0xFFFFFF90u,
+              [&](float _x, float _y) { return std::fabs(_x - _band) < 3.0f && centre(_x, _y) <= 20.5f; });
     if (_eyes < 0.0f)
         return;
     const float height = 1.0f + 4.0f * _eyes;
@@ -359,13 +371,11 @@ void itemBall(sImage& _image, int _left, int _top, std::uint32_t _colour, int _l
             const float dx = (_x - ex) / 5.0f, dy = (_y - 20.0f) / height;
             return dx * dx + dy * dy <= 1.0f;
         };
-        fillShape(_image, _left, _top, size, size, _eyes > 0.0f ? 0xFFFFFFFFu : 0x301010FFu, eye);
+        shape(_eyes > 0.0f ? 0xFFFFFFFFu : 0x301010FFu, eye);
         if (_eyes > 0.3f)
-            fillShape(_image, _left, _top, size, size, 0x101010FFu,
-                      [&](float _x, float _y)
-                      {
-                          return eye(_x, _y) && std::fabs(_x - ex) < 2.25f && std::fabs(_y - 20.0f) < height * 0.5f;
-                      });
+            shape(0x101010FFu,
+                  [&](float _x, float _y)
+                  { return eye(_x, _y) && std::fabs(_x - ex) < 2.25f && std::fabs(_y - 20.0f) < height * 0.5f; });
     }
 }
 
@@ -378,7 +388,6 @@ void writeItemArt(const std::filesystem::path& _folder)
     constexpr int CELL = 48, STRIDE = CELL + 2 * cAtlasPage::GUTTER;
     const auto left = [](int _column) { return cAtlasPage::GUTTER + _column * STRIDE; };
     const auto top = [](int _row) { return cAtlasPage::GUTTER + _row * STRIDE; };
-    const std::uint32_t colours[] = {0xE04848FFu, 0x48C060FFu, 0x4878E0FFu, 0xE8C840FFu, 0xA058D0FFu, 0xF08830FFu};
     cAtlasPage atlas(10 * STRIDE, 18 * STRIDE);
     sImage& page = atlas.image();
     for (int colour = 0; colour < 6; ++colour)
@@ -392,14 +401,14 @@ void writeItemArt(const std::filesystem::path& _folder)
             {
                 // Appended, not "#" + ...: GCC 12 at -O2 takes the literal's operator+ for an overlapping copy.
                 const std::string number = std::string("#").append(std::to_string(frame)).append(".png");
-                itemBall(page, left(frame), top(row), colours[colour], level, -1.0f, float(frame) / 3.0f);
+                itemBall(page, left(frame), top(row), CELL, ITEM_COLOURS[colour], level, -1.0f, float(frame) / 3.0f);
                 atlas.frame("item" + kind + number, left(frame), top(row), CELL, CELL);
                 // Frame 0 of the rolling strip is the ball's front, where it rests: the face with its eyes shut.
                 if (frame == 0)
-                    itemBall(page, left(4), top(row), colours[colour], level, -1.0f, 0.0f);
+                    itemBall(page, left(4), top(row), CELL, ITEM_COLOURS[colour], level, -1.0f, 0.0f);
                 else
-                    itemBall(page, left(4 + frame), top(row), colours[colour], level, 6.0f + 12.0f * float(frame),
-                             -1.0f);
+                    itemBall(page, left(4 + frame), top(row), CELL, ITEM_COLOURS[colour], level,
+                             6.0f + 12.0f * float(frame), -1.0f);
                 atlas.frame("roll" + kind + number, left(4 + frame), top(row), CELL, CELL);
             }
         }
@@ -437,7 +446,7 @@ void writeItemArt(const std::filesystem::path& _folder)
     for (int frame = 0; frame < 4; ++frame)
     {
         const int x = left(8 + frame % 2), y = top(5 + frame / 2);
-        itemBall(page, x, y, colours[4], 1, -1.0f, 1.0f);
+        itemBall(page, x, y, CELL, ITEM_COLOURS[4], 1, -1.0f, 1.0f);
         const float opening = 0.15f + 0.2f * float(frame);
         fillShape(page, x, y, CELL, CELL, 0x301010FFu,
                   [opening](float _x, float _y)
@@ -445,6 +454,32 @@ void writeItemArt(const std::filesystem::path& _folder)
         atlas.frame("eat41#" + std::to_string(frame) + ".png", x, y, CELL, CELL);
     }
     atlas.write(_folder, "items");
+}
+
+/// The upgrade scroll's schemes "schemeCL.png", one per colour C and level L: that item, eyes open, on a board
+/// cell with round corners, at the size the scroll shows them.
+void writeSchemeArt(const std::filesystem::path& _folder)
+{
+    constexpr int SIZE = 96, BALL = 84;
+    const auto cell = [](float _inset)
+    {
+        return [_inset](float _x, float _y)
+        {
+            const float corner = 16.0f - _inset;
+            const float dx = std::fmax(std::fabs(_x - SIZE / 2.0f) - (SIZE / 2.0f - 16.0f), 0.0f);
+            const float dy = std::fmax(std::fabs(_y - SIZE / 2.0f) - (SIZE / 2.0f - 16.0f), 0.0f);
+            return std::hypot(dx, dy) <= corner;
+        };
+    };
+    for (int colour = 0; colour < 6; ++colour)
+        for (int level = 0; level < 3; ++level)
+        {
+            sImage scheme(SIZE, SIZE);
+            fillShape(scheme, 0, 0, SIZE, SIZE, CELL_RIM, cell(1.0f));
+            fillShape(scheme, 0, 0, SIZE, SIZE, CELL_FILL, cell(5.0f));
+            itemBall(scheme, (SIZE - BALL) / 2, (SIZE - BALL) / 2, BALL, ITEM_COLOURS[colour], level, -1.0f, 1.0f);
+            writePng(scheme, _folder / ("scheme" + std::to_string(colour) + std::to_string(level) + ".png"));
+        }
 }
 } // namespace
 
@@ -463,6 +498,7 @@ int main(int _argc, char** _argv)
         writeUiArt(folder);
         writeEffectArt(folder);
         writeItemArt(folder);
+        writeSchemeArt(folder);
 
         // A yellow sun with an orange rim, alone in its image.
         sImage sun(64, 64);

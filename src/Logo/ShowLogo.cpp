@@ -17,12 +17,6 @@
 
 using namespace Engine;
 
-namespace
-{
-// Starts true and is never reset: the first input skips, the next one does not, and so on.
-Bool s_skipToggle = true;
-} // namespace
-
 void cLogoInfo::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
@@ -216,8 +210,8 @@ void cShowLogo::onAnyKey(cView* _self)
     cShowLogo* self = static_cast<cShowLogo*>(_self);
     if (!self->m_preload.empty() && !self->m_allowSkipPreload)
         return;
-    s_skipToggle = !s_skipToggle;
-    if (!s_skipToggle)
+    self->m_skipToggle = !self->m_skipToggle;
+    if (!self->m_skipToggle)
         self->switchLogo();
     TRACE_END("void cShowLogo::onAnyKey(cView* _self)")
 }

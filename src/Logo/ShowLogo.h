@@ -49,7 +49,7 @@ public:
     void switchLogo();
     /// Stops taking input, goes away at the end of the frame and starts the menu module.
     void exit();
-    /// Any key or mouse button: skips to the next logo on every other call.
+    /// Any key or mouse button: skips to the next logo on every other call of this sequence.
     static void onAnyKey(Engine::cView* _self);
 
     Engine::Int getCurrent() const { return m_current; }
@@ -67,6 +67,9 @@ private:
     Engine::Float m_time = 0.0f;
     std::list<Engine::String> m_preload;
     Engine::Bool m_allowSkipPreload = true;
+    // One stroke raises more than one call: the first input skips, the next one does not, and so on. A
+    // sequence starts its own count, so a second one in the same run skips on its first input too.
+    Engine::Bool m_skipToggle = true;
     // Each logo's layout until its picture is read: the first is read at once, the others once the first
     // shows (or when a skip reaches them), so that the sequence's first frame waits for one picture only.
     std::vector<Engine::iXML*> m_unread;

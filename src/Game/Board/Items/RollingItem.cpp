@@ -198,6 +198,14 @@ Bool cRollingItem::isFront() const
 void cRollingItem::restoreFront()
 {
     TRACE_BEGIN
+    // A restore time of 0 or less, read from an item file, would turn the ball at no speed and hold a
+    // swap with it for ever: the ball faces front at once, as the turn does when its time tends to 0.
+    if (!isFront() && m_restoreFrontTime <= 0.0f)
+    {
+        setAnimPosition(0.0f);
+        setAnimFrame(0);
+        m_frontRestored = true;
+    }
     if (!isFront())
     {
         m_frontRestored = false;

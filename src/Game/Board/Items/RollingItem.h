@@ -33,7 +33,8 @@ sDragStep cutDrag(const Engine::Vector2& _delta, Engine::Float _roll, Engine::Fl
                   Engine::UInt _framesCount);
 
 /// The turning speed that brings the ball back to its front, forwards to the end of the loop or back to
-/// the start, whichever is nearer; a whole loop takes _restoreFrontTime.
+/// the start, whichever is nearer; a whole loop takes _restoreFrontTime. No time gives no speed: the item
+/// turns at once instead.
 Engine::Float restoreSpeed(Engine::Float _animPosition, Engine::Float _animLength, Engine::Float _restoreFrontTime);
 } // namespace Rolling
 

@@ -96,6 +96,34 @@ TEST_F(Achievements, EachConditionOpensItsOwnAchievementAndStoresIt)
     EXPECT_EQ(popup->getTitle()->getText(), L"ACHIEVE_GET_ALL_ACHIEVES");
 }
 
+// The collector's achievement waits for every other one: with any single one missing it stays shut
+// however many frames pass, and opens once that one is there too.
+TEST_F(Achievements, TheCollectorsAchievementWaitsForEachOtherOne)
+{
+    start();
+    // The collector's own flag too, so that an opening in one row does not carry over to the next.
+    const auto takeAllBut = [](Int _missing)
+    {
+        for (Int id = 0; id < ACHIEVEMENTS_COUNT; ++id)
+            player().setAchieveTaked(UInt(id), id != _missing && id != ACHIEVE_GET_ALL_ACHIEVES);
+    };
+    for (Int missing = 0; missing < ACHIEVEMENTS_COUNT; ++missing)
+    {
+        if (missing == ACHIEVE_GET_ALL_ACHIEVES)
+            continue;
+        SCOPED_TRACE(achievementIds[missing]);
+        takeAllBut(missing);
+        manager->updateAchivementsState();
+        harness.stepFrames(3);
+        EXPECT_FALSE(manager->isAchievementOpened(ACHIEVE_GET_ALL_ACHIEVES));
+        EXPECT_FALSE(manager->isAchievementOpened(eAchievement(missing))) << "nothing met it meanwhile";
+    }
+    takeAllBut(ACHIEVEMENTS_COUNT);
+    manager->updateAchivementsState();
+    harness.stepFrames(1);
+    EXPECT_TRUE(manager->isAchievementOpened(ACHIEVE_GET_ALL_ACHIEVES));
+}
+
 TEST_F(Achievements, AThresholdOfZeroOpensAtOnceAndANegativeOneNever)
 {
     harness.data("Achivments/Achievements.xml", R"(<Achievements>

@@ -195,11 +195,19 @@ TEST_F(SelectProfile, EnterMakesTheNewProfileAndClosesTheScreen)
     EXPECT_EQ(names, (NAME_LIST{L"Bob", L"Dora"}));
 }
 
+// With the list exactly full a new name keeps Create off on every frame after it is typed, not only
+// the first: the screen's per-frame update must not turn it back on.
 TEST_F(SelectProfile, AtTheMaximumOnlyStoredNamesAreConfirmed)
 {
     start({L"a", L"b", L"c"}, L"a", 3);
     erase();
     type(L"d");
+    EXPECT_EQ(screen->getOkButton()->getText()->getText(), L"Create");
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        EXPECT_FALSE(screen->getOkButton()->isEnabled()) << "frame " << frame;
+        harness.stepFrames(1);
+    }
     EXPECT_FALSE(screen->getOkButton()->isEnabled());
     harness.control(28);
     EXPECT_EQ(s_ok, 0);

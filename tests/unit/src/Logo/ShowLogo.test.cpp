@@ -38,6 +38,9 @@ protected:
     }
     void TearDown() override
     {
+        // A sequence that did not reach its end is still a root view: left, it would outlive the harness
+        // and its pictures, and the next test's first frame would draw it.
+        delete cShowLogo::getInstance();
         delete menu;
         delete application;
     }
@@ -109,8 +112,6 @@ TEST_F(ShowLogoTest, ASkipReadsThePictureItReaches)
 // release 1100 again; a left press raises 520 and 1100, its release 1100.
 constexpr Engine::UInt SPACE_PRESSED = Engine::CONTROL_KEY_PRESSED + 57, SPACE_RELEASED = 57;
 
-// The skip toggle lives for the whole process: the next two tests expect to give the run's first input
-// (CTest runs every test in a process of its own).
 TEST_F(ShowLogoTest, AKeySkipsOnItsPressOnly)
 {
     harness.control(SPACE_PRESSED); // skips logo 0
@@ -138,6 +139,20 @@ TEST_F(ShowLogoTest, AClickSkipsOnItsPressAndOnItsRelease)
     harness.control(Engine::CONTROL_MOUSE_RELEASED); // past the last logo
     EXPECT_FALSE(logo->isEnabled());
     EXPECT_TRUE(application->getLoaderFade()->isShown());
+}
+
+// A click ends the sequence on an odd count of calls; a second sequence in the same run starts its own
+// count and skips on its first key press.
+TEST_F(ShowLogoTest, ASecondSequenceSkipsOnItsFirstInput)
+{
+    harness.control(Engine::CONTROL_MOUSE_PRESSED);
+    harness.control(Engine::CONTROL_MOUSE_RELEASED); // past the last logo
+    harness.stepFrames(1);
+    ASSERT_FALSE(Engine::cView::isValid(logo));
+    logo = new cShowLogo();
+    logo->show();
+    harness.control(SPACE_PRESSED);
+    EXPECT_EQ(logo->getCurrent(), 1);
 }
 
 TEST_F(ShowLogoTest, TheExitQuestionHoldsTheSequenceAndItsAnswerSkipsNothing)

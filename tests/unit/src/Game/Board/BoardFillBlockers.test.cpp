@@ -1,6 +1,6 @@
-// Blockers and keys in a generation of the sample board: the share of the board the act asks for less
-// the blockers already standing, no lock drawn when every free cell is needed for a key, and one key
-// for every lock still waiting for one.
+// Blockers and prizes in a generation of the sample board: the share of the board the act asks for less
+// the blockers already standing, no lock drawn when every free cell is needed for a key, one key for
+// every lock still waiting for one, and no second crystal.
 #include "src/Common/Balance.h"
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
@@ -47,7 +47,7 @@ void stand(cBoard& _board, UInt _col, UInt _row, cBasicItem::eItemBlock _block,
 
 struct sQueued
 {
-    UInt blockers = 0, locks = 0, keys = 0;
+    UInt blockers = 0, locks = 0, keys = 0, crystals = 0;
 };
 
 /// What the generation queued, pool by pool.
@@ -60,6 +60,7 @@ sQueued queued(cBoard& _board)
             q.blockers += item->getBlock() != cBasicItem::Free;
             q.locks += item->getBlock() == cBasicItem::Locked;
             q.keys += item->getPrize() == cBasicItem::Key;
+            q.crystals += item->getPrize() == cBasicItem::Crystal;
         }
     return q;
 }
@@ -128,27 +129,36 @@ TEST(BoardFill, NoLockWhenEveryFreeCellIsNeededForAKey)
     }
 }
 
-// Without blockers, a key for every lock still waiting and not yet matched by a key on the board.
-TEST(BoardFill, OneKeyForEveryWaitingLock)
+// Without blockers, a key for every lock still waiting and not yet matched by a key on the board; a
+// crystal only while the level lacks one and none stands on the board already.
+TEST(BoardFill, OneKeyForEveryWaitingLockAndACrystalOnlyWhenNoneStands)
 {
     struct sCase
     {
-        UInt locks, keys, expected;
-    } cases[] = {{3, 0, 3}, {3, 1, 2}, {1, 2, 0}};
+        UInt locks, keys;
+        bool crystalStands;
+        UInt crystalsLeft, expectedKeys, expectedCrystals;
+    } cases[] = {{3, 0, false, 0, 3, 0}, {3, 1, false, 0, 2, 0}, {1, 2, false, 0, 0, 0},
+                 {0, 0, false, 1, 0, 1}, {0, 0, true, 1, 0, 0},  {2, 0, true, 2, 2, 0}};
     for (const sCase& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.locks << " locks, " << c.keys << " keys");
+        SCOPED_TRACE(testing::Message() << c.locks << " locks, " << c.keys << " keys, crystal standing "
+                                        << c.crystalStands << ", " << c.crystalsLeft << " crystals left");
         sScene scene;
         ASSERT_NE(scene.build(), nullptr) << scene.error;
+        scene.level.crystalsLeft = c.crystalsLeft;
         UInt col = 0;
         for (UInt i = 0; i < c.locks; ++i)
             stand(*scene.board, col++, 8, cBasicItem::Locked);
         for (UInt i = 0; i < c.keys; ++i)
             stand(*scene.board, col++, 8, cBasicItem::Free, cBasicItem::Key);
+        if (c.crystalStands)
+            stand(*scene.board, col++, 8, cBasicItem::Free, cBasicItem::Crystal);
         Engine::seedRandom(3);
         scene.board->fillRandom(false);
         const sQueued q = queued(*scene.board);
-        EXPECT_EQ(q.keys, c.expected);
+        EXPECT_EQ(q.keys, c.expectedKeys);
+        EXPECT_EQ(q.crystals, c.expectedCrystals);
         EXPECT_EQ(q.blockers, 0u);
     }
 }

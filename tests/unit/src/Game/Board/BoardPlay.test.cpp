@@ -178,6 +178,64 @@ TEST(BoardFill, OneGenerationAFrameWhenItLeavesThePoolEmpty)
     EXPECT_TRUE(cBoard::sItems.empty());
 }
 
+// The items a fill brings in start in a wave: each waits its column times CalFallDelay, unless the cell
+// below its spawn is taken or the one under that holds an item still falling.
+TEST(BoardFill, ANewRowFallsInAWaveColumnByColumn)
+{
+    enum eBelow
+    {
+        Free,
+        FirstTaken,    // row 0 holds an item
+        SecondStill,   // row 0 free, row 1 holds a resting item
+        SecondFalling, // row 0 free, row 1 holds an item on its way down
+    };
+    const struct
+    {
+        Engine::UInt col;
+        eBelow below;
+        Engine::Float delay; // in CalFallDelays
+    } cases[] = {{0, Free, 0.0f},        {2, Free, 2.0f},          {3, FirstTaken, 0.0f},
+                 {5, SecondStill, 5.0f}, {6, SecondFalling, 0.0f}, {8, Free, 8.0f}};
+    sScene scene;
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.setCalFallDelay(1.0f);
+    const auto cell = [&](Engine::UInt _col, Engine::UInt _row)
+    { return static_cast<cCell*>(board.getCell(_col, _row)); };
+    const auto stand = [&](Engine::UInt _col, Engine::UInt _row)
+    {
+        board.fillCell(cell(_col, _row), cBasicItem::eItemColor(_col % 6), cBasicItem::eItemLevel(0),
+                       cBasicItem::NoPrize, cBasicItem::Free);
+        return static_cast<cItem*>(cell(_col, _row)->getItem());
+    };
+    for (const auto& c : cases)
+        if (c.below == FirstTaken)
+            stand(c.col, 0);
+        else if (c.below == SecondStill)
+            stand(c.col, 1);
+        else if (c.below == SecondFalling)
+        {
+            cItem* falling = stand(c.col, 0);
+            ASSERT_TRUE(falling->fall());
+            ASSERT_EQ(cell(c.col, 1)->getItem(), falling);
+            ASSERT_TRUE(falling->isMoving());
+        }
+    board.fill();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "column " << c.col);
+        // The new item still waits in its spawn cell, or has already set off into row 0.
+        cBasicItem* spawned = board.getSpawnCells()[c.col]->getItem();
+        if (!spawned)
+            spawned = cell(c.col, 0)->getItem();
+        auto* item = dynamic_cast<cItem*>(spawned);
+        ASSERT_NE(item, nullptr);
+        // Its first fall call has already counted one frame off the wait.
+        EXPECT_NEAR(item->getMoveDelay(), c.delay, 0.1f);
+        EXPECT_EQ(item->isMoving(), c.delay == 0.0f && c.below != FirstTaken);
+    }
+}
+
 // After the slide in the board plays: it fills itself in a wave from above, every cell holds an idle
 // item, and no ready match is left.
 TEST(BoardPlay, ItFadesInStartsPlayingAndFillsItself)

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <typeinfo>
 
 using ItemScene::cScene;
 using Engine::UInt;
@@ -278,13 +279,15 @@ TEST(CagedItem, TheLianasLeapWithTheItemAndTheFlareShowsTheLife)
 }
 
 // The board wraps the colour's own item: a lock or lianas take the item part of that colour's level-0
-// item, a stone stays a stone whatever colour is asked of it.
+// item, a stone stays a stone whatever colour is asked of it. A plain item of a level the player has not
+// opened (only level 0 is) is that colour's level-0 item.
 TEST(BoardBlockers, TheBoardWrapsTheColoursOwnItem)
 {
     BoardScene::sScene scene;
     ASSERT_NE(scene.build(), nullptr) << scene.error;
     cBoard& board = *scene.board;
-    for (UInt block = cBasicItem::Locked; block <= cBasicItem::Blocked; ++block)
+    ASSERT_EQ(board.getItemPrototype(Color(3), Level(1)), nullptr);
+    for (UInt block = cBasicItem::Free; block <= cBasicItem::Blocked; ++block)
     {
         SCOPED_TRACE(block);
         cItem* item = createItem(&board, Color(3), Level(1), cBasicItem::Key, cBasicItem::eItemBlock(block));
@@ -297,7 +300,12 @@ TEST(BoardBlockers, TheBoardWrapsTheColoursOwnItem)
         const bool stone = block == cBasicItem::Blocked;
         EXPECT_EQ(item->getColor(), stone ? board.getBlockerPrototype(cBasicItem::Blocked)->getColor() : Color(3));
         EXPECT_EQ(!(item->getFace().state != own->getFace().state), !stone) << "the look of the wrapped item";
-        if (block == cBasicItem::Locked)
+        if (block == cBasicItem::Free)
+        {
+            const cItem& made = *item;
+            EXPECT_EQ(typeid(made), typeid(*own)) << "the class of the colour's level-0 item";
+        }
+        else if (block == cBasicItem::Locked)
             EXPECT_NE(dynamic_cast<cLockedItem*>(item), nullptr);
         else if (stone)
             EXPECT_NE(dynamic_cast<cInformalItem*>(item), nullptr);

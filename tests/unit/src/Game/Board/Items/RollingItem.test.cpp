@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using Engine::Float;
 using Engine::Vector2;
 using ItemScene::cScene;
@@ -159,6 +161,44 @@ TEST(RollingItem, ABallAtItsFrontRestoresAtOnceAndACopyKeepsTheRollingFields)
     EXPECT_NEAR(rolling->getHorizontalState().state.anim_length, 10.0f, 1e-4f);
     EXPECT_FLOAT_EQ(rolling->getDiameter(), ball->getDiameter());
 }
+// A restore time of 0 or less in the item file: the board's ball turns back at once, and a swap with it
+// ends. The swap turns each ball by 60 units, which leaves a ball of circumference 100 off its front
+// (frame 4 one way, 3 the other).
+TEST(RollingItem, ARestoreTimeOfZeroOrLessTurnsAtOnceAndTheSwapEnds)
+{
+    for (const char* time : {"0", "-1"})
+    {
+        SCOPED_TRACE(time);
+        const std::string file = std::string("<Item diameter='31.830989' RestoreFrontTime='") + time +
+                                 "'><Horizontal frames_count='8' anim_columns='8' size='60,60'/>"
+                                 "<Vertical frames_count='8' anim_rows='8' size='60,60'/></Item>";
+        cScene scene(2, 1, "<Effects/>", ItemScene::NO_SPECIALS, {{"Game/Board/Items/item00.xml", file}});
+        const cItem* prototype = scene.board->getItemPrototype(0, 0);
+        ASSERT_NE(prototype, nullptr);
+        auto* a = scene.place(dynamic_cast<cRollingItem*>(prototype->clone()), 0, 0);
+        auto* b = scene.place(dynamic_cast<cRollingItem*>(prototype->clone()), 1, 0);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FLOAT_EQ(a->getRestoreFrontTime(), std::stof(time)) << "the file's time is read";
+
+        ASSERT_TRUE(a->interchange(*b));
+        int frames = 0;
+        while ((a->getInterchanged() != 0 || b->getInterchanged() != 0) && frames < 40)
+        {
+            scene.step(1, true);
+            ++frames;
+        }
+        EXPECT_EQ(a->getInterchanged(), 0u);
+        EXPECT_EQ(b->getInterchanged(), 0u);
+        scene.step(4);
+        EXPECT_EQ(scene.cell(0, 0)->getItem(), a) << "back where it started";
+        EXPECT_TRUE(a->isFront());
+        EXPECT_TRUE(b->isFront());
+        EXPECT_TRUE(a->isFrontRestored());
+        EXPECT_TRUE(a->isInterchangeable()) << "the ball can be swapped again";
+    }
+}
+
 /// A ball with a face of 8 frames whose eyes open and close in four frames of 125 ms.
 class cEyedBall : public cRollingItem
 {

@@ -375,7 +375,11 @@ void cView::changeTransparency()
     case eFade::Showing:
         m_alpha += step;
         if (m_alpha >= 1.0f)
+        {
+            // The last step overshoots: above 1, the view would draw its children more opaque than their alpha.
+            m_alpha = 1.0f;
             m_fade = eFade::None;
+        }
         break;
     case eFade::Hiding:
         m_alpha -= step;

@@ -355,11 +355,9 @@ void cShop::resetShop()
     cEnemy* enemy = cEnemy::getInstance();
     if (act < n)
     {
+        showEnemy(true);
         if (enemy)
-        {
-            enemy->show();
             enemy->playNormal(true);
-        }
         m_currentPyramid = m_pyramids[act];
         m_currentPyramid->show();
         m_unbrokenCalendar->hide();
@@ -370,9 +368,7 @@ void cShop::resetShop()
     }
     else
     {
-        if (enemy)
-            enemy->hide();
-        m_enemyShadow->hide();
+        showEnemy(false);
         m_unbrokenCalendar->show();
         m_currentPyramid = nullptr;
     }
@@ -383,6 +379,20 @@ void cShop::resetShop()
         house->updateHouseBuilded();
     update();
     TRACE_END("void cShop::resetShop()")
+}
+
+void cShop::showEnemy(Bool _shown)
+{
+    cEnemy* enemy = cEnemy::getInstance();
+    if (_shown && enemy)
+    {
+        enemy->show();
+        m_enemyShadow->show();
+        return;
+    }
+    if (enemy)
+        enemy->hide();
+    m_enemyShadow->hide();
 }
 
 void cShop::update()

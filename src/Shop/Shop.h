@@ -181,6 +181,8 @@ private:
     void processStatues(Engine::Float _dt);
     void processTooltip(Engine::Float _dt);
     void startPendingStage();
+    /// The enemy and its shadow, which never stands without it.
+    void showEnemy(Engine::Bool _shown);
     /// The end of a monument's stage that is not its last: the next one, or the buttons back.
     void continueStages(iPyramid* _monument, Engine::UInt _stage);
     /// Both unlock panels: Enter off, both answers to _handler.

@@ -154,8 +154,7 @@ void cShop::onBuildCalendarStage(iPyramid* _calendar, UInt _stage)
         leaves->enable();
         leaves->start(0.0f, true, &cShop::onEnemyLeaves, nullptr);
     }
-    if (enemy)
-        enemy->hide();
+    shop->showEnemy(false);
     shop->m_unbrokenCalendar->show();
     completeAct();
     // Without the leaving effect the story still ends.

@@ -231,7 +231,9 @@ void cBlockingTip::setTargetPosition(const Vector2& _target, Float _angle)
     else
     {
         m_selectArrow->setPosition(m_arrowBase);
-        m_selectArrow->setAngle(angle);
+        // The picture points up, and a control's angle turns it anticlockwise: a quarter turn less points it
+        // from its base at the target.
+        m_selectArrow->setAngle(angle - 90.0f);
     }
     updateTextPosition();
     TRACE_END("void cBlockingTip::setTargetPosition(const Vector2& _target, Float _angle)")

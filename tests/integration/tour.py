@@ -290,6 +290,53 @@ def ancestors(view, by_index):
     return found
 
 
+def tip_covers(views):
+    """Findings of a tip whose box hides what its arrow points at, or a button beside that: the views on the
+    arrow's line a little past it (the arrow points away from its box), or under the middle of a frame's
+    arrows, and the buttons within 100 units of those (the board's stones aside)."""
+    def tip(v):
+        return v.cls == "cBlockingTip" or "cBlockingTip" in v.owners.split("/")
+    own = [v for v in views if v.owners == "cBlockingTip" and v.alpha >= 0.5 and area(v.rect)]
+    boxes = [v for v in own if v.kind == "panel"]
+    arrows = [v for v in own if v.kind == "control"]
+    if not boxes or not arrows:
+        return []
+    box = boxes[0]
+    by_index = {v.index: v for v in views}
+    # What an opaque panel drawn after it mostly covers (a text under the board) is not seen, so not pointed at.
+    panels = [p for p in views if p.kind == "panel" and not tip(p) and p.alpha >= 0.9 and area(p.rect) > 40000]
+    others = [v for v in views if not tip(v) and v.alpha >= 0.5 and 0 < area(v.rect) < DESIGN_W * DESIGN_H / 4
+              and inside(v.rect) and not any(p.index > v.index and p.index not in ancestors(v, by_index)
+                                             and overlap(v.rect, p.rect) > 0.5 * area(v.rect) for p in panels)]
+
+    def middle(r):
+        return (r[0] + r[2]) / 2, (r[1] + r[3]) / 2
+
+    def holding(points):
+        return [v for v in others if any(v.rect[0] <= px <= v.rect[2] and v.rect[1] <= py <= v.rect[3]
+                                         for px, py in points)]
+    if len(arrows) == 1:
+        (ax, ay), (bx, by) = middle(arrows[0].rect), middle(box.rect)
+        length = max(1e-6, ((ax - bx) ** 2 + (ay - by) ** 2) ** 0.5)
+        dx, dy = (ax - bx) / length, (ay - by) / length
+        pointed = holding([(ax + dx * t, ay + dy * t) for t in range(12, 100, 2)])
+    else:
+        xs, ys = zip(*(middle(a.rect) for a in arrows))
+        pointed = holding([((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)])
+
+    def near(a, b, gap):
+        return a[0] - gap < b[2] and b[0] - gap < a[2] and a[1] - gap < b[3] and b[1] - gap < a[3]
+    beside = [v for v in others if v.kind == "button" and not v.cls.endswith(("Item", "cButtonPrototype"))
+              and any(near(v.rect, p.rect, 100) for p in pointed)]
+    findings = []
+    for v in pointed + [b for b in beside if b not in pointed]:
+        if overlap(v.rect, box.rect) > 0:
+            what = "what its arrow points at" if v in pointed else "a button beside what its arrow points at"
+            findings.append(("tip", v.cls + " " + v.owners + " " + v.text,
+                             "the tip's box %s hides %s, %s" % (box.name(), what, v.name())))
+    return findings
+
+
 def check(name, grab_path, views_path, x, y, w, h):
     _, views = read_views(views_path)
     grab = Grab(grab_path, x, y, w, h)
@@ -417,6 +464,8 @@ def check(name, grab_path, views_path, x, y, w, h):
                 else:
                     continue
                 break
+
+    findings += tip_covers(views)
 
     failed = 0
     for kind, subject, message in findings:

@@ -2,6 +2,7 @@
 
 #include "engine/UI/Control.h"
 #include "engine/UI/Registry.h"
+#include "engine/base/Timer.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/unit/support/EngineHarness.h"
@@ -189,6 +190,26 @@ TEST(View, ShowAfterAFinishedHideFadeProcessesAgain)
     view->show();
     EXPECT_TRUE(processed(view.get()));
     EXPECT_TRUE(processed(child));
+}
+
+TEST(View, AShowingFadeEndsAtAlphaOneHoweverFarItsLastStepGoes)
+{
+    TestSupport::cEngineHarness harness;
+    harness.start();
+    harness.stepFrames(1);
+    const Engine::Float frame = Engine::cTimer::getInstance()->getFrameTime();
+    for (Engine::Float step : {0.3f, 0.5f, 0.7f, 1.0f, 2.5f}) // overshooting by 0.2, 0, 0.4, 0 and 1.5
+    {
+        cView root;
+        cView child(&root);
+        child.show();
+        root.setTranparencySpeed(step / frame);
+        root.showTransparently();
+        while (root.getFadeState() == cView::eFade::Showing)
+            root.changeTransparency();
+        EXPECT_EQ(root.getViewAlpha(), 1.0f) << step;
+        EXPECT_EQ(child.getRootAlpha(), 1.0f) << step; // what its controls draw with
+    }
 }
 
 TEST(View, LockAndUnlockReachEveryDescendant)

@@ -103,7 +103,7 @@ TEST_F(cShopTest, WonStagesBuildOneByOneThenTheActEndsWithTheNewElement)
     EXPECT_TRUE(cEnemy::getInstance()->isEnabled());
 }
 
-TEST_F(cShopTest, TheLastCalendarStageEndsTheStoryWithTheEndingComic)
+TEST_F(cShopTest, TheLastCalendarStageSendsTheEnemyAwayWithItsShadowAndEndsTheStoryWithTheEndingComic)
 {
     ASSERT_TRUE(enterShop(
         [](cPlayer& _player)
@@ -112,6 +112,15 @@ TEST_F(cShopTest, TheLastCalendarStageEndsTheStoryWithTheEndingComic)
             _player.setCurrentAct(3);
             _player.setCurrentStage(2);
         }));
+    EXPECT_TRUE(cShop::getInstance()->getEnemyShadow()->isVisible());
+    ASSERT_TRUE(waitFor(
+        []
+        {
+            const cEnemy* enemy = cEnemy::getInstance();
+            return enemy && !enemy->isVisible();
+        }));
+    ASSERT_NE(cShop::getInstance(), nullptr);
+    EXPECT_FALSE(cShop::getInstance()->getEnemyShadow()->isVisible());
     ASSERT_TRUE(waitFor([] { return cPlayer::getInstance()->getComicsState() == 2; }));
     EXPECT_TRUE(cPlayer::getInstance()->getStoryComplete());
     EXPECT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));

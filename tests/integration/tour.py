@@ -290,6 +290,12 @@ def ancestors(view, by_index):
     return found
 
 
+def drawn_over(v, panels, by_index):
+    """v lies mostly under one of panels drawn after it that is not its own: it is not seen."""
+    return any(p.index > v.index and p.index not in ancestors(v, by_index)
+               and overlap(v.rect, p.rect) > 0.5 * area(v.rect) for p in panels)
+
+
 def tip_covers(views):
     """Findings of a tip whose box hides what its arrow points at, or a button beside that: the views on the
     arrow's line a little past it (the arrow points away from its box), or under the middle of a frame's
@@ -306,8 +312,7 @@ def tip_covers(views):
     # What an opaque panel drawn after it mostly covers (a text under the board) is not seen, so not pointed at.
     panels = [p for p in views if p.kind == "panel" and not tip(p) and p.alpha >= 0.9 and area(p.rect) > 40000]
     others = [v for v in views if not tip(v) and v.alpha >= 0.5 and 0 < area(v.rect) < DESIGN_W * DESIGN_H / 4
-              and inside(v.rect) and not any(p.index > v.index and p.index not in ancestors(v, by_index)
-                                             and overlap(v.rect, p.rect) > 0.5 * area(v.rect) for p in panels)]
+              and inside(v.rect) and not drawn_over(v, panels, by_index)]
 
     def middle(r):
         return (r[0] + r[2]) / 2, (r[1] + r[3]) / 2
@@ -360,8 +365,7 @@ def check(name, grab_path, views_path, x, y, w, h):
 
     # Anything under most of an opaque panel drawn after it (the board over the level's back layer) is not seen.
     def hidden(v):
-        return covered(v) or any(p.index > v.index and p.index not in ancestors(v, by_index)
-                                 and overlap(v.rect, p.rect) > 0.5 * area(v.rect) for p in big)
+        return covered(v) or drawn_over(v, big, by_index)
 
     front = [v for v in solid if not hidden(v)]
 

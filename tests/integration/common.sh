@@ -373,6 +373,24 @@ start_xvfb() {
     poll 60 test -s display.txt || fail "Xvfb did not start"
     export DISPLAY=:$(head -1 display.txt)
 }
+# start_openbox: openbox on this run's X server, running once it has named its check window on the root. An
+# openbox that quit on its way there (a busy X server may refuse it the selection for a while) is started again,
+# up to three times.
+start_openbox() {
+    local try
+    for try in 1 2 3; do
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+        openbox_pid=$!
+        pids+=("$openbox_pid")
+        poll 120 wm_up_or_gone || fail "openbox did not start in 120 s: $(cat "$work/openbox.log")"
+        wm_running && return 0
+        echo "openbox ended on start $try: $(cat "$work/openbox.log")"
+    done
+    fail "openbox did not start in three tries"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_up_or_gone() { wm_running || ! kill -0 "$openbox_pid" 2>/dev/null; }
+
 # The runs on a real X display say the size of its screen in SUNSTONES_XVFB_SCREEN.
 if [[ -n ${SUNSTONES_XVFB_SCREEN:-} ]]; then
     start_xvfb "$SUNSTONES_XVFB_SCREEN"

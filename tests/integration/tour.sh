@@ -16,19 +16,7 @@ rm -f "$out/$part"-*.png
 export SUNSTONES_TEST_VIEWS=$work/views.txt
 tour_failed=0
 
-# The window manager runs once it has named its check window on the root; an openbox that quit on its way there
-# (a busy X server may refuse it the selection for a while) is started again, up to three times.
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wm_up_or_gone() { wm_running || ! kill -0 "$openbox_pid" 2>/dev/null; }
-for try in 1 2 3; do
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    openbox_pid=$!
-    pids+=("$openbox_pid")
-    poll 120 wm_up_or_gone || fail "openbox did not start in 120 s: $(cat "$work/openbox.log")"
-    wm_running && break
-    echo "openbox ended on start $try: $(cat "$work/openbox.log")"
-done
-wm_running || fail "openbox did not start in three tries"
+start_openbox
 
 # geometry: "x y width height" of the game window's client area on the screen.
 geometry() {

@@ -10,10 +10,7 @@ source "$(dirname "$0")/common.sh" "$1" "$2"
 read -r screen_width screen_height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 [[ $screen_width == 1920 && $screen_height == 1080 ]] || fail "the screen is ${screen_width}x$screen_height, not 1920x1080"
 if [[ $3 == openbox ]]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    pids+=($!)
-    wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    poll 120 wm_runs || fail "openbox did not start"
+    start_openbox
 fi
 
 # Logos that stay for ten minutes: the exit panel opens over the first one.

@@ -362,6 +362,20 @@ click_at() { # click_at X Y: a left click at a window position, a moment after t
     xdotool click 1
 }
 
+# profile_value KEY: the value the stored profile holds for KEY (nothing when no profile holds it). A profile is
+# written as UTF-16 or as UTF-8; a run makes one player.
+profile_value() {
+    python3 - "$XDG_DATA_HOME/$(constant app_directory)/profiles" "$1" <<'PY'
+import pathlib, re, sys
+for path in pathlib.Path(sys.argv[1]).glob("*.xml"):
+    raw = path.read_bytes()
+    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") or b"\0" in raw[:8] else raw.decode()
+    found = re.search(r'Name="%s" Val="([^"]*)"' % re.escape(sys.argv[2]), text)
+    if found:
+        print(found.group(1))
+PY
+}
+
 # start_xvfb [SIZE]: a fresh X server of this run's own (SIZE as WIDTHxHEIGHT, 1280x1024 by default); -displayfd
 # lets the server take a display no other server holds, so runs side by side never race for one. Its pid is in
 # $xvfb_pid, and DISPLAY is set.

@@ -2,7 +2,8 @@
 # The game killed with SIGKILL at random moments of a first session: the name typed,
 # Play, the intro comic, swaps on the board, the in-game menu, the exit question. After every kill the
 # game starts again, knows the player without asking for a name, reads its level save without calling it
-# corrupted, and leaves no error.log. A last start plays on and ends with 0. SUNSTONES_KILL_SEED repeats a run.
+# corrupted, and leaves no error.log. At a last start Play leads where the stored profile and level save say it
+# must, and on into a level; the game then ends with 0. SUNSTONES_KILL_SEED repeats a run.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 
@@ -67,31 +68,48 @@ for round in 1 2 3 4 5 6 7 8; do
     fi
 done
 
-# in_level: the level runs, or the next step towards it is taken: Skip while the intro comic plays, or "Yes"
-# once the question whether to continue the level left running shows.
-in_level() {
+# The last start knows the player, and Play leads where the rules send it from what the kills left stored: the
+# question whether to continue the level left running when its save exists, the intro comic while the profile
+# has not seen it, the shop otherwise. Each way goes on to a level: Yes on the question, Skip on the comic (which
+# may also end by itself), the hearts in the shop. Each step waits for the screen it acts on, and the save's
+# check waits for the board to play, which comes after the save is read.
+comic_to_level() { # comic_to_level: the level runs, or Skip is pressed while the intro comic still plays
     logged 'Modules/GameModule.xml" running' && return 0
-    if grep -qF 'Comic 1 started' syslog.log; then
-        grep -qF 'Comic 1 finished' syslog.log || click_at 144 720
-    elif [[ -n $saved ]]; then
-        continue_asked && click_at 402 470
-    fi
-    return 1
+    grep -qF 'Comic 1 finished' syslog.log || click_at 144 720
+    logged_within 'Modules/GameModule.xml" running' 10
+}
+shop_to_level() { # shop_to_level: the level runs, or the hearts are pressed (a first press may close a tip)
+    logged 'Modules/GameModule.xml" running' && return 0
+    click_at 512 680
+    logged_within 'Modules/GameModule.xml" running' 10
 }
 
-# The last start knows the player and ends as asked.
+if compgen -G "$profiles/*.save" >/dev/null; then
+    leads_to=question
+elif comics=$(profile_value gp_ComicsState) && [[ ${comics:-0} == 0 ]]; then
+    leads_to=comic
+else
+    leads_to=shop
+fi
+echo "Play leads to the $leads_to"
 : > syslog.log
 start_game
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
 connect_window
 wait_for_line 'Player "Tester" plays'
 ! grep -qF 'New profile asked' syslog.log || fail "the profile was lost"
-# Play leads to the level: through the intro comic if it comes, or by continuing the level left running. Each
-# step waits for the screen it acts on, and the save's check below waits for the board to play, which comes
-# after the save is read.
-saved=$(compgen -G "$profiles/*.save" || true)
 step 0
-poll 120 in_level || fail "Play did not lead to the level"
+case $leads_to in
+question)
+    poll 120 continue_asked || fail "Play did not ask whether to continue the level left running"
+    poll 120 continued 402 'Modules/GameModule.xml" running' || fail "Yes did not continue the level left running" ;;
+comic)
+    wait_for_line 'Comic 1 started' 120
+    poll 120 comic_to_level || fail "the intro comic did not lead to the level" ;;
+shop)
+    wait_for_line 'Module "Modules/ShopModule.xml" running' 120
+    poll 120 shop_to_level || fail "the shop's hearts did not lead to the level" ;;
+esac
 wait_for_line 'Board playing' 120
 ! grep -qF 'Savegame corrupted' syslog.log || fail "the level save could not be read"
 close_window "$window" confirm

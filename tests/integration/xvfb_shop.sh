@@ -8,18 +8,6 @@ source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 long_comic_scenes
 
-profile_value() { # profile_value KEY: the value the profile file holds for KEY
-    python3 - "$profiles" "$1" <<'PY'
-import pathlib, re, sys
-for path in pathlib.Path(sys.argv[1]).glob("*.xml"):
-    raw = path.read_bytes()
-    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") or b"\0" in raw[:8] else raw.decode()
-    found = re.search(r'Name="%s" Val="([^"]*)"' % re.escape(sys.argv[2]), text)
-    if found:
-        print(found.group(1))
-PY
-}
-
 profiles=$XDG_DATA_HOME/$(constant app_directory)/profiles
 
 # A new player: the name, then play starts the intro comic and Skip the first level.

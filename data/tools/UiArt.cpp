@@ -91,9 +91,15 @@ public:
             }
     }
 
-    // A triangle pointing up, inside the rectangle, blended over what is there; each pixel by the share of
-    // its 4 x 4 sample points inside, for smooth slopes.
-    void triangleUp(int _x, int _y, int _w, int _h, sColor _color)
+    enum eTowards
+    {
+        UP,
+        RIGHT,
+    };
+
+    // A triangle pointing up or right, inside the rectangle, blended over what is there; each pixel by the
+    // share of its 4 x 4 sample points inside, for smooth slopes.
+    void triangle(int _x, int _y, int _w, int _h, eTowards _towards, sColor _color)
     {
         for (int y = 0; y < _h; ++y)
             for (int x = 0; x < _w; ++x)
@@ -104,7 +110,11 @@ public:
                     {
                         const float px = float(x) + (float(sx) + 0.5f) / 4.0f;
                         const float py = float(y) + (float(sy) + 0.5f) / 4.0f;
-                        hits += std::fabs(px - float(_w) / 2.0f) <= float(_w) / 2.0f * py / float(_h) ? 1 : 0;
+                        const bool inside =
+                            _towards == UP
+                                ? std::fabs(px - float(_w) / 2.0f) <= float(_w) / 2.0f * py / float(_h)
+                                : std::fabs(py - float(_h) / 2.0f) <= float(_h) / 2.0f * (float(_w) - px) / float(_w);
+                        hits += inside ? 1 : 0;
                     }
                 if (hits > 0 && _x + x >= 0 && _y + y >= 0 && _x + x < m_width && _y + y < m_height)
                     blend(_x + x, _y + y, _color, float(hits) / 16.0f);
@@ -306,8 +316,12 @@ void drawMenuArt(const std::string& _folder)
                           {0.15f + 0.1f * float(state == 1), 0.20f, 0.40f, 1.0f}, {0.10f, 0.12f, 0.30f, 1.0f});
     check.save(_folder + "/check.png");
     cImage arrow(64, 32);
-    arrow.triangleUp(0, 0, 64, 32, {0.95f, 0.85f, 0.55f, 1.0f});
+    arrow.triangle(0, 0, 64, 32, cImage::UP, {0.95f, 0.85f, 0.55f, 1.0f});
     arrow.save(_folder + "/arrow.png");
+    // The tips' pointing arrow points right, where a turn of no angle points it.
+    cImage arrowRight(32, 64);
+    arrowRight.triangle(0, 0, 32, 64, cImage::RIGHT, {0.95f, 0.85f, 0.55f, 1.0f});
+    arrowRight.save(_folder + "/arrow_right.png");
     cImage dots(32, 128);
     const sColor dotColours[4] = {{0.60f, 0.60f, 0.70f, 1.0f}, {0.90f, 0.90f, 1.00f, 1.0f},
                                   {0.40f, 0.40f, 0.50f, 1.0f}, {1.00f, 0.85f, 0.40f, 1.0f}};
@@ -342,8 +356,8 @@ void drawComicArt(const std::string& _folder)
                    {0.80f - 0.08f * float(i), 0.60f, 0.32f, 1.0f});
     dunes.save(_folder + "/dunes.png");
     cImage pyramid(384, 324);
-    pyramid.triangleUp(0, 0, 384, 324, {0.85f, 0.68f, 0.38f, 1.0f});
-    pyramid.triangleUp(120, 24, 144, 120, {0.95f, 0.82f, 0.50f, 1.0f});
+    pyramid.triangle(0, 0, 384, 324, cImage::UP, {0.85f, 0.68f, 0.38f, 1.0f});
+    pyramid.triangle(120, 24, 144, 120, cImage::UP, {0.95f, 0.82f, 0.50f, 1.0f});
     pyramid.save(_folder + "/pyramid.png");
     cImage enemy(192, 192);
     enemy.disc(96.0f, 96.0f, 87.0f, {0.22f, 0.10f, 0.30f, 1.0f});

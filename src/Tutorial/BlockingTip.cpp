@@ -231,9 +231,9 @@ void cBlockingTip::setTargetPosition(const Vector2& _target, Float _angle)
     else
     {
         m_selectArrow->setPosition(m_arrowBase);
-        // The picture points up, and a control's angle turns it anticlockwise: a quarter turn less points it
+        // The picture points right, and a control's angle turns it anticlockwise: the tip's angle points it
         // from its base at the target.
-        m_selectArrow->setAngle(angle - 90.0f);
+        m_selectArrow->setAngle(angle);
     }
     updateTextPosition();
     TRACE_END("void cBlockingTip::setTargetPosition(const Vector2& _target, Float _angle)")

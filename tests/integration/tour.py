@@ -28,6 +28,10 @@ DESIGN_W, DESIGN_H = 1024, 768
 # is (check, screen prefix, what the finding names, the fault); remove an entry once its mend lands.
 KNOWN_FAULTS = []
 
+# Grabs named for a screen, by name, and the class of the views that make that screen: the grab must show one of
+# them drawn whole, under nothing drawn after it.
+SCREENS = {"logo": "cShowLogo"}
+
 
 class View:
     def __init__(self, line):
@@ -471,9 +475,19 @@ def check(name, grab_path, views_path, x, y, w, h):
 
     findings += tip_covers(views)
 
+    screen_name = name.split("-", 1)[-1]
+    wanted = SCREENS.get(screen_name)
+    if wanted:
+        def of_screen(v):
+            return v.cls == wanted or wanted in v.owners.split("/")
+        over = [p for p in views if p.alpha >= 0.5 and not of_screen(p)]
+        if not any(of_screen(v) and v.alpha >= 0.99 and area(v.rect) and not drawn_over(v, over, by_index)
+                   for v in views):
+            findings.append(("screen", wanted, "the grab shows no %s; drawn: %s" % (
+                wanted, "; ".join(v.name() for v in views if v.alpha > 0.01)[:600] or "nothing")))
+
     failed = 0
     for kind, subject, message in findings:
-        screen_name = name.split("-", 1)[-1]
         fault = next((f for c, screen, part, f in KNOWN_FAULTS
                       if c == kind and screen_name.startswith(screen) and part in subject), None)
         if fault:

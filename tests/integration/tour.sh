@@ -3,8 +3,9 @@
 # 1920 x 1080 Xvfb screen under openbox, driven by clicks and keys, visits the screens, dialogs and panels a
 # player meets (menu, level, play, more and ending: see each part) and grabs each one. tour.py checks every grab against the views the host lists: panels,
 # buttons and texts inside the design area, a label or icon on every button, no text over another, no text
-# of the screen below showing through a panel, nothing on the letterbox bars. Faults being mended are listed in
-# KNOWN_FAULTS of tour.py and only warn. The grabs (PNG) and a labelled contact sheet go to OUT/MODE/.
+# of the screen below showing through a panel, nothing on the letterbox bars, and a grab named for a screen
+# shows it (the logo grab a logo). Faults being mended are listed in KNOWN_FAULTS of tour.py and only warn.
+# The grabs (PNG) and a labelled contact sheet go to OUT/MODE/.
 # Usage: tour.sh EXECUTABLE DATA_FOLDER OUT window|fullscreen menu|level|play|more|ending
 #        (SUNSTONES_XVFB_SCREEN=1920x1080: common.sh starts the X server)
 source "$(dirname "$0")/common.sh" "$1" "$2"
@@ -124,9 +125,10 @@ data_copy() {
     copy=$work/$1
 }
 
-# to_menu: clicks through the logos until the menu runs.
+# to_menu: clicks through the logos until the menu runs. Each click waits for the logo to settle, some 20 s of a
+# loaded machine, and the menu part's full-screen tour has four logos.
 to_menu() {
-    poll 120 skipped_to_menu || fail "clicks did not skip the logos"
+    poll 300 skipped_to_menu || fail "clicks did not skip the logos"
 }
 
 # to_level: Play on the menu of a new player's first start, then Skip on the intro comic.
@@ -164,9 +166,15 @@ menu() {
     # The logos, the question on a first start, the menu and all it opens, and the exit question over the
     # logos and over the menu.
     data_copy tour
+    # The two presses and two releases of Alt+Enter skip logos too (every other one skips): two more copies of the
+    # first logo keep one up for the full-screen tour's first grab whatever the switch's keys skipped.
+    if [[ $mode == fullscreen ]]; then
+        sed -i '0,/<Logo /{/<Logo /{p;p}}' "$copy/Logo/ShowLogo.xml"
+    fi
     start_game
     open_window
-    shot logo any
+    # The loading screen comes first, and the logo only once its module runs.
+    shot logo shown:cShowLogo
     exit_question exit_over_logo
     to_menu
     wait_for_line 'New profile asked' 60

@@ -251,7 +251,7 @@ TEST_F(TutorialsTest, TheArrowLeansTowardsTheScreenCentreInEachQuadrant)
         SCOPED_TRACE(row.angle);
         tip->setTargetPosition(row.target, 45.0f);
         EXPECT_FLOAT_EQ(tip->getArrowAngle(), row.angle);
-        EXPECT_FLOAT_EQ(tip->getSelectArrow()->getAngle(), row.angle - 90.0f); // its picture points up
+        EXPECT_FLOAT_EQ(tip->getSelectArrow()->getAngle(), row.angle); // its picture points right
         const float r = row.angle * 3.14159265f / 180.0f;
         EXPECT_NEAR(tip->getArrowBase().x, row.target.x - 60.0f * std::cos(r), 1e-3f);
         EXPECT_NEAR(tip->getArrowBase().y, row.target.y + 60.0f * std::sin(r), 1e-3f);

@@ -77,7 +77,8 @@ Float readTimeConstant(const char* _name)
 
 cEngineBase::cEngineBase(const sContext& _context)
     : init_callback(_context.init_callback), release_callback(_context.release_callback),
-      callback_data(_context.callback_data), engine_flag(_context.engine_flag)
+      display_lost_callback(_context.display_lost_callback), callback_data(_context.callback_data),
+      engine_flag(_context.engine_flag)
 {
     setQuitDrain([] { cEngineBase::getInstance()->drainMessages(); });
 }
@@ -239,20 +240,48 @@ Platform::HWND cEngine::createWindow(Platform::HINSTANCE _h_instance, WString _w
 
 namespace
 {
-// Without a display the game can neither draw nor be closed by its player, and a process left running
-// would take every later start for the running instance: keep what can be kept and end.
-[[noreturn]] void endOnDisplayLoss()
+// "a", "a and b", "a, b and c".
+String listed(const std::vector<String>& _items)
 {
-    logToSyslog("The connection to the display is lost: the settings are saved and the game ends.");
+    String text;
+    for (std::size_t i = 0; i < _items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == _items.size() ? " and " : ", ") + _items[i];
+    return text;
+}
+
+// Without a display the game can neither draw nor be closed by its player, and a process left running
+// would take every later start for the running instance: keep what a quit would keep, and end.
+[[noreturn]] void endOnDisplayLoss(void (*_keep)(void*, std::vector<String>&), void* _data)
+{
+    // What the game keeps and the settings are saved apart: a failure of one must not cost the other.
+    std::vector<String> kept;
+    try
+    {
+        if (_keep)
+            _keep(_data, kept);
+    }
+    catch (const cString& _error)
+    {
+        logToSyslog("The game could not keep all it had: " + _error);
+    }
+    catch (...)
+    {
+        logToSyslog("The game could not keep all it had.");
+    }
     try
     {
         if (cSettings* settings = cSettings::getInstance())
+        {
             settings->save();
+            kept.push_back("the settings");
+        }
     }
     catch (...)
     {
         logToSyslog("The settings could not be saved.");
     }
+    logToSyslog("The connection to the display is lost: the game ends, having saved " +
+                (kept.empty() ? String("nothing") : listed(kept)) + ".");
     // Nothing else may touch the display: no window, device or library shut-down runs.
     std::_Exit(1);
 }
@@ -262,7 +291,7 @@ cEngine::eLoopStep cEngine::step()
 {
     TRACE_BEGIN
     if (Platform::isDisplayLost())
-        endOnDisplayLoss();
+        endOnDisplayLoss(display_lost_callback, callback_data);
     Platform::MSG message;
     if (Platform::PeekMessage(&message, nullptr, 0, 0, Platform::PM_REMOVE))
     {
@@ -275,7 +304,7 @@ cEngine::eLoopStep cEngine::step()
     // Polling for messages is where a broken connection shows; a frame drawn on it would ask the gone
     // display for its drawable (a software driver then clears a buffer of whatever size it got back).
     if (Platform::isDisplayLost())
-        endOnDisplayLoss();
+        endOnDisplayLoss(display_lost_callback, callback_data);
     cLogic::getInstance()->process();
     if (idle_callback)
         idle_callback(idle_data);

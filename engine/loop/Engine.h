@@ -3,6 +3,8 @@
 #include "engine/base/Types.h"
 #include "platform/win/Types.h"
 
+#include <vector>
+
 namespace Engine
 {
 /// The start-up record: filled by the main body, read by the engine while it is built. The engine
@@ -14,6 +16,9 @@ struct sContext
     Bool no_sound = false;                     // no sound mixer at all
     Bool (*init_callback)(void*) = nullptr;    // run once before the message loop
     Bool (*release_callback)(void*) = nullptr; // run once after it
+    /// Run when the connection to the display is lost, just before the process ends: keeps what a quit
+    /// keeps without touching the window or any device, and names each thing kept in _kept for the log.
+    void (*display_lost_callback)(void*, std::vector<String>& _kept) = nullptr;
     void* callback_data = nullptr;
     const char* data_folder = "Data";                   // relative to the executable's folder
     Bool single_instance = true;                        // a running instance is brought forward and this one ends
@@ -43,6 +48,7 @@ public:
 protected:
     Bool (*init_callback)(void*);
     Bool (*release_callback)(void*);
+    void (*display_lost_callback)(void*, std::vector<String>&);
     void* callback_data;
     Bool engine_flag;
 };

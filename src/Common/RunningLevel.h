@@ -9,6 +9,7 @@ class iRunningLevel : public Engine::cSingleton<iRunningLevel>
 public:
     ~iRunningLevel() noexcept(false) override = default;
 
-    virtual void saveGame() = 0;
+    /// Writes the level's save; false when there was none to take or it could not be written.
+    virtual Engine::Bool saveGame() = 0;
     virtual Engine::Bool isLevelShown() const = 0;
 };

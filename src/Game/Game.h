@@ -69,7 +69,7 @@ public:
 
     // The running level's save file, one per profile beside the profile files.
     virtual Engine::Bool loadGame();
-    void saveGame() override;
+    Engine::Bool saveGame() override;
     Engine::Bool isLevelShown() const override { return isShown(); }
     virtual void load(Engine::iFile* _file);
     virtual void save(Engine::iFile* _file);

@@ -83,17 +83,17 @@ void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget,
     TRACE_END("void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget, ...)")
 }
 
-void cGame::saveGame()
+Bool cGame::saveGame()
 {
     TRACE_BEGIN
     // Not while the board fills at the start or finishes: its cells are in motion then.
     const cBoard* board = cBoard::getInstance();
     if (!isShown() || !board || !board->isPlaying())
-        return;
+        return false;
     cFileManager* files = cFileManager::getInstance();
     const String name = getSaveFileName();
     if (!files || name.empty())
-        return;
+        return false;
     const String partial = name + PARTIAL_SUFFIX;
     try
     {
@@ -104,6 +104,7 @@ void cGame::saveGame()
             save(file.get());
         }
         files->moveFile(partial, name);
+        return true;
     }
     catch (const cString& _error)
     {
@@ -111,8 +112,9 @@ void cGame::saveGame()
         logToSyslog("Savegame not written: " + _error);
         if (files->isExist(partial))
             files->deleteFile(partial);
+        return false;
     }
-    TRACE_END("void cGame::saveGame()")
+    TRACE_END("Bool cGame::saveGame()")
 }
 
 Bool cGame::loadGame()

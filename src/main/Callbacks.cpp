@@ -1,5 +1,6 @@
 #include "src/main/Callbacks.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/StartupTrace.h"
 #include "engine/base/Trace.h"
 #include "engine/loop/Engine.h"
@@ -86,4 +87,30 @@ Engine::Bool releaseAll(void*)
     Engine::cScavenger::freeAll();
     return true;
     TRACE_END("Engine::Bool releaseAll(void*)")
+}
+
+void keepOnDisplayLoss(void*, std::vector<Engine::String>& _kept)
+{
+    try
+    {
+        if (cGame* game = cGame::getInstance(); game && game->isShown() && game->saveGame())
+            _kept.push_back("the level");
+    }
+    catch (const Engine::cString& _error)
+    {
+        Engine::logToSyslog("The level could not be saved: " + _error);
+    }
+    // Closing the profile writes it as the shut-down callback leaves it (no longer playing).
+    try
+    {
+        if (cPlayer* player = cPlayer::getInstance())
+        {
+            delete player;
+            _kept.push_back("the profile");
+        }
+    }
+    catch (const Engine::cString& _error)
+    {
+        Engine::logToSyslog("The profile could not be saved: " + _error);
+    }
 }

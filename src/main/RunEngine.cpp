@@ -26,6 +26,7 @@ int runEngine(int _argc, char** _argv, const sRunHooks& _hooks)
         context.no_sound = false;
         context.init_callback = &initializeAll;
         context.release_callback = &releaseAll;
+        context.display_lost_callback = &keepOnDisplayLoss;
         context.callback_data = nullptr;
         context.data_folder = commandLine.data_folder.c_str();
         context.single_instance = true;

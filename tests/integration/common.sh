@@ -176,6 +176,18 @@ new_player() {
     wait_for_line "Player \"$1\" plays"
 }
 
+# first_start NAME: starts the game on a fresh profile, answers the name question with NAME and presses Play
+# once the menu rests (its grab is "menu"), which starts the intro comic.
+first_start() {
+    start_game
+    wait_for_line 'Module "Modules/MenuModule.xml" running' 120
+    connect_window
+    new_player "$1"
+    grab_until menu 60 menu_at_rest menu
+    click_at 512 260
+    wait_for_line 'Comic 1 started' 60
+}
+
 constant() { # constant NAME: a value of sys/constants.xml
     sed -n "s/.*\b$1=\"\([^\"]*\)\".*/\1/p" "$data/sys/constants.xml" | head -1
 }

@@ -73,16 +73,10 @@ PY
 popup_up() { (($(coloured "$1" gold 250 0 775 60) > 200)); }
 popup_gone() { (($(coloured "$1" gold 250 0 775 60) < 20)); }
 
-start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 120
-connect_window
-new_player Tester
-grab_until menu 60 menu_at_rest menu
-click_at 512 260
+first_start Tester
 
 # The intro comic replaces the menu. Next runs the scene on to its next stop, the first press maybe only to
 # its text, so it is pressed until the second scene comes; that scene draws a picture too.
-wait_for_line 'Comic 1 started' 60
 grab_until comic 60 shows menu comic 0 0 1024 768
 comic_next 1
 grab_until scene2 60 shows comic scene2 0 0 1024 768

@@ -34,14 +34,8 @@ drag() {
     sleep 1
 }
 
-start_game
-wait_for_line 'Module "Modules/MenuModule.xml" running' 120
-connect_window
-new_player Tester
-grab_until menu 60 menu_at_rest menu
-click_at 512 260
+first_start Tester
 # The intro comic: Next moves it on to its second scene, Skip leaves it for the first level.
-wait_for_line 'Comic 1 started' 60
 grab_until comic 60 differs menu comic 0 0 1024 768
 comic_next 1
 comic_skip 1

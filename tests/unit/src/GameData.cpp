@@ -219,6 +219,7 @@ cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs)
     cEngineHarness::sOptions options = frameOptions(_frameMs);
     options.init_callback = &initializeAll;
     options.release_callback = &releaseAll;
+    options.display_lost_callback = &keepOnDisplayLoss;
     return options;
 }
 

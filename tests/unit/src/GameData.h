@@ -13,7 +13,7 @@ namespace TestSupport
 std::string smallPicture();
 /// Options with frames of _frameMs and no callbacks.
 cEngineHarness::sOptions frameOptions(Engine::UInt _frameMs);
-/// Options that run the game's own start-up and shut-down callbacks.
+/// Options that run the game's own start-up, shut-down and display-loss callbacks.
 cEngineHarness::sOptions gameOptions(Engine::UInt _frameMs = 16);
 /// Writes the smallest data the game's start-up callback needs: the application, loading screen,
 /// the smallest balance, sounds and effects files, the exit question, module files that load nothing, a logo

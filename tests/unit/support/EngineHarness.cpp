@@ -89,6 +89,7 @@ void cEngineHarness::start()
     context.no_sound = !m_options.sound;
     context.init_callback = m_options.init_callback;
     context.release_callback = m_options.release_callback;
+    context.display_lost_callback = m_options.display_lost_callback;
     context.callback_data = m_options.callback_data;
     context.data_folder = m_dataFolderName.c_str();
     // Test processes of one executable run side by side: none may bring another forward and exit.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -40,6 +41,7 @@ public:
         Engine::Bool sound = false; // make the sound mixer, on a fake audio device (FakeSoundDevice.h)
         Engine::Bool (*init_callback)(void*) = nullptr;
         Engine::Bool (*release_callback)(void*) = nullptr;
+        void (*display_lost_callback)(void*, std::vector<Engine::String>&) = nullptr;
         void* callback_data = nullptr;
         Engine::Bool absolute_data_folder = false; // name the data folder by its absolute path
         Platform::HWND window = nullptr;           // a window of the test's own for the engine to draw in

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 using Engine::cLogic;
@@ -254,22 +257,59 @@ TEST(Engine, NoFrameRunsWhileMessagesAreWaiting)
     EXPECT_EQ(harness.engine().step(), Engine::cEngine::eLoopStep::Frame);
 }
 
-TEST(EngineDeathTest, ALostDisplayEndsTheGameWithCodeOneAndTheSettingsSaved)
+std::size_t syslogLinesWith(const std::string& _text)
+{
+    std::ifstream syslog("syslog.log");
+    std::size_t found = 0;
+    for (std::string line; std::getline(syslog, line);)
+        found += line.find(_text) != std::string::npos;
+    return found;
+}
+
+// What the game keeps of its own, and then a failure in its own saves.
+void keepALevelThenFail(void*, std::vector<Engine::String>& _kept)
+{
+    _kept.push_back("the level");
+    throw Engine::cString("the disk is full");
+}
+
+TEST(EngineDeathTest, ALostDisplayEndsTheGameWithCodeOneAndWhatIsKeptSaved)
 {
     // The child of the death test shares this harness's folders: what it saves is seen here.
     GTEST_FLAG_SET(death_test_style, "fast");
-    cEngineHarness harness;
-    harness.start();
-    harness.stepFrames(1);
-    const std::filesystem::path settings = harness.userHome() / "Sunstones" / "sys" / "settings.xml";
-    ASSERT_FALSE(std::filesystem::exists(settings));
-    EXPECT_EXIT(
-        {
-            Headless::loseDisplay();
-            harness.engine().step();
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(std::filesystem::exists(settings));
+    struct sCase
+    {
+        const char* what;
+        void (*keep)(void*, std::vector<Engine::String>&);
+        const char* line;
+    };
+    const sCase cases[] = {
+        {"no game to ask", nullptr, "The connection to the display is lost: the game ends, having saved the settings."},
+        {"the game's failure still saves the settings", &keepALevelThenFail,
+         "The connection to the display is lost: the game ends, having saved the level and the settings."},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cEngineHarness::sOptions options;
+        options.display_lost_callback = c.keep;
+        cEngineHarness harness(options);
+        harness.start();
+        harness.stepFrames(1);
+        const std::filesystem::path settings = harness.userHome() / "Sunstones" / "sys" / "settings.xml";
+        ASSERT_FALSE(std::filesystem::exists(settings));
+        const std::size_t lines = syslogLinesWith(c.line);
+        const std::size_t failures = syslogLinesWith("The game could not keep all it had: the disk is full");
+        EXPECT_EXIT(
+            {
+                Headless::loseDisplay();
+                harness.engine().step();
+            },
+            testing::ExitedWithCode(1), "");
+        EXPECT_TRUE(std::filesystem::exists(settings));
+        EXPECT_EQ(syslogLinesWith(c.line), lines + 1);
+        EXPECT_EQ(syslogLinesWith("The game could not keep all it had: the disk is full"), failures + (c.keep ? 1 : 0));
+    }
 }
 
 TEST(WndProc, AnswersTheMessagesItHandlesItself)

@@ -1,7 +1,8 @@
-// The game saves the player when the quit question is answered yes, when the application pauses and at
-// shut-down, on the whole headless engine.
+// The game saves the player when the quit question is answered yes, when the application pauses, at
+// shut-down and when the display is lost, on the whole headless engine.
 #include "src/Common/Player.h"
 
+#include "platform/win/headless/Headless.h"
 #include "src/main/Application.h"
 #include "src/main/Callbacks.h"
 #include "tests/unit/src/GameData.h"
@@ -82,6 +83,19 @@ TEST_F(PlayerSaves, AtShutDownWhereThePlayerGoes)
     harness.reset();
     EXPECT_TRUE(holds(s_atShutDown, "Name=\"pi_Stars\" Val=\"77\""));
     EXPECT_EQ(cPlayer::getInstance(), nullptr);
+}
+
+TEST_F(PlayerSaves, WhenTheDisplayIsLost)
+{
+    // The child of the death test shares the harness's folders: what it saves is seen here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            Platform::Headless::loseDisplay();
+            harness->engine().step();
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(savedStars());
 }
 
 TEST_F(PlayerSaves, NothingWithoutAPlayer)

@@ -9,14 +9,17 @@
 #include "src/Game/ProgressBar.h"
 #include "src/Game/SaveRecord.h"
 #include "src/Game/TimeBar.h"
+#include "src/main/Callbacks.h"
 #include "tests/unit/src/Common/SyslogLines.h"
 #include "tests/unit/src/Game/LevelFixture.h"
 #include "tests/unit/support/MemoryFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 using namespace Engine;
 
@@ -197,5 +200,40 @@ TEST_F(LevelSave, OnlyAShownLevelWhoseBoardPlaysIsSaved)
     board->finish(nullptr);
     game->saveGame();
     EXPECT_FALSE(cGame::isSaveGameExist()) << "the board finishes";
+}
+
+// When the display is lost the level in play is saved and the profile closed, as at shut-down; a level save
+// that cannot be written leaves the old one whole and the profile is still kept. The callback closes the
+// fixture's player, so it runs in a child that prints what it kept.
+TEST_F(LevelSave, TheDisplaysLossKeepsTheLevelInPlayAndTheProfile)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto keepAndEnd = []
+    {
+        std::vector<String> kept;
+        keepOnDisplayLoss(nullptr, kept);
+        std::fprintf(stderr, "kept:");
+        for (const String& name : kept)
+            std::fprintf(stderr, "[%s]", name.c_str());
+        std::fprintf(stderr, ".\n");
+        std::_Exit(1);
+    };
+    cBoard* board = newLevelWithBoard();
+    game->startGame(false);
+    ASSERT_TRUE(stepUntil([&] { return board->isPlaying(); }));
+    const std::filesystem::path profile = std::filesystem::path(savePath()).replace_extension(".xml");
+    std::filesystem::remove(profile);
+    game->getTimeBar()->setTime(21.0f);
+    EXPECT_EXIT(keepAndEnd(), testing::ExitedWithCode(1), "kept:\\[the level\\]\\[the profile\\]\\.");
+    const std::string saved = readSave();
+    EXPECT_EQ(saved.substr(12, 4), leFloat(21.0f));
+    EXPECT_TRUE(std::filesystem::exists(profile));
+
+    std::filesystem::remove(profile);
+    std::filesystem::create_directories(savePath() + ".partial/blocker");
+    game->getTimeBar()->setTime(5.0f);
+    EXPECT_EXIT(keepAndEnd(), testing::ExitedWithCode(1), "kept:\\[the profile\\]\\.");
+    EXPECT_EQ(readSave(), saved);
+    EXPECT_TRUE(std::filesystem::exists(profile));
 }
 } // namespace

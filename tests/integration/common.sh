@@ -214,10 +214,11 @@ without_game_screens() {
     ln -sfn "$work/quiet" "$work/bin/Data"
 }
 
-# only_tips FOLDER TIP...: in the data folder FOLDER every tip but these counts as learned from the start. The
-# game brings up its next tip a few seconds after the last one closed, so on a slow run another tip (a cage's,
-# a combo's, the progress bar's) would come up while a step waits for the screen it needs, and take the key or
-# the click meant for that screen; a run keeps only the tips it waits for and answers.
+# only_tips FOLDER TIP...: in the data folder FOLDER every tip but these is marked Off, learned as the tips load.
+# The game brings up its next tip a few seconds after the last one closed, so on a slow run another tip (a
+# cage's, a combo's, the progress bar's) would come up while a step waits for the screen it needs, and take the
+# key or the click meant for that screen. The mark holds only until a profile loads: the profile's learned tips
+# then replace every flag, so a run that plays on a new profile must still answer a tip that comes between steps.
 only_tips() {
     local folder=$1 keep
     shift

@@ -331,7 +331,11 @@ more() {
     wait_for_line 'Tip Tip_TIME_BAR shown' 120
     shot tip_time_bar shown:cBlockingTip
     click_button OK
-    settled gone:cBlockingTip
+    # The level's caged stone has a tip of its own, which may come up a few seconds after the time bar's closed
+    # (a new profile's learned tips replace the data's, so only_tips cannot hold it back): the pointer leaves
+    # the board, and any tip that comes is answered before the menu.
+    xdotool mousemove --sync $(design 930 620)
+    poll 120 tips_answered || fail "the tips after the time bar's did not close"
     key Escape
     settled shown:cGameMenu
     click_button 'To the shop'
@@ -384,6 +388,14 @@ to_shop() { # to_shop: the finish panel's hearts open the shop, and OK answers i
     settled shown:cBlockingTip
     click_button OK
     settled gone:cBlockingTip
+}
+
+tips_answered() { # tips_answered: no tip is up once the views settle, or OK is pressed on the one that is
+    settled any
+    grep -q 'cBlockingTip' "$SUNSTONES_TEST_VIEWS" || return 0
+    game_runs
+    click_button OK
+    return 1
 }
 
 logged_more() { # logged_more TEXT COUNT: syslog.log holds TEXT more than COUNT times

@@ -331,13 +331,11 @@ more() {
     wait_for_line 'Tip Tip_TIME_BAR shown' 120
     shot tip_time_bar shown:cBlockingTip
     click_button OK
-    # The level's caged stone has a tip of its own, which may come up a few seconds after the time bar's closed
-    # (a new profile's learned tips replace the data's, so only_tips cannot hold it back): the pointer leaves
-    # the board, and any tip that comes is answered before the menu.
+    # Other tips may come up now: the caged stone's a few seconds after the time bar's closed (a new profile's
+    # learned tips replace the data's, so only_tips cannot hold it back), or the hint of a possible move, which
+    # closes on Escape. The pointer leaves the board, and each tip is answered until Escape opens the menu.
     xdotool mousemove --sync $(design 930 620)
-    poll 120 tips_answered || fail "the tips after the time bar's did not close"
-    key Escape
-    settled shown:cGameMenu
+    poll 180 menu_opened || fail "Escape did not open the menu"
     click_button 'To the shop'
     shot leave_level shown:cYesNo
     local shops
@@ -390,11 +388,15 @@ to_shop() { # to_shop: the finish panel's hearts open the shop, and OK answers i
     settled gone:cBlockingTip
 }
 
-tips_answered() { # tips_answered: no tip is up once the views settle, or OK is pressed on the one that is
+menu_opened() { # menu_opened: the in-game menu shows once the views settle, or the tip up is answered
     settled any
-    grep -q 'cBlockingTip' "$SUNSTONES_TEST_VIEWS" || return 0
+    grep -q 'cGameMenu' "$SUNSTONES_TEST_VIEWS" && return 0
     game_runs
-    click_button OK
+    if grep -q 'cBlockingTip' "$SUNSTONES_TEST_VIEWS" && [[ -n $(button_at OK) ]]; then
+        click_button OK
+    else
+        key Escape # opens the menu, or closes a tip with no button first
+    fi
     return 1
 }
 

@@ -228,7 +228,11 @@ Platform::HWND cEngine::createWindow(Platform::HINSTANCE _h_instance, WString _w
         Platform::CW_USEDEFAULT, Platform::CW_USEDEFAULT, Platform::CW_USEDEFAULT, Platform::CW_USEDEFAULT, nullptr,
         nullptr, _h_instance, nullptr);
     if (!window)
-        throw cString("Can't create the window \"" + toNarrow(title) + "\": " + Platform::getLastErrorText());
+    {
+        const String display = Platform::getDisplayError();
+        throw cString("Can't create the window \"" + toNarrow(title) + "\": " +
+                      (display.empty() ? Platform::getLastErrorText() : display + "\n"));
+    }
 
     Bool showCursor = true;
     if (cConstants* constants = cConstants::getInstance())

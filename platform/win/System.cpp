@@ -1,5 +1,7 @@
 #include "platform/win/System.h"
 
+#include "platform/win/Window.h"
+
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,8 @@ namespace
 {
 bool hasDialogDisplay()
 {
-    if (std::getenv("SUNSTONES_NO_DIALOG"))
+    // A display that could not be opened for the window will not show a dialog either.
+    if (std::getenv("SUNSTONES_NO_DIALOG") || !getDisplayError().empty())
         return false;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))

@@ -22,7 +22,7 @@ enum class eMessageIcon
 };
 
 /// Shows a message and waits for the user. The text always goes to stderr; a dialog appears as well
-/// when a display is there to show it (not under the offscreen or dummy video drivers, nor when
-/// SUNSTONES_NO_DIALOG is set, so that tests never block).
+/// when a display is there to show it (not under the offscreen or dummy video drivers, nor when the
+/// window's display could not be opened, nor when SUNSTONES_NO_DIALOG is set, so that tests never block).
 void MessageBox(const std::string& _text, const std::string& _caption, eMessageIcon _icon);
 } // namespace Platform

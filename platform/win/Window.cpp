@@ -89,6 +89,11 @@ bool isDisplayLost()
     return cWindowSystem::get().backend().isDisplayLost();
 }
 
+std::string getDisplayError()
+{
+    return cWindowSystem::get().backend().displayError();
+}
+
 void setSurfaceSamples(unsigned _samples)
 {
     cWindowSystem::get().surfaceSamples() = _samples < 2 ? 0 : _samples;

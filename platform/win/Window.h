@@ -2,6 +2,8 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Types.h"
 
+#include <string>
+
 // Windows of the program: classes with their window procedure, top-level windows, their rectangles and
 // states, the cursor and the desktop work area. The message queue comes with this header. Everything
 // runs on the main thread.
@@ -27,6 +29,10 @@ eWindowBackend getWindowBackend();
 /// True once the connection to the display has broken (the X server went away): no window works any
 /// more, and the program can only save what it holds and end.
 bool isDisplayLost();
+
+/// Why no display could be opened for a window, the last time one was tried (the display asked for and the
+/// reasons of the drivers tried); empty once one is open, and before any was tried.
+std::string getDisplayError();
 
 /// Windows made from now on ask their drawing surface for _samples samples a pixel (below 2: none). A
 /// surface that cannot have them is made without, with a line on stderr.

@@ -12,7 +12,7 @@ namespace Platform::detail
 SDL_Window* getSdlWindow(HWND _hwnd);
 /// The samples a pixel of the drawing surface of the OpenGL window made last (0: none, or no such window).
 unsigned madeSurfaceSamples();
-/// Starts SDL's video subsystem once; false (with SDL_GetError) when no video driver can start.
+/// Starts SDL's video subsystem once; false when no video driver can start (the backend's displayError says why).
 bool initSdlVideo();
 /// SDL turns SIGTERM and SIGINT into a quit event that the loop reads between frames. A frame that does
 /// not end would hold that event for ever: after this, the handler that was there still runs, and a

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/win/Types.h"
 
+#include <string>
+
 namespace Platform::detail
 {
 struct sWindowRecord;
@@ -33,5 +35,7 @@ public:
     /// Turns the pending system events into posted messages.
     virtual void pump() = 0;
     virtual bool isDisplayLost() = 0;
+    /// Why the display could not be opened, the last time one was tried and none opened; else empty.
+    virtual std::string displayError() = 0;
 };
 } // namespace Platform::detail

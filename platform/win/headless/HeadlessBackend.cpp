@@ -89,4 +89,9 @@ bool cHeadlessBackend::isDisplayLost()
 {
     return desktop().display_lost;
 }
+
+std::string cHeadlessBackend::displayError()
+{
+    return {};
+}
 } // namespace Platform::detail

@@ -25,6 +25,7 @@ public:
     POINT getScreenSize() override;
     void pump() override;
     bool isDisplayLost() override;
+    std::string displayError() override;
 
     /// The desktop every headless window lives on.
     struct sDesktop

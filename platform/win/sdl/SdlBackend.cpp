@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,21 +162,60 @@ void watchQuitSignals(unsigned _grace_seconds)
     }
 }
 
+namespace
+{
+// Why the last start of the video subsystem failed.
+std::string s_displayError;
+
+std::string described(const char* _variable)
+{
+    const char* value = std::getenv(_variable);
+    return std::string(_variable) + (value ? " \"" + std::string(value) + "\"" : " not set");
+}
+
+// SDL goes from driver to driver until one starts, and the last ones show nothing (offscreen): a program
+// whose display cannot be opened would run on unseen, and hold its single instance. Only the drivers that
+// show the player a window are tried, unless SDL_VIDEODRIVER names one on purpose (headless runs do).
+bool startVideoDriver()
+{
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        s_displayError = "the display could not be opened (" + described("SDL_VIDEODRIVER") + "): " + SDL_GetError();
+        return false;
+    }
+    std::string reasons;
+    for (const char* driver : {"x11", "wayland"})
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        reasons += (reasons.empty() ? "" : "; ") + std::string(SDL_GetError());
+    }
+    s_displayError = "the display could not be opened (" + described("DISPLAY") + ", " + described("WAYLAND_DISPLAY") +
+                     "): " + reasons;
+    return false;
+}
+} // namespace
+
 bool initSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
+    // A program without a display ends; trying the drivers again on its way out would only repeat their
+    // complaints on stderr.
+    if (!s_displayError.empty())
+        return false;
     // Closing the window asks the program (WM_CLOSE); SDL_QUIT then comes only from a signal, which quits.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        return false;
-    }
-    // SDL holds system resources (a D-Bus connection among them) until it is shut down; the program
-    // may end on any path, the fatal report's included, so the shut-down runs at exit.
+    // SDL holds system resources (a D-Bus connection among them, taken even by a driver that then fails)
+    // until it is shut down; the program may end on any path, the fatal report's included, so the shut-down
+    // runs at exit.
     static const bool shutDownAtExit = std::atexit(shutDownSdl) == 0;
     (void)shutDownAtExit;
+    if (!startVideoDriver())
+        return false;
     watchQuitSignals(QUIT_GRACE_SECONDS);
     // The GL library stays loaded until then: SDL would otherwise unload and load it again with every
     // window that is replaced (the offscreen driver's are), and a driver unloaded early leaves what it
@@ -415,6 +455,11 @@ RECT cSdlBackend::getWorkArea()
 bool cSdlBackend::isDisplayLost()
 {
     return s_displayLost;
+}
+
+std::string cSdlBackend::displayError()
+{
+    return s_displayError;
 }
 
 POINT cSdlBackend::getScreenSize()

@@ -27,6 +27,7 @@ public:
     POINT getScreenSize() override;
     void pump() override;
     bool isDisplayLost() override;
+    std::string displayError() override;
 
 private:
     // The window the program last put the cursor in: drivers without a pointer of their own (offscreen)

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -312,5 +314,51 @@ TEST(QuitSignals, OnceTheLoopReadsTheQuitTheProgramEndsInItsOwnTime)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+// A window on a display that cannot be opened is refused with the reason, never made on a driver that shows
+// nothing; only a driver named on purpose goes elsewhere. Each case starts SDL afresh in a process of its own.
+TEST(SdlDisplayDeathTest, AWindowNeedsADisplayThatOpensUnlessADriverIsNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct sCase
+    {
+        const char* what;
+        const char* display;
+        const char* driver;
+        int code;
+        const char* said;
+    };
+    const sCase cases[] = {
+        {"no display named", nullptr, nullptr, 1,
+         "the display could not be opened \\(DISPLAY not set, WAYLAND_DISPLAY not set\\): x11 not available; "
+         "wayland not available"},
+        {"a display with no server", ":4321", nullptr, 1,
+         "the display could not be opened \\(DISPLAY \":4321\", WAYLAND_DISPLAY not set\\)"},
+        {"a driver that does not exist, named", ":4321", "nosuch", 1,
+         "the display could not be opened \\(SDL_VIDEODRIVER \"nosuch\"\\)"},
+        {"the offscreen driver, named", nullptr, "offscreen", 0, "window made"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                c.display ? ::setenv("DISPLAY", c.display, 1) : ::unsetenv("DISPLAY");
+                c.driver ? ::setenv("SDL_VIDEODRIVER", c.driver, 1) : ::unsetenv("SDL_VIDEODRIVER");
+                ::unsetenv("WAYLAND_DISPLAY");
+                Headless::reset();
+                setWindowBackend(eWindowBackend::Sdl);
+                WNDCLASSEX windowClass;
+                windowClass.lpfnWndProc = &TestSupport::recordingProcedure;
+                windowClass.lpszClassName = L"tarsino_display_test";
+                RegisterClassEx(&windowClass);
+                const HWND window = CreateWindowEx(0, windowClass.lpszClassName, L"Sunstones", WS_CAPTION, 0, 0, 320,
+                                                   240, nullptr, nullptr, nullptr, nullptr);
+                const std::string error = getDisplayError();
+                std::fprintf(stderr, "%s\n", window ? "window made" : error.c_str());
+                std::exit(window && error.empty() ? 0 : 1);
+            },
+            testing::ExitedWithCode(c.code), c.said);
+    }
 }
 } // namespace

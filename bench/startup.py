@@ -319,7 +319,8 @@ def main():
     args = parser.parse_args()
 
     if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable, *sys.argv])
+        # -noreset: a server resetting as one start's game leaves drops the next one's connection.
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-noreset -screen 0 {SCREEN}", sys.executable, *sys.argv])
 
     game = [os.path.abspath(args.game), "-data", os.path.abspath(args.data)]
     floor = [os.path.abspath(args.floor), "1024", "768"]

@@ -390,11 +390,13 @@ PY
 }
 
 # start_xvfb [SIZE]: a fresh X server of this run's own (SIZE as WIDTHxHEIGHT, 1280x1024 by default); -displayfd
-# lets the server take a display no other server holds, so runs side by side never race for one. Its pid is in
+# lets the server take a display no other server holds, so runs side by side never race for one. -noreset keeps
+# the server as it is when its last client leaves: resetting, it also closes every connection it has just
+# accepted, and a game whose connection came as a poll of xdotool ended had no display. Its pid is in
 # $xvfb_pid, and DISPLAY is set.
 start_xvfb() {
     rm -f display.txt
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>display.txt 2>/dev/null &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>display.txt 2>/dev/null &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
     poll 60 test -s display.txt || fail "Xvfb did not start"

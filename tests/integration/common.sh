@@ -214,17 +214,46 @@ without_game_screens() {
     ln -sfn "$work/quiet" "$work/bin/Data"
 }
 
-# only_tips FOLDER TIP...: in the data folder FOLDER every tip but these is marked Off, learned as the tips load.
-# The game brings up its next tip a few seconds after the last one closed, so on a slow run another tip (a
-# cage's, a combo's, the progress bar's) would come up while a step waits for the screen it needs, and take the
-# key or the click meant for that screen. The mark holds only until a profile loads: the profile's learned tips
-# then replace every flag, so a run that plays on a new profile must still answer a tip that comes between steps.
+# only_tips TIP...: the stored profile of the run's one player holds every tip but these as learned, as for a
+# player who has seen and closed them. The game brings up its next tip a few seconds after the last one closed,
+# so on a slow run another tip (a cage's, a combo's, the possible-move hint) would come up while a step waits for
+# the screen it needs, and take the key or the click meant for that screen. A mark in the data holds none back:
+# the learned tips of the player the game opens replace every flag, the data's Off marks too. The game reads
+# them only when it opens the player, and writes its own back when it ends, so this is called between two
+# starts, with the game ended; the next start plays with those tips learned.
 only_tips() {
-    local folder=$1 keep
-    shift
-    keep=$(printf '%s|' "$@")
-    sed -i -E "/<(${keep%|})[ \/>]/! { /<Tip_[A-Za-z0-9_]+ / { / Off=\"/! s|/>| Off=\"1\"/>| } }" \
-        "$folder/Tutorial/Tutorial.xml"
+    python3 - "$XDG_DATA_HOME/$(constant app_directory)/$(constant profiles)" \
+        "$integration/../../src/Tutorial/TipIds.h" "$@" <<'PY' || fail "cannot mark the tips learned in the profile"
+import pathlib, re, sys
+folder, ids, keep = pathlib.Path(sys.argv[1]), sys.argv[2], set(sys.argv[3:])
+# The flags are stored by the tip's number, its place in the game's list of tips.
+tips = re.findall(r"^\s*(Tip_\w+)", open(ids).read().split("enum eTip", 1)[1].split("TIPS_COUNT", 1)[0], re.M)
+unknown = keep - set(tips)
+if unknown or not tips or tips[0] != "Tip_Some":
+    sys.exit("no tips %s among %s" % (sorted(unknown), tips))
+
+def read(path):
+    raw = path.read_bytes()
+    bom = raw[:2] if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else b""
+    codec = {b"\xff\xfe": "utf-16-le", b"\xfe\xff": "utf-16-be"}.get(bom, "utf-8")
+    return raw[len(bom):].decode(codec), bom, codec
+
+headers = read(folder / "profiles.xml")[0]
+user = re.search(r'CurrentUser="([^"]*)"', headers).group(1)
+number = re.search(r'<Profile Name="%s" ID="(\d+)"' % re.escape(user), headers).group(1)
+path = folder / ("%08d.xml" % int(number))
+text, bom, codec = read(path)
+if "</Props>" not in text:
+    sys.exit("%s holds no properties" % path)
+for index, tip in enumerate(tips):
+    if tip in keep:
+        continue
+    row = '<prop Name="tut_TutorialShowed_%d" Val="1" Type="Bool" />' % index
+    text, found = re.subn(r'<prop Name="tut_TutorialShowed_%d" Val="[^"]*" Type="Bool" />' % index, row, text)
+    if not found:
+        text = text.replace("</Props>", row + "</Props>")
+path.write_bytes(bom + text.encode(codec))
+PY
 }
 
 # long_comic_scenes: after without_game_screens, the comics' scenes in the copy last five minutes, so that

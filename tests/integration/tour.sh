@@ -91,10 +91,16 @@ exit_question() {
     settled gone:cYesNo
 }
 
-skipped_to_menu() { # skipped_to_menu: the menu runs, or a click on the logo moves it on
-    grep -qF 'Module "Modules/MenuModule.xml" running' syslog.log && return 0
+skipped_to_menu() { # skipped_to_menu: the menu runs, or a click on a logo at rest moves it on
+    grep -qF 'Module "Modules/MenuModule.xml" running' syslog.log 2>/dev/null && return 0
     game_runs
-    click 512 384
+    # A click sent while the menu comes in lands on the menu: on a known player's, with no name question over
+    # it, it opens what lies under the pointer.
+    settled any
+    if awk '($4 ~ /cShowLogo/ || $5 ~ /cShowLogo/) && $10 >= 0.99 {found = 1} END {exit !found}' \
+        "$SUNSTONES_TEST_VIEWS"; then
+        click 512 384
+    fi
     return 1
 }
 game_runs() { kill -0 "$game_pid" 2>/dev/null || fail "the game ended"; }
@@ -151,7 +157,9 @@ tip_closed() {
     return 1
 }
 
-# new_player: the game started, on to its menu, and a new player named on the first start's question.
+# new_player TIP...: the game started, on to its menu, and a new player named on the first start's question; the
+# game then ends, the player's profile gets every tip but TIP... learned (only_tips), and the part goes on in a
+# start that reads it, on its menu with that player.
 new_player() {
     start_game
     open_window
@@ -160,6 +168,16 @@ new_player() {
     xdotool type --delay 50 "Tester"
     key Return
     wait_for_line 'Player "Tester" plays' 30
+    settled gone:cNewProfile
+    finish_tour
+    only_tips "$@"
+    : >syslog.log
+    rm -f "$SUNSTONES_TEST_VIEWS"
+    start_game
+    open_window
+    to_menu
+    wait_for_line 'Player "Tester" plays' 60
+    ! grep -qF 'New profile asked' syslog.log || fail "the second start asked for a new player"
 }
 
 menu() {
@@ -211,9 +229,8 @@ level() {
     # The intro comic on a new player's first Play, the exit question over it, a level's first seconds, its
     # round-start tip, play, the buy-steps offer, the pause menu and the possible-move tip.
     data_copy tour
-    only_tips "$copy" Tip_ROUND_START Tip_POSSIBLE_MOVE
-    new_player
-    settled gone:cNewProfile
+    new_player Tip_ROUND_START Tip_POSSIBLE_MOVE
+    settled any
     click 512 260
     wait_for_line 'Comic 1 started' 60
     shot comic_1 any
@@ -241,11 +258,11 @@ level() {
     finish_tour
 }
 
-# first_level_ended: a new player, Play, the intro skipped, the round-start tip closed, and the swap that
-# ends the level (one line of three is the whole aim on the parts' data): the player looks for it on the board
-# and swaps its two stones.
+# first_level_ended TIP...: a new player who has learned every tip but TIP..., Play, the intro skipped, the
+# round-start tip closed, and the swap that ends the level (one line of three is the whole aim on the parts'
+# data): the player looks for it on the board and swaps its two stones.
 first_level_ended() {
-    new_player
+    new_player "$@"
     to_level
     wait_for_line 'Tip Tip_ROUND_START shown' 120
     close_tip Tip_ROUND_START
@@ -258,10 +275,9 @@ won() {
     rm -rf "$XDG_DATA_HOME"
     : > syslog.log
     data_copy won
-    only_tips "$copy" Tip_ROUND_START Tip_SHOP_FIRST_ENTER
     sed -i 's/winScores="[^"]*"/winScores="1"/g' "$copy/Balance.xml"
     sed -i -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
-    first_level_ended
+    first_level_ended Tip_ROUND_START Tip_SHOP_FIRST_ENTER
     shot finish_won shown:cFinishLevelPanel
     click_button cHeartsButton
     wait_for_line 'Module "Modules/ShopModule.xml" running' 60
@@ -290,12 +306,11 @@ more() {
     # tip of a click on a pyramid; then a level of the second stage, which has a crystal, with its arrow tips at
     # the progress bar and at the time bar, and the question on leaving it for the shop.
     data_copy more
-    only_tips "$copy" Tip_ROUND_START Tip_SHOP_FIRST_ENTER Tip_UPGRADE_LOCKED Tip_CLICK_PYRAMID Tip_PROGRESS_BAR \
-        Tip_TIME_BAR
     sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e 's/needStars="[^"]*"/needStars="100000"/' \
         -e '0,/<Stage0 /s/\(<Stage0 [^>]*\)needStars="[^"]*"/\1needStars="1"/' \
         -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="500"/g' "$copy/Balance.xml"
-    first_level_ended
+    first_level_ended Tip_ROUND_START Tip_SHOP_FIRST_ENTER Tip_UPGRADE_LOCKED Tip_CLICK_PYRAMID Tip_PROGRESS_BAR \
+        Tip_TIME_BAR
     to_shop
     # The first site's build button, its panel, and Yes (its label is the price).
     click 90 600
@@ -331,11 +346,10 @@ more() {
     wait_for_line 'Tip Tip_TIME_BAR shown' 120
     shot tip_time_bar shown:cBlockingTip
     click_button OK
-    # Other tips may come up now: the caged stone's a few seconds after the time bar's closed (a new profile's
-    # learned tips replace the data's, so only_tips cannot hold it back), or the hint of a possible move, which
-    # closes on Escape. The pointer leaves the board, and each tip is answered until Escape opens the menu.
-    xdotool mousemove --sync $(design 930 620)
-    poll 180 menu_opened || fail "Escape did not open the menu"
+    # No other tip follows: the player has learned the caged stone's and the possible-move hint's.
+    settled gone:cBlockingTip
+    key Escape
+    settled shown:cGameMenu
     click_button 'To the shop'
     shot leave_level shown:cYesNo
     local shops
@@ -350,10 +364,9 @@ ending() {
     # takes its budget below nothing and the level is lost, and that pays stars enough for every act at once:
     # the finish panel of a lost level, and the ending comic once the monuments and the calendar stand.
     data_copy ending
-    only_tips "$copy" Tip_ROUND_START Tip_SHOP_FIRST_ENTER
     sed -i -e 's/winScores="[^"]*"/winScores="1"/g' -e '/<Times[0-9]/s/start="[^"]*"/start="0.5"/' \
         -e '/<LevelStars/s/\(normal\|bronze\|silver\|gold\)="[^"]*"/\1="5000"/g' "$copy/Balance.xml"
-    first_level_ended
+    first_level_ended Tip_ROUND_START Tip_SHOP_FIRST_ENTER
     shot finish_lost shown:cFinishLevelPanel
     # No sun on the panel: the level was lost.
     ! awk '$3 == "control" && $4 == "Engine::cPicture" && $5 ~ /^cFinishLevelPanel\// && $7 < 300 && $10 > 0.01' \
@@ -386,18 +399,6 @@ to_shop() { # to_shop: the finish panel's hearts open the shop, and OK answers i
     settled shown:cBlockingTip
     click_button OK
     settled gone:cBlockingTip
-}
-
-menu_opened() { # menu_opened: the in-game menu shows once the views settle, or the tip up is answered
-    settled any
-    grep -q 'cGameMenu' "$SUNSTONES_TEST_VIEWS" && return 0
-    game_runs
-    if grep -q 'cBlockingTip' "$SUNSTONES_TEST_VIEWS" && [[ -n $(button_at OK) ]]; then
-        click_button OK
-    else
-        key Escape # opens the menu, or closes a tip with no button first
-    fi
-    return 1
 }
 
 logged_more() { # logged_more TEXT COUNT: syslog.log holds TEXT more than COUNT times

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# A first session as a player has it, in a real X window: a new profile, the menu,
-# play through the intro comic into the first level, a few swaps dragged on the board at cells taken from
-# the level's layout, the exit question answered "No", the in-game menu, and closing the game with "yes".
-# A second start with "-pyro_off" continues the saved level and plays on. Screenshots of the X display show
-# each step; both starts end with 0 and leave no error.log.
+# A first session as a player has it, in a real X window: a new profile, stored as the game ends, then in the
+# next start the menu, play through the intro comic into the first level, a few swaps dragged on the board at
+# cells taken from the level's layout, the exit question answered "No", the in-game menu, and closing the game
+# with "yes". A last start with "-pyro_off" continues the saved level and plays on. Screenshots of the X display
+# show each step; every start ends with 0 and leaves no error.log.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 long_comic_scenes
-only_tips "$work/quiet" Tip_ROUND_START
 # The levels ask for a hundred thousand points in this copy: a few lucky drags could otherwise set off a
 # cascade that wins the first level, and a won level leaves no save to continue.
 sed -i 's/winScores="[^"]*"/winScores="100000"/' "$work/quiet/Balance.xml"
@@ -34,7 +33,25 @@ drag() {
     sleep 1
 }
 
-first_start Tester
+# The new player has learned every tip but the round start's before the drags (only_tips): the game brings up
+# its next tip a few seconds after the last one closed, and one over the board would take a drag.
+start_game
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
+connect_window
+new_player Tester
+close_window "$window" confirm
+wait_for_exit "$game_pid" 60
+[[ ! -e error.log ]] || fail "the start that made the player left an error.log"
+only_tips Tip_ROUND_START
+: > syslog.log
+start_game
+wait_for_line 'Module "Modules/MenuModule.xml" running' 120
+connect_window
+wait_for_line 'Player "Tester" plays' 60
+! grep -qF 'New profile asked' syslog.log || fail "the start after the first asked for a new player"
+grab_until menu 60 menu_at_rest menu
+click_at 512 260
+wait_for_line 'Comic 1 started' 60
 # The intro comic: Next moves it on to its second scene, Skip leaves it for the first level.
 grab_until comic 60 differs menu comic 0 0 1024 768
 comic_next 1

@@ -115,6 +115,8 @@ LRESULT ownWndProc(HWND _hwnd, UINT _message, WPARAM _wParam, LPARAM _lParam)
 
 TEST(Engine, AStartUpRecordWithAWindowKeepsItAndRegistersNoClass)
 {
+    // The window is the harness's kind, headless: a real one would need a display.
+    ASSERT_TRUE(Platform::setWindowBackend(Platform::eWindowBackend::Headless));
     WNDCLASSEX windowClass;
     windowClass.lpfnWndProc = &ownWndProc;
     windowClass.lpszClassName = L"OwnWindow";

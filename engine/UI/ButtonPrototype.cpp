@@ -3,6 +3,7 @@
 #include "engine/base/LogicState.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Text.h"
+#include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Resource.h"
 #include "engine/files/XML.h"
@@ -31,6 +32,42 @@ void playOnce(iResource* _sound)
     auto* sound = dynamic_cast<cSound*>(_sound);
     if (mixer && sound)
         mixer->playOnce(sound);
+}
+
+// A second press this soon and this near the first is the rest of a double click.
+constexpr Float DOUBLE_CLICK_SECONDS = 0.5f;
+constexpr Float DOUBLE_CLICK_DISTANCE = 4.0f;
+
+struct sLastPress
+{
+    const cView* overlay = nullptr; // the blocking overlay the press landed in, or null
+    Vector2 position;
+    Float time = -1.0f;
+};
+
+sLastPress& lastPress()
+{
+    static sLastPress press;
+    return press;
+}
+
+Float now()
+{
+    const cTimer* timer = cTimer::getInstance();
+    return timer ? timer->getTime() : 0.0f;
+}
+
+// The second half of a double click whose first half closed the overlay it landed in belongs to that
+// overlay, not to whatever lay beneath it.
+Bool isDoubleClickOnClosedOverlay(const UI::sInputScope& _scope, const Vector2& _cursor)
+{
+    const sLastPress& last = lastPress();
+    if (!last.overlay || last.time < 0.0f || now() - last.time > DOUBLE_CLICK_SECONDS)
+        return false;
+    if (std::abs(_cursor.x - last.position.x) > DOUBLE_CLICK_DISTANCE ||
+        std::abs(_cursor.y - last.position.y) > DOUBLE_CLICK_DISTANCE)
+        return false;
+    return _scope.blocking != last.overlay && !UI::isStanding(last.overlay);
 }
 
 void loadSound(iXML* _sounds, const wchar_t* _key, iResource*& _sound)
@@ -232,35 +269,65 @@ void cButtonPrototype::unclicked()
         m_pressed = false;
 }
 
-// Callbacks may create or delete buttons: the walks re-read the list's length at every step.
+// Callbacks may create or delete buttons: the walks re-read the list's length at every step. Only the
+// buttons inside the overlays that take input answer: a question or a panel on screen keeps the pointer
+// from everything beneath it, and the scope is taken once, so a callback that closes one overlay does not
+// let the same press or release act on what lay beneath it.
 void cButtonPrototype::click(cView*)
 {
     // A press can come in the same frame as the move that brought the pointer onto a button (a tap, a
     // quick flick): the hover pass runs at the press position first, so the press acts on what is under it.
     Process();
+    const UI::sInputScope scope = UI::getInputScope();
+    const Vector2 cursor = iLogicState::getInstance()->getCursorPos();
+    sLastPress& last = lastPress();
+    if (isDoubleClickOnClosedOverlay(scope, cursor))
+    {
+        last = sLastPress{};
+        return;
+    }
+    last = sLastPress{scope.blocking, cursor, now()};
     std::vector<cButtonPrototype*>& list = buttons();
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         cButtonPrototype* button = list[i];
-        if (button->isShown() && button->m_state == eButtonState::Hover && !button->isLocked())
+        if (button->isShown() && button->m_state == eButtonState::Hover && !button->isLocked() &&
+            scope.admits(button))
             button->clicked();
     }
 }
 
 void cButtonPrototype::unclick(cView*)
 {
+    const UI::sInputScope scope = UI::getInputScope();
     std::vector<cButtonPrototype*>& list = buttons();
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         cButtonPrototype* button = list[i];
-        if (button->isShown() && (button->m_state == eButtonState::Pressed || button->m_pressed) && !button->isLocked())
+        if (!button->isShown() || (button->m_state != eButtonState::Pressed && !button->m_pressed) ||
+            button->isLocked())
+            continue;
+        if (scope.admits(button))
             button->unclicked();
+        else
+            button->cancelPress();
     }
+}
+
+void cButtonPrototype::cancelPress()
+{
+    // Pressed before an overlay came over it: the release counts as one away from the button.
+    m_pressed = false;
+    if (isEnabled())
+        unhovered();
+    else
+        setState(eButtonState::Disabled);
 }
 
 void cButtonPrototype::Process()
 {
     const Vector2 cursor = iLogicState::getInstance()->getCursorPos();
+    const UI::sInputScope scope = UI::getInputScope();
     std::vector<cButtonPrototype*>& list = buttons();
     // The pass runs every frame: its list keeps its room between frames (and survives a callback that
     // runs the pass again, which then starts from an empty list of its own).
@@ -278,7 +345,7 @@ void cButtonPrototype::Process()
         cButtonPrototype* button = list[i];
         if (!button->isShown())
             continue;
-        if (button->pointInRect(cursor))
+        if (button->pointInRect(cursor) && scope.admits(button))
             hits.push_back(button);
         else if (button->m_state == eButtonState::Hover)
             button->unhovered();

@@ -80,6 +80,7 @@ public:
 
 private:
     static std::vector<cButtonPrototype*>& buttons();
+    void cancelPress();
 
     eButtonState m_state = eButtonState::None;
     fViewCallback m_onClick = nullptr;

@@ -29,6 +29,7 @@ Bool isRefusedInProfileName(wchar_t _c)
 cNewProfile::cNewProfile() : cBack(nullptr), m_okButton(new cTextAnimButton(this)), m_nameEdit(new cTextBox(this))
 {
     TRACE_BEGIN
+    setOverlay(eOverlay::Blocking);
     m_okButton->setOnClick(onOk);
     loadXML(cResourceManager::getInstance()->getXML("UI/NewUser.xml"));
     m_nameEdit->setConfirmCharCallback(OnConfirmChar);

@@ -124,9 +124,28 @@ void removeFromDraw(cControl* _control)
     list.erase(found);
 }
 
+VIEW_LIST& getOverlays()
+{
+    static VIEW_LIST views;
+    return views;
+}
+
+void raiseOverlay(cView* _view)
+{
+    dropOverlay(_view);
+    getOverlays().push_back(_view);
+}
+
+void dropOverlay(cView* _view)
+{
+    VIEW_LIST& overlays = getOverlays();
+    overlays.erase(std::remove(overlays.begin(), overlays.end(), _view), overlays.end());
+}
+
 void forgetView(cView* _view)
 {
     getTransparenty().erase(_view);
+    dropOverlay(_view);
     forget(getProcessRegistry(), _view);
     forget(getAbsoluteRegistry(), _view);
 }

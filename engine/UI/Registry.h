@@ -48,6 +48,11 @@ void applyPendingAbsolute();
 void addToDraw(cControl* _control);
 void removeFromDraw(cControl* _control);
 
+/// Overlays in the order they last came on screen, the last on top; each is in it once.
+VIEW_LIST& getOverlays();
+void raiseOverlay(cView* _view);
+void dropOverlay(cView* _view);
+
 /// Takes a destroyed view out of every registry at once, whether or not a walk is running.
 void forgetView(cView* _view);
 } // namespace UI

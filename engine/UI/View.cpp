@@ -4,6 +4,7 @@
 #include "engine/files/XML.h"
 #include "engine/UI/Scavenger.h"
 
+#include <algorithm>
 #include <set>
 
 namespace Engine
@@ -112,6 +113,8 @@ void cView::show()
 {
     if (!isValid(this))
         return;
+    if (!m_visible && m_overlay != eOverlay::None)
+        UI::raiseOverlay(this);
     m_visible = true;
     const Bool changed = m_alpha != 1.0f;
     m_alpha = 1.0f;
@@ -339,6 +342,8 @@ void cView::setParent(cView* _parent)
 
 void cView::showTransparently()
 {
+    if (!m_visible && m_overlay != eOverlay::None)
+        UI::raiseOverlay(this);
     m_visible = true;
     if (m_parentVisible)
         showed();
@@ -412,6 +417,16 @@ Float cView::getRootAlpha() const
 }
 
 // Hooks may add or delete children: walk a copy and skip the ones that died meanwhile.
+void cView::setOverlay(eOverlay _overlay)
+{
+    const Bool was = m_overlay != eOverlay::None;
+    m_overlay = _overlay;
+    if (_overlay == eOverlay::None)
+        UI::dropOverlay(this);
+    else if (!was && m_visible)
+        UI::raiseOverlay(this);
+}
+
 void cView::forEachChild(void (cView::*_operation)())
 {
     for (cView* child : UI::VIEW_LIST(m_children.begin(), m_children.end()))
@@ -434,4 +449,47 @@ void cView::forEachChildFloat(void (cView::*_operation)(Float), Float _value)
 }
 
 void emptyMouseHandler(eControl, Long, cView*) {}
+namespace UI
+{
+Bool sInputScope::admits(const cView* _view) const
+{
+    if (!blocking || !_view)
+        return true;
+    for (const cView* view = _view; view; view = view->getParent())
+        if (std::find(admitted.begin(), admitted.end(), view) != admitted.end())
+            return true;
+    return false;
+}
+
+Bool isStanding(const cView* _overlay)
+{
+    return cView::isValid(_overlay) && _overlay->isShown() && _overlay->getFadeState() != cView::eFade::Hiding &&
+           _overlay->getFadeState() != cView::eFade::Discarding;
+}
+
+sInputScope getInputScope()
+{
+    sInputScope scope;
+    const VIEW_LIST& overlays = getOverlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+    {
+        const cView* overlay = *it;
+        // Hidden overlays keep their place until they come back; one fading out has been answered.
+        if (!isStanding(overlay))
+            continue;
+        scope.admitted.push_back(*it);
+        if (overlay->getOverlay() == cView::eOverlay::Blocking)
+        {
+            scope.blocking = overlay;
+            break;
+        }
+    }
+    return scope;
+}
+
+Bool takesInput(const cView* _view)
+{
+    return !_view || !cView::isValid(_view) || getInputScope().admits(_view);
+}
+} // namespace UI
 } // namespace Engine

@@ -23,6 +23,15 @@ public:
         Discarding,
     };
 
+    /// What a view standing over the others does with the pointer and the keys while it is shown: a
+    /// blocking one keeps them from everything beneath it, a passing one lets them through as well.
+    enum class eOverlay
+    {
+        None,
+        Blocking,
+        Passing,
+    };
+
     explicit cView(cView* _parent = nullptr);
     /// A clone: same parent and flags, no children, alpha 0.
     cView(const cView& _source);
@@ -55,6 +64,9 @@ public:
     void absoluteEnable();
     void absoluteDisable();
     void setParent(cView* _parent);
+    /// An overlay is raised above the others each time it comes on screen.
+    void setOverlay(eOverlay _overlay);
+    eOverlay getOverlay() const { return m_overlay; }
 
     void showTransparently();
     void hideTransparently();
@@ -106,7 +118,26 @@ private:
     Bool m_absolute = false;
     Bool m_parentAbsolute = true;
     Bool m_locked = false;
+    eOverlay m_overlay = eOverlay::None;
 };
+
+namespace UI
+{
+/// The views that take the pointer and the keys at one moment: those inside the overlays on screen, from
+/// the one raised last down to the first that blocks; every view when none blocks.
+struct sInputScope
+{
+    VIEW_LIST admitted;
+    const cView* blocking = nullptr; // the topmost blocking overlay, null when none stands
+    Bool admits(const cView* _view) const;
+};
+
+sInputScope getInputScope();
+/// On screen and not on its way out.
+Bool isStanding(const cView* _overlay);
+/// Whether a handler bound for this view may run now (a null view always may).
+Bool takesInput(const cView* _view);
+} // namespace UI
 
 /// A mouse handler that does nothing, bound where a binding is wanted for its side effects only.
 void emptyMouseHandler(eControl _code, Long _value, cView* _instance);

@@ -30,6 +30,8 @@ cYesNo::cYesNo(cView* _owner, const char* _layout)
       m_message(new cMultilineText(this)), m_owner(_owner)
 {
     TRACE_BEGIN
+    // A question keeps the pointer and the keys from everything beneath it.
+    setOverlay(eOverlay::Blocking);
     m_yesButton->setOnClick(onYes);
     m_noButton->setOnClick(onNo);
     loadXML(cResourceManager::getInstance()->getXML(_layout ? _layout : "UI/YesNo.xml"));

@@ -147,6 +147,8 @@ Bool cInput::forEachDevice(HRESULT (IDirectInputDevice8W::*_call)())
 
 Bool cInput::acquireDevices()
 {
+    // An Alt let go while the window was away sent no record: what is down now comes from the snapshot.
+    m_altDown = false;
     return forEachDevice(&IDirectInputDevice8W::Acquire);
 }
 

@@ -37,6 +37,8 @@ using fCharHandler = void (*)(wchar_t, cView*);
 using fKeyHandler = void (*)(UInt, cView*);
 using fMouseHandler = void (*)(eControl, Long, cView*);
 using fJoystickHandler = void (*)(eControl, Long, cView*);
+/// Whether a handler bound for this view may run now; handlers bound for no view always run.
+using fInputGate = Bool (*)(const cView*);
 
 /// A control binding: the handler and the instance it is called with (may be null, never read here).
 struct ControlHandler
@@ -90,6 +92,8 @@ public:
     virtual void changeCursor();
     /// The frame's dispatch: characters, keys, device records, then mouse and joystick motion.
     virtual void process();
+    /// Set by whoever knows which views stand over the others; null lets every handler run.
+    void setGate(fInputGate _gate) { m_gate = _gate; }
     /// Whether the key with this scan code is down, on one keyboard snapshot per frame.
     virtual Bool isKeyPresed(eControl _key);
     /// The key's name, empty for a scan code without one.
@@ -129,6 +133,9 @@ private:
     void collectKeyboard(std::vector<ControlHandler>& _list);
     void collectMouse(std::vector<ControlHandler>& _list);
     void collectJoystick(std::vector<ControlHandler>& _list);
+    Bool admits(const cView* _view) const { return !_view || !m_gate || m_gate(_view); }
+    /// Enter pressed with Alt down is the window-mode switch: its press and its release go to no handler.
+    Bool isSwitchKey(const Platform::DIDEVICEOBJECTDATA& _record);
     Bool areMouseButtonsSwapped();
     void readMouseState(tMotion& _values);
     void readJoystickState(tMotion& _values);
@@ -163,5 +170,8 @@ private:
     Bool m_clickRequested = false;
     Bool m_cursorChanged = false;
     std::vector<ControlHandler> m_dispatch; // one frame's calls, kept to reuse its storage
+    fInputGate m_gate = nullptr;
+    Bool m_altDown = false;        // followed through the keyboard's records
+    Bool m_switchKeyDown = false;  // the Enter of an Alt+Enter is still down
 };
 } // namespace Engine

@@ -14,6 +14,9 @@ using namespace Platform;
 namespace
 {
 constexpr UInt SCAN_LEFT_ALT = 56;
+constexpr UInt SCAN_RIGHT_ALT = 184;
+constexpr UInt SCAN_ENTER = 28;
+constexpr UInt SCAN_PAD_ENTER = 156;
 constexpr DWORD PRESSED = 0x80; // bit 7 of a record's data: the key or button went down
 
 Bool isCode(UInt _code)
@@ -30,16 +33,17 @@ std::vector<typename detail::cBindingSet<tHandler>::sEntry> copyOf(const detail:
 
 // Hands every queued item, in arrival order, to every handler, then empties the queue either way. The
 // handlers are walked from a copy, so that one may bind or unbind handlers of its kind while it runs.
-template <class tHandler, class tItem, std::size_t N>
+template <class tHandler, class tItem, std::size_t N, class tAdmits>
 void deliverQueue(const detail::cBindingSet<tHandler>& _handlers, const std::array<tItem, N>& _queue,
-                  std::size_t& _count, Bool _deliver)
+                  std::size_t& _count, Bool _deliver, const tAdmits& _admits)
 {
     if (_deliver)
     {
         const auto handlers = copyOf(_handlers);
         for (std::size_t i = 0; i < _count; ++i)
             for (const auto& entry : handlers)
-                entry.handler(_queue[i], entry.instance);
+                if (_admits(entry.instance))
+                    entry.handler(_queue[i], entry.instance);
     }
     _count = 0;
 }
@@ -148,11 +152,14 @@ void cInput::changeCursor()
 void cInput::process()
 {
     TRACE_BEGIN
-    // Typed while the left Alt key is down, or while nobody listens: dropped.
+    // Typed while the left Alt key is down, or while nobody listens: dropped. Every handler bound for a
+    // view is asked at the moment it would run whether its view takes input now, so that a question that
+    // comes up, or one answered, during the dispatch is respected by the handlers after it.
+    const auto admitted = [this](const cView* _view) { return admits(_view); };
     deliverQueue(m_charHandlers, m_chars, m_charCount,
-                 !m_charHandlers.empty() && !isKeyPresed(static_cast<eControl>(SCAN_LEFT_ALT)));
+                 !m_charHandlers.empty() && !isKeyPresed(static_cast<eControl>(SCAN_LEFT_ALT)), admitted);
     deliverQueue(m_keyHandlers, m_keys, m_keyCount,
-                 !m_keyHandlers.empty() && !isKeyPresed(static_cast<eControl>(SCAN_LEFT_ALT)));
+                 !m_keyHandlers.empty() && !isKeyPresed(static_cast<eControl>(SCAN_LEFT_ALT)), admitted);
 
     m_dispatch.clear();
     collectKeyboard(m_dispatch);
@@ -167,6 +174,8 @@ void cInput::process()
     }
     for (const ControlHandler& handler : m_dispatch)
     {
+        if (!admits(handler.m_instance))
+            continue;
         TRACE_BEGIN
         handler.m_handler(handler.m_instance);
         TRACE_END("handler.m_handler(handler.m_instance) \"input\\\\InputWin\" 519")
@@ -176,20 +185,23 @@ void cInput::process()
     {
         m_cursorChanged = false;
         for (const auto& entry : copyOf(m_mouseHandlers))
-            entry.handler(CONTROL_MOUSE_WHEEL, 0, entry.instance);
+            if (admits(entry.instance))
+                entry.handler(CONTROL_MOUSE_WHEEL, 0, entry.instance);
     }
     tMotion values;
     readMouseState(values);
     if (!values.empty())
         for (const auto& entry : copyOf(m_mouseHandlers))
             for (const auto& [code, value] : values)
-                entry.handler(code, value, entry.instance);
+                if (admits(entry.instance))
+                    entry.handler(code, value, entry.instance);
     values.clear();
     readJoystickState(values);
     if (!values.empty())
         for (const auto& entry : copyOf(m_joystickHandlers))
             for (const auto& [code, value] : values)
-                entry.handler(code, value, entry.instance);
+                if (admits(entry.instance))
+                    entry.handler(code, value, entry.instance);
 
     m_keyboardStateValid = false;
     m_dispatch.clear();
@@ -228,9 +240,32 @@ void cInput::collectKeyboard(std::vector<ControlHandler>& _list)
     for (DWORD i = 0; i < count; ++i)
     {
         const DIDEVICEOBJECTDATA& record = m_keyboard_buffer[i];
-        if (record.dwOfs < 256)
+        if (record.dwOfs < 256 && !isSwitchKey(record))
             collect(record.dwOfs + ((record.dwData & PRESSED) ? UInt{CONTROL_KEY_PRESSED} : 0u), _list);
     }
+}
+
+Bool cInput::isSwitchKey(const DIDEVICEOBJECTDATA& _record)
+{
+    const Bool pressed = (_record.dwData & PRESSED) != 0;
+    if (_record.dwOfs == SCAN_LEFT_ALT || _record.dwOfs == SCAN_RIGHT_ALT)
+    {
+        m_altDown = pressed;
+        return false;
+    }
+    if (_record.dwOfs != SCAN_ENTER && _record.dwOfs != SCAN_PAD_ENTER)
+        return false;
+    if (pressed)
+    {
+        // Alt may have gone down before the keyboard was acquired: the snapshot tells then.
+        m_switchKeyDown = m_altDown || isKeyPresed(static_cast<eControl>(SCAN_LEFT_ALT)) ||
+                          isKeyPresed(static_cast<eControl>(SCAN_RIGHT_ALT));
+        return m_switchKeyDown;
+    }
+    // Its release belongs to the switch too, whichever key the player lets go first.
+    const Bool wasSwitch = m_switchKeyDown;
+    m_switchKeyDown = false;
+    return wasSwitch;
 }
 
 void cInput::collectMouse(std::vector<ControlHandler>& _list)

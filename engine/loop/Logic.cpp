@@ -44,6 +44,8 @@ cLogic::cLogic()
 {
     if (cInput* input = cInput::getInstance())
     {
+        // A question or a panel on screen keeps the keys from the views beneath it, as it keeps the pointer.
+        input->setGate(&UI::takesInput);
         input->bind(LEFT_PRESSED, &cButtonPrototype::click, nullptr);
         input->bind(LEFT_RELEASED, &cButtonPrototype::unclick, nullptr);
         input->bindMouse(&emptyMouseHandler, nullptr);
@@ -57,6 +59,7 @@ cLogic::~cLogic() noexcept(false)
 {
     if (cInput* input = cInput::getInstance())
     {
+        input->setGate(nullptr);
         input->unbind(LEFT_PRESSED, {&cButtonPrototype::click, nullptr});
         input->unbind(LEFT_RELEASED, {&cButtonPrototype::unclick, nullptr});
         input->unbindMouse(&emptyMouseHandler, nullptr);

@@ -21,7 +21,10 @@ cDialog* asDialog(cView* _view)
 }
 } // namespace
 
-cDialog::cDialog(cView* _parent) : cBorder(_parent) {}
+cDialog::cDialog(cView* _parent) : cBorder(_parent)
+{
+    setOverlay(eOverlay::Blocking);
+}
 
 void cDialog::loadXML(iXML* _xml)
 {

@@ -37,6 +37,7 @@ void replacePlayer(const WString& _name)
 cScrollableSelectProfile::cScrollableSelectProfile() : cBack(nullptr)
 {
     TRACE_BEGIN
+    setOverlay(eOverlay::Blocking);
     m_okButton = new cTextAnimButton(this);
     m_exitButton = new cTextAnimButton(this);
     m_deleteButton = new cTextAnimButton(this);

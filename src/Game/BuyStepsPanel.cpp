@@ -124,6 +124,7 @@ cBuyStepsPanel::cBuyStepsPanel(cView*)
       m_captionText(new cMultilineText(this)), m_countText(new cMultilineText(this))
 {
     TRACE_BEGIN
+    setOverlay(eOverlay::Blocking);
     m_backButton->setOnClick(&cBuyStepsPanel::onClick);
     m_yesButton->setOnClick(&cBuyStepsPanel::onBtnClick);
     loadXML(cResourceManager::getInstance()->getXML("Game/BuyStepsPanel.xml"));

@@ -1,5 +1,7 @@
 #include "src/Game/Game.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Text.h"
@@ -470,38 +472,39 @@ void cGame::onPause()
 void cGame::setupEnabling(Bool _enabled, cView* _key)
 {
     TRACE_BEGIN
+    // Pauses nest: each view that pauses play holds it until that view resumes it, and play goes on only
+    // once the last has; a resume by a view that never paused changes nothing.
+    const auto held = std::find(m_enablingKeys.begin(), m_enablingKeys.end(), _key);
+    if (_enabled && held != m_enablingKeys.end())
+        m_enablingKeys.erase(held);
+    else if (!_enabled && held == m_enablingKeys.end())
+        m_enablingKeys.push_back(_key);
+    const Bool enabled = m_enablingKeys.empty();
     if (m_startCounter->isShown())
     {
-        m_startCounter->setAlpha(_enabled ? 1.0f : 0.4f);
-        if (_enabled && !m_startCounter->isEnabled())
+        m_startCounter->setAlpha(enabled ? 1.0f : 0.4f);
+        if (enabled && !m_startCounter->isEnabled())
             m_startCounter->enable();
-        else if (!_enabled && m_startCounter->isEnabled())
+        else if (!enabled && m_startCounter->isEnabled())
             m_startCounter->disable();
     }
     clearTips();
-    if ((m_enabledState != 0.0f) == _enabled)
+    if ((m_enabledState != 0.0f) == enabled)
         return;
-    if (_enabled)
-    {
-        if (_key != m_enablingKey)
-            return;
-        m_enablingKey = nullptr;
-    }
-    else
-    {
-        if (m_enablingKey)
-            return;
-        m_enablingKey = _key;
-    }
-    m_enabledState = _enabled ? 1.0f : 0.0f;
-    showBoard(_enabled);
-    if (_enabled && !m_buyStepsButton->isEnabled())
+    m_enabledState = enabled ? 1.0f : 0.0f;
+    showBoard(enabled);
+    if (enabled && !m_buyStepsButton->isEnabled())
         m_buyStepsButton->enable();
-    else if (!_enabled && m_buyStepsButton->isEnabled())
+    else if (!enabled && m_buyStepsButton->isEnabled())
         m_buyStepsButton->disable();
     if (cGameSounds* sounds = cGameSounds::getInstance())
         sounds->stopLooped();
     TRACE_END("void cGame::setupEnabling(Bool _enabled, cView* _key)")
+}
+
+Bool cGame::isPausedBy(const cView* _key) const
+{
+    return std::find(m_enablingKeys.begin(), m_enablingKeys.end(), _key) != m_enablingKeys.end();
 }
 
 void cGame::showBoard(Bool _showing)
@@ -547,7 +550,7 @@ void cGame::OnButton(cView* _sender)
     {
         if (menu && menu->isShown() && menu->isEnabled())
             return;
-        if (menu && menu->isShown() && game->m_enablingKey == menu)
+        if (menu && menu->isShown() && game->isPausedBy(menu))
         {
             menu->close();
             return;

@@ -6,6 +6,7 @@
 #include "src/Game/Board/LevelPlay.h"
 
 #include <functional>
+#include <vector>
 
 namespace Engine
 {
@@ -113,7 +114,9 @@ public:
     cBuyStepsPanel* getBuyStepsPanel() const { return m_buyStepsPanel; }
     cCurrencyText* getScoreText() const { return m_scoreText; }
     Engine::cTextLine* getCrystalsText() const { return m_crystalsText; }
-    Engine::cView* getEnablingKey() const { return m_enablingKey; }
+    /// The view that paused play first; null while play runs.
+    Engine::cView* getEnablingKey() const { return m_enablingKeys.empty() ? nullptr : m_enablingKeys.front(); }
+    Engine::Bool isPausedBy(const Engine::cView* _key) const;
     Engine::cBack* getAlwaysLayer() const { return m_always; }
     Engine::cBack* getHideOnPlayLayer() const { return m_hideOnPlay; }
     Engine::cBack* getDisableOnPlayLayer() const { return m_disableOnPlay; }
@@ -136,7 +139,7 @@ private:
     cTimeBar* m_timeBar;
     cProgressBar* m_progressBar;
     Engine::Float m_enabledState = 1.0f;
-    Engine::cView* m_enablingKey = nullptr; // not owned
+    std::vector<Engine::cView*> m_enablingKeys; // each view that paused play and has not resumed it; not owned
     Engine::cTextAnimButton* m_menuButton;  // a child of the time bar
     cCurrencyText* m_scoreText;
     Engine::cTextLine* m_crystalsText;

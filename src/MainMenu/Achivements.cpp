@@ -92,6 +92,7 @@ cAchivements::cAchivements(cView* _parent)
     : cBack(_parent), m_backButton(new cAnimButton(this)), m_list(nullptr), m_prototype(new cAchivementPanel(this))
 {
     TRACE_BEGIN
+    setOverlay(eOverlay::Blocking);
     m_list = new cScrollableList(this);
     m_backButton->setOnClick(&cAchivements::onButtonClick);
     loadXML(cResourceManager::getInstance()->getXML("MainMenu/Achivements.xml"));

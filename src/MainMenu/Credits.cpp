@@ -22,6 +22,7 @@ const eControl ESCAPE = eControl(1);
 cCredits::cCredits(cView* _parent) : cBack(_parent), m_backButton(new cAnimButton(this)), m_version(new cTextLine(this))
 {
     TRACE_BEGIN
+    setOverlay(eOverlay::Blocking);
     m_backButton->setOnClick(&cCredits::onButton);
     loadXML(cResourceManager::getInstance()->getXML("MainMenu/Credits.xml"));
     TRACE_END("cCredits::cCredits(cView* _parents)")

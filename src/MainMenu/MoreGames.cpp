@@ -33,6 +33,7 @@ cMoreGames::cMoreGames(cView* _parent)
       m_next(new cTextAnimButton(this)), m_roll(new cButtonPrototype(this)), m_touch(new cButtonPrototype(this))
 {
     TRACE_BEGIN
+    setOverlay(eOverlay::Blocking);
     loadXML(cResourceManager::getInstance()->getXML("MainMenu/MoreGames.xml"));
     m_touch->setOnPress(&cMoreGames::startDrag);
     if (cInput* input = cInput::getInstance())

@@ -270,6 +270,7 @@ cHousePanel::cHousePanel(cView* _parent)
     : cBorder(_parent), m_yes(new cTextAnimButton(this)), m_no(new cAnimButton(this)), m_textType0(nullptr),
       m_textType1(nullptr)
 {
+    setOverlay(eOverlay::Blocking);
     m_yes->setOnClick(&cHousePanel::onYes);
     m_no->setOnClick(&cHousePanel::onNo);
     m_textType0 = new cTextLine(this);

@@ -12,7 +12,8 @@ class iTipItem;
 class iTip : public cDialog
 {
 public:
-    explicit iTip(Engine::cView* _parent = nullptr) : cDialog(_parent) {}
+    // A tip points at what to do and lets the player do it: the pointer and the keys pass it by.
+    explicit iTip(Engine::cView* _parent = nullptr) : cDialog(_parent) { setOverlay(eOverlay::Passing); }
     ~iTip() noexcept(false) override = default;
 
     /// _angle in degrees; a target of (-1, -1) is none.

@@ -8,6 +8,7 @@ a grab of the X display against them.
   tour.py check NAME GRAB.ppm VIEWS X Y W H      the checks of one screen; W x H is the window's client area
   tour.py move GRAB.ppm VIEWS X Y W H            a swap of two stones that lines up three, seen on the grab
   tour.py where VIEWS PATTERN                    the centre of a drawn button of that class, owner or label
+                                                 ("label:TEXT": of that label alone)
 
 A condition is "shown:CLASS" (a control of a class whose name holds CLASS, or below a view of such a class, is
 drawn whole, alpha 1),
@@ -547,8 +548,10 @@ def move(grab_path, views_path, x, y, w, h):
 
 def where(path, pattern):
     _, views = read_views(path)
+    label = pattern[len("label:"):] if pattern.startswith("label:") else None
     found = [v for v in views if v.kind == "button" and v.alpha >= 0.9 and inside(v.rect)
-             and (pattern in v.cls or pattern in v.owners or any(c.parent == v.index and c.text == pattern for c in views))]
+             and ((label is None and (pattern in v.cls or pattern in v.owners))
+                  or any(c.parent == v.index and c.text == (pattern if label is None else label) for c in views))]
     if not found:
         return 1
     x0, y0, x1, y1 = found[-1].rect

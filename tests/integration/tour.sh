@@ -424,8 +424,55 @@ level_won() { # level_won: the finish panel shows, or a swap seen on the board i
     return 1
 }
 
+# drawn CLASS: a control of that class, or under a view of it, is in the views the game listed last.
+drawn() { awk -v c="$1" '$4 ~ c || $5 ~ c {found = 1} END {exit !found}' "$SUNSTONES_TEST_VIEWS"; }
+
+overlays() {
+    # A level in play on data whose levels no cascade wins, for a player who has learned every tip. The close
+    # question over it: the level's Menu button clicked under it opens nothing, Alt+Enter only switches the
+    # window, and "No" gives the level back in play. Then the pause menu, the close question over it, and "No":
+    # the question goes and the pause menu stays over the board until Resume.
+    data_copy overlays
+    sed -i 's/winScores="[^"]*"/winScores="100000"/g' "$copy/Balance.xml"
+    new_player
+    to_level
+    settled gone:cStartLevelCounter shown:cDraggingItem
+    close_window "$window"
+    shot close_over_level shown:cYesNo
+    click 930 230 # the level's Menu button, under the question
+    settled shown:cYesNo
+    ! drawn cGameMenu || fail "the Menu button under the close question opened the pause menu"
+    key alt+Return
+    poll 60 in_fullscreen || fail "Alt+Enter did not switch to full screen"
+    settled shown:cYesNo
+    shot close_in_full_screen shown:cYesNo
+    game_runs
+    ! drawn cGameMenu || fail "Alt+Enter under the close question opened the pause menu"
+    key alt+Return
+    poll 60 in_mode || fail "Alt+Enter did not switch back to the window"
+    click_button label:No
+    shot level_after_no gone:cYesNo shown:cDraggingItem
+    ! drawn cGameMenu || fail "No on the close question left the pause menu open"
+    click 930 230
+    shot pause shown:cGameMenu
+    close_window "$window"
+    shot close_over_pause shown:cYesNo shown:cGameMenu
+    click_button label:No
+    shot pause_after_no gone:cYesNo shown:cGameMenu
+    grep -qF 'Exit question answered no' syslog.log || fail "the close question was not answered no"
+    click_button label:Resume
+    shot resumed gone:cGameMenu shown:cDraggingItem
+    finish_tour
+}
+in_fullscreen() { # in_fullscreen: the window covers the whole screen
+    local x y w h
+    read -r x y w h < <(geometry)
+    [[ "$w $h" == "1920 1080" ]]
+}
+
 case $part in
 menu) menu ;;
+overlays) overlays ;;
 level) level ;;
 play) won ;;
 more) more ;;

@@ -315,3 +315,51 @@ TEST(ButtonSounds, TheClickSoundsOnThePressOrWithSoundOnUnclickOnTheReleaseAndTh
     TestSupport::cFakeSoundDevice::uninstall();
 }
 } // namespace
+
+namespace
+{
+// A blocking overlay on screen keeps the pointer from the buttons beneath it: only its own are hovered,
+// pressed and clicked. A passing one lets the pointer through; one on its way out blocks no more; a press
+// begun beneath before the overlay came ends as a release away from its button.
+TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
+{
+    auto beneath = makeButton({200, 200});
+    Engine::cView overlay;
+    overlay.setOverlay(Engine::cView::eOverlay::Blocking);
+    auto above = std::make_unique<cButtonPrototype>(&overlay);
+    above->setPosition({210, 200});
+    above->setSize({100, 50});
+    above->setOnClick([](Engine::cView*) { s_events.push_back("above click"); });
+    above->show();
+    above->enable();
+    overlay.show();
+    overlay.enable();
+    moveTo({205, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    EXPECT_EQ(above->getState(), eButtonState::Hover);
+    s_events.clear();
+    m_harness->control(520);
+    m_harness->control(512);
+    EXPECT_EQ(s_events, (std::vector<std::string>{"above click"}));
+
+    overlay.setOverlay(Engine::cView::eOverlay::Passing);
+    moveTo({205, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Hover);
+
+    // Pressed beneath, then a blocking overlay comes: the release clicks nothing.
+    overlay.setOverlay(Engine::cView::eOverlay::Blocking);
+    overlay.hide();
+    moveTo({190, 200});
+    m_harness->control(520);
+    overlay.show();
+    s_events.clear();
+    m_harness->control(512);
+    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    EXPECT_EQ(s_events, (std::vector<std::string>{"unhover"}));
+
+    // Fading out, the overlay has been answered: the pointer reaches beneath again.
+    overlay.hideTransparently();
+    moveTo({205, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Hover);
+}
+} // namespace

@@ -376,3 +376,58 @@ TEST_F(InputTest, WithoutAJoystickItsStepsAreSkipped)
     EXPECT_TRUE(input.unacquireDevices());
 }
 } // namespace
+
+namespace
+{
+// Enter with Alt down is the window-mode switch: neither its press nor its release reaches Enter's handlers,
+// whichever key is let go first, while Enter alone and Alt alone still do.
+TEST_F(InputTest, EnterWithAltDownGoesToNoHandlerOfEnter)
+{
+    cInput& input = make();
+    bindAll({28, 284, 156, 412, 56, 312});
+    struct sPress
+    {
+        std::vector<std::pair<Platform::DWORD, bool>> keys;
+        std::vector<std::uintptr_t> calls;
+    };
+    const sPress presses[] = {
+        {{{56, true}, {28, true}, {56, false}, {28, false}}, {312, 56}},    // Alt let go first
+        {{{56, true}, {28, true}, {28, false}, {56, false}}, {312, 56}},    // Enter let go first
+        {{{184, true}, {156, true}, {156, false}, {184, false}}, {}},       // right Alt and the pad's Enter
+        {{{28, true}, {28, false}}, {284, 28}},                             // Enter alone
+        {{{56, true}, {56, false}, {28, true}, {28, false}}, {312, 56, 284, 28}}, // Alt, then Enter
+    };
+    for (const sPress& press : presses)
+    {
+        g_calls.clear();
+        for (const auto& [scan, down] : press.keys)
+        {
+            Feed::key(scan, down);
+            input.process(); // each key in a frame of its own
+        }
+        EXPECT_EQ(g_calls, press.calls);
+    }
+}
+
+// The gate is asked for every handler bound for a view, at the moment it would run; handlers bound for no view
+// always run.
+TEST_F(InputTest, TheGateHoldsBackHandlersOfTheViewsItRefuses)
+{
+    cInput& input = make();
+    static std::uintptr_t refused = 0;
+    input.setGate([](const cView* _view) { return reinterpret_cast<std::uintptr_t>(_view) != refused; });
+    bindAll({1});
+    input.bind(eControl(1), record, tag(2));
+    input.bind(eControl(1), record, nullptr);
+    input.bindMouse(recordMotion, tag(2));
+    input.bindMouse(recordMotion, tag(3));
+    refused = 2;
+    Feed::key(1, true);
+    Feed::key(1, false);
+    Feed::mouseMotion(5, 0);
+    input.process();
+    EXPECT_EQ(g_calls, (std::vector<std::uintptr_t>{1, 0}));
+    EXPECT_EQ(g_motion, (std::vector<std::string>{"3:528=5"}));
+    input.setGate(nullptr);
+}
+} // namespace

@@ -25,25 +25,6 @@ using TestSupport::cScriptedPlayer;
 
 class FirstAct : public testing::TestWithParam<unsigned>
 {
-protected:
-    /// A first start: the name typed, Play, the intro comic's Next and Skip, up to the first level.
-    static void newPlayerToFirstLevel(cScriptedPlayer& _player)
-    {
-        ASSERT_TRUE(_player.startToMenu());
-        ASSERT_TRUE(_player.stepUntil([] { return cScriptedPlayer::shown<Engine::cNewProfile>() != nullptr; }, 5))
-            << "a first start asks for a name";
-        _player.type(L"Tester");
-        _player.key(28); // Enter
-        ASSERT_TRUE(_player.stepUntil([] { return cScriptedPlayer::shown<Engine::cNewProfile>() == nullptr; }, 5));
-        _player.wait(1);
-        _player.click(512, 260); // Play
-        ASSERT_TRUE(_player.waitForModule("Modules/ComicsModule.xml")) << "a new player's Play shows the intro";
-        _player.wait(1);
-        _player.click(880, 720); // Next
-        _player.wait(1);
-        _player.click(144, 720); // Skip
-        ASSERT_TRUE(_player.waitForModule("Modules/GameModule.xml"));
-    }
 };
 
 // Mid-level the player closes the game through the exit question; the next start's Play offers to
@@ -55,7 +36,7 @@ TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
     Engine::Float steps = 0;
     {
         cScriptedPlayer player(GetParam(), home.path());
-        ASSERT_NO_FATAL_FAILURE(newPlayerToFirstLevel(player));
+        ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
         player.wait(4); // the start counter
         for (int moves = 0; moves < 3; ++moves)
             player.stepUntil([&] { return player.playMove(); }, 10);
@@ -83,7 +64,7 @@ TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
 TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
 {
     cScriptedPlayer player(GetParam());
-    ASSERT_NO_FATAL_FAILURE(newPlayerToFirstLevel(player));
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
     cPlayer* profile = cPlayer::getInstance();
     ASSERT_NE(profile, nullptr);
     int house = -1;

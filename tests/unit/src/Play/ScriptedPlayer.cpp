@@ -3,6 +3,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Timer.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/UI/NewProfile.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
 #include "platform/win/Types.h"
@@ -153,6 +154,23 @@ bool cScriptedPlayer::running(const std::string& _moduleFile)
 bool cScriptedPlayer::waitForModule(const std::string& _moduleFile, double _seconds)
 {
     return stepUntil([&] { return running(_moduleFile); }, _seconds);
+}
+
+void cScriptedPlayer::newPlayerToFirstLevel()
+{
+    ASSERT_TRUE(startToMenu());
+    ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() != nullptr; }, 5)) << "a first start asks for a name";
+    type(L"Tester");
+    key(28); // Enter
+    ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() == nullptr; }, 5));
+    wait(1);
+    click(512, 260); // Play
+    ASSERT_TRUE(waitForModule("Modules/ComicsModule.xml")) << "a new player's Play shows the intro";
+    wait(1);
+    click(880, 720); // Next
+    wait(1);
+    click(144, 720); // Skip
+    ASSERT_TRUE(waitForModule("Modules/GameModule.xml"));
 }
 
 void cScriptedPlayer::click(Engine::Float _x, Engine::Float _y)

@@ -39,6 +39,9 @@ public:
     /// Throws when the frame length is longer than the game's clamp: the game would count less time than
     /// the clock, and every wait would be longer than it says.
     bool startToMenu();
+    /// A first start: the name typed, Play, the intro comic's Next and Skip, up to the first level (fails
+    /// the test where the game does not go that way).
+    void newPlayerToFirstLevel();
     /// Steps frames until _done holds or _seconds of game time have passed, as the clock counts them: the
     /// frames _done steps itself (a click, a wait) count too.
     bool stepUntil(const std::function<bool()>& _done, double _seconds);

@@ -1,0 +1,347 @@
+// Questions and panels over a level, opened and answered in the orders a player's hand may take: each click
+// or key reaches the one control it lands on at the top, the board takes no move while anything stands over
+// it, nothing is spent but through the question answered, and play goes on once the last one has closed.
+#include "tests/unit/src/Play/ScriptedPlayer.h"
+
+#include "engine/UI/Button.h"
+#include "engine/UI/TextButton.h"
+#include "engine/UI/YesNo.h"
+#include "platform/win/Types.h"
+#include "src/Common/HeartsButton.h"
+#include "src/Common/Options.h"
+#include "src/Common/Player.h"
+#include "src/Game/Board/Board.h"
+#include "src/Game/Board/Items/Item.h"
+#include "src/Game/BuyStepsPanel.h"
+#include "src/Game/Game.h"
+#include "src/Game/GameMenu.h"
+#include "src/Game/StartLevelCounter.h"
+#include "src/Game/TimeBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using TestSupport::cScriptedPlayer;
+
+enum class eAct
+{
+    CloseWindow, // the window's close button: the close question
+    MenuButton,  // the level's Menu button, whatever stands over it
+    BuySteps,    // the level's "+5 steps" button
+    Back,        // the offer's Back button
+    DoubleBack,  // two quick clicks on the offer's Back button
+    Resume,      // the pause menu's buttons
+    ToShop,
+    Yes, // the buttons of the question on top
+    No,
+    Escape,
+    AltEnter,
+    FocusLoss, // the window loses the focus and gets it back
+    Select,    // a click on a stone of a move
+    Try,       // a move tried where the stones lay: taken only when nothing stands over the level
+};
+
+struct sRow
+{
+    const char* name;
+    bool startCounter; // begins while the start counter still counts
+    std::vector<eAct> acts;
+    bool quits = false;
+    bool menuAfter = false; // the pause menu stands when the acts are done
+    int questionsAfter = 0;
+};
+
+std::ostream& operator<<(std::ostream& _out, const sRow& _row)
+{
+    return _out << _row.name;
+}
+
+// The questions standing: shown and taking answers; the one made last lies on top.
+std::vector<Engine::cYesNo*> questions()
+{
+    std::vector<Engine::cYesNo*> found;
+    for (Engine::cView* view : Engine::UI::getProcessRegistry().views)
+        if (auto* question = dynamic_cast<Engine::cYesNo*>(view); question && question->isShown())
+            found.push_back(question);
+    return found; // in creation order
+}
+
+Engine::cYesNo* topQuestion()
+{
+    const std::vector<Engine::cYesNo*> shown = questions();
+    return shown.empty() ? nullptr : shown.back();
+}
+
+int questionsShown()
+{
+    return static_cast<int>(questions().size());
+}
+
+// One frame, so that what the click did is seen before the game acts on a quit.
+void clickAnswer(cScriptedPlayer& _player, bool _yes)
+{
+    ASSERT_TRUE(_player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+    _player.wait(0.5); // its fade-in
+    Engine::cYesNo* question = topQuestion();
+    ASSERT_NE(question, nullptr);
+    const Engine::cControl* button = _yes ? question->getYesButton() : question->getNoButton();
+    _player.harness().click(static_cast<int>(button->getPosition().x), static_cast<int>(button->getPosition().y));
+}
+
+// What stands over the level as a player sees it.
+bool standing()
+{
+    const cGameMenu* menu = cGameMenu::getInstance();
+    const cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
+    const cOptions* options = cOptions::getInstance();
+    return questionsShown() > 0 || (menu && menu->isShown()) || (panel && panel->isShown()) ||
+           (options && options->isShown());
+}
+
+class Overlays : public testing::TestWithParam<sRow>
+{
+protected:
+    cScriptedPlayer player{11};
+    Engine::Vector2 from, to; // a move the board offered before anything came over it
+    Engine::ULong stars = 0;
+
+    float steps() const { return cGame::getInstance()->getTimeBar()->getTime(); }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
+        cPlayer::getInstance()->setStars(65); // enough for the offer's Buy
+        stars = 65;
+        ASSERT_TRUE(player.stepUntil([this] { return findMove(); }, 10));
+        if (!GetParam().startCounter)
+        {
+            ASSERT_TRUE(playing());
+        }
+    }
+
+    bool findMove()
+    {
+        cBasicItem::sPossibleMove move;
+        cBoard* board = cBoard::getInstance();
+        if (!board || board->isBusy() || !board->getPossibleMove(move) || !move.first || !move.second)
+            return false;
+        from = dynamic_cast<Engine::cControl*>(move.first)->getPosition();
+        to = dynamic_cast<Engine::cControl*>(move.second)->getPosition();
+        return true;
+    }
+
+    // Play runs: the counter done, the board in, its stones still, the tips the level opens closed.
+    bool playing()
+    {
+        return player.stepUntil(
+            [this]
+            {
+                player.closeTips();
+                const cBoard* board = cBoard::getInstance();
+                return cGame::getInstance()->isGameEnabled() && board && board->isPlaying() && !board->isBusy() &&
+                       cBoard::sPlaying && !cScriptedPlayer::shown<cStartLevelCounter>();
+            },
+            15);
+    }
+
+    void tryMove()
+    {
+        const bool over = standing();
+        if (!over)
+        {
+            ASSERT_TRUE(playing()) << "play goes on once the last question or panel has closed\n"
+                                   << cScriptedPlayer::describe();
+            ASSERT_TRUE(player.stepUntil([this] { return findMove(); }, 10));
+        }
+        const float before = steps();
+        player.click(from.x, from.y);
+        player.click(to.x, to.y);
+        player.wait(1.5);
+        if (over)
+        {
+            EXPECT_EQ(steps(), before) << "a move under a question or panel\n" << cScriptedPlayer::describe();
+            EXPECT_EQ(cBoard::getInstance()->getSelected(), nullptr) << "a stone selected under a question or panel";
+        }
+        else
+            EXPECT_EQ(steps(), before - 1) << "the board takes a move once nothing stands over it\n"
+                                           << cScriptedPlayer::describe();
+    }
+
+    void click(const Engine::cControl* _control)
+    {
+        ASSERT_NE(_control, nullptr);
+        player.click(_control);
+    }
+
+    void act(eAct _act)
+    {
+        cGame* game = cGame::getInstance();
+        cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
+        cGameMenu* menu = cGameMenu::getInstance();
+        TestSupport::cEngineHarness& hand = player.harness();
+        switch (_act)
+        {
+        case eAct::CloseWindow:
+            hand.post(Platform::WM_CLOSE);
+            player.wait(0.5);
+            break;
+        case eAct::MenuButton:
+            click(game->getMenuButton());
+            player.wait(0.5);
+            break;
+        case eAct::BuySteps:
+            click(game->getBuyStepsButton());
+            player.wait(0.5);
+            break;
+        case eAct::Back:
+            click(panel->getBackButton());
+            player.wait(0.5);
+            break;
+        case eAct::DoubleBack:
+        {
+            const Engine::Vector2 back = panel->getBackButton()->getPosition();
+            const float before = steps();
+            const cItem* selected = cBoard::getInstance()->getSelected();
+            hand.click(static_cast<int>(back.x), static_cast<int>(back.y));
+            hand.click(static_cast<int>(back.x), static_cast<int>(back.y));
+            player.wait(1.5);
+            EXPECT_EQ(steps(), before) << "the second click of a double click on Back reached the board";
+            EXPECT_EQ(cBoard::getInstance()->getSelected(), selected)
+                << "the second click of a double click on Back reached the stone beneath it";
+            break;
+        }
+        case eAct::Resume:
+            click(menu->getResumeButton());
+            player.wait(0.5);
+            break;
+        case eAct::ToShop:
+            click(menu->getExitButton());
+            player.wait(0.5);
+            break;
+        case eAct::Yes:
+        case eAct::No:
+            ASSERT_NO_FATAL_FAILURE(clickAnswer(player, _act == eAct::Yes));
+            if (cPlayer* profile = cPlayer::getInstance())
+            {
+                EXPECT_EQ(profile->getStars(), stars) << "an answer spent stars";
+            }
+            if (!hand.hasQuit())
+                player.wait(0.5);
+            break;
+        case eAct::Escape:
+            player.key(1);
+            player.wait(0.5);
+            break;
+        case eAct::AltEnter:
+            hand.control(56 + 256);
+            hand.control(28 + 256);
+            hand.stepFrames(1);
+            // Alt let go first, as a hand often does.
+            hand.control(56);
+            hand.control(28);
+            player.wait(0.5);
+            break;
+        case eAct::FocusLoss:
+            hand.post(Platform::WM_ACTIVATEAPP, 0);
+            player.wait(0.5);
+            hand.post(Platform::WM_ACTIVATEAPP, 1);
+            player.wait(0.5);
+            break;
+        case eAct::Select:
+            player.click(from.x, from.y);
+            break;
+        case eAct::Try:
+            tryMove();
+            break;
+        }
+    }
+};
+
+TEST_P(Overlays, EachClickAndKeyReachesOnlyTheTopAndPlayResumesWithTheLastClosed)
+{
+    const sRow& row = GetParam();
+    for (std::size_t i = 0; i < row.acts.size() && !player.harness().hasQuit(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "act " << i);
+        ASSERT_NO_FATAL_FAILURE(act(row.acts[i]));
+        if (cPlayer* profile = cPlayer::getInstance())
+        {
+            EXPECT_EQ(profile->getStars(), stars) << "stars spent by something other than Buy";
+        }
+    }
+    EXPECT_EQ(player.harness().hasQuit(), row.quits) << cScriptedPlayer::describe();
+    if (row.quits)
+        return;
+    ASSERT_TRUE(cScriptedPlayer::running("Modules/GameModule.xml") && cGame::getInstance())
+        << "the level was left\n" << cScriptedPlayer::describe();
+    const cGameMenu* menu = cGameMenu::getInstance();
+    EXPECT_EQ(menu && menu->isShown(), row.menuAfter) << cScriptedPlayer::describe();
+    EXPECT_EQ(questionsShown(), row.questionsAfter) << cScriptedPlayer::describe();
+    EXPECT_EQ(cGame::getInstance()->isGameEnabled(), !standing()) << "play runs exactly when nothing stands over it";
+}
+
+using enum eAct;
+const sRow rows[] = {
+    {"YesOnTheCloseQuestionOverTheOfferOnlyLeaves", false, {BuySteps, CloseWindow, Yes}, true},
+    {"NoOnTheCloseQuestionOverTheOfferKeepsTheOffer", false, {BuySteps, CloseWindow, Try, No, Try, Back, Try}},
+    {"AltEnterOnTheCloseQuestionAnswersNothing", false, {CloseWindow, AltEnter, Try, No, Try}},
+    {"AltEnterOnLeaveTheLevelAnswersNothing", false, {MenuButton, ToShop, AltEnter, No, Resume, Try}},
+    {"TheMenuButtonIsDeadUnderTheCloseQuestion", false, {CloseWindow, MenuButton, Try, No, Try}},
+    {"NoOnTheCloseQuestionOverThePauseMenuKeepsItPaused", false, {MenuButton, CloseWindow, No, Try}, false, true},
+    {"NoOverThePauseMenuThenResumePlays", false, {MenuButton, CloseWindow, No, Resume, Try}},
+    {"EscapeAnswersOnlyTheCloseQuestion", false, {CloseWindow, Escape, Try}},
+    {"EscapeOverThePauseMenuClosesOnlyTheQuestion", false, {MenuButton, CloseWindow, Escape, Try}, false, true},
+    {"TheCloseQuestionOverLeaveTheLevel", false, {MenuButton, ToShop, CloseWindow, No, Try, No, Resume, Try}},
+    {"TheOfferTakesNoMoveAndBackResumes", false, {BuySteps, Try, Back, Try}},
+    {"ADoubleClickOnBackSpendsNoStep", false, {Select, BuySteps, DoubleBack, Try}},
+    {"ADoubleClickOnBackSelectsNothing", false, {BuySteps, DoubleBack, Try}},
+    {"FocusLossUnderTheCloseQuestion", false, {CloseWindow, FocusLoss, Try, No, Try}},
+    {"FocusLossOverTheOfferOpensThePauseMenu", false, {BuySteps, FocusLoss, Try, Resume, Try}},
+    {"TheCloseQuestionDuringTheStartCounter", true, {CloseWindow, Try, No, Try}},
+    {"TheMenuDuringTheStartCounter", true, {MenuButton, CloseWindow, No, Try, Resume, Try}},
+};
+
+// The shop comes in after the level is left; the window is closed while it fades in. Nothing of the shop
+// answers under the question, and it plays on once the question is answered no.
+TEST(OverlaysInTheShop, TheCloseQuestionDuringTheFadeToTheShopHoldsItsButtons)
+{
+    cScriptedPlayer player(11);
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
+    ASSERT_TRUE(player.stepUntil(
+        [&]
+        {
+            player.closeTips();
+            const cBoard* board = cBoard::getInstance();
+            return cGame::getInstance()->isGameEnabled() && board && board->isPlaying() &&
+                   !cScriptedPlayer::shown<cStartLevelCounter>();
+        },
+        15));
+    player.click(cGame::getInstance()->getMenuButton());
+    player.wait(0.5);
+    player.click(cGameMenu::getInstance()->getExitButton());
+    ASSERT_TRUE(player.answer(true)) << "To the shop asks before leaving";
+    player.harness().post(Platform::WM_CLOSE);
+    player.harness().stepFrames(1);
+    ASSERT_TRUE(player.waitForModule("Modules/ShopModule.xml")) << cScriptedPlayer::describe();
+    player.wait(2);
+    ASSERT_EQ(questionsShown(), 1) << cScriptedPlayer::describe();
+    const cHeartsButton* lives = cHeartsButton::getInstance();
+    ASSERT_TRUE(lives && lives->isShown()) << cScriptedPlayer::describe();
+    player.click(lives);
+    player.wait(2);
+    EXPECT_TRUE(cScriptedPlayer::running("Modules/ShopModule.xml")) << "a level started under the close question\n"
+                                                                   << cScriptedPlayer::describe();
+    EXPECT_EQ(questionsShown(), 1);
+    clickAnswer(player, false);
+    player.wait(1);
+    player.closeTips();
+    EXPECT_TRUE(player.playNextLevel()) << "the shop plays on after no\n" << cScriptedPlayer::describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Overlays, testing::ValuesIn(rows),
+                         [](const testing::TestParamInfo<sRow>& _info) { return std::string(_info.param.name); });
+} // namespace

@@ -161,10 +161,17 @@ TEST_F(Level, OnlyTheViewThatPausedResumes)
     };
     const sStep steps[] = {
         {false, &a, false}, // a pauses
-        {false, &b, false}, // a second pause is ignored
-        {true, &b, false},  // b cannot resume
-        {true, &a, true},   // a resumes
+        {false, &b, false}, // b pauses too
+        {true, &b, false},  // b resumes, a still holds the pause
+        {true, &a, true},   // a resumes: play goes on
         {true, &a, true},   // resuming a running level changes nothing
+        {true, &b, true},   // nor does a resume by a view that holds no pause
+        {false, &a, false}, // a pauses, b over it
+        {false, &b, false},
+        {true, &a, false},  // a resumes first: b still holds it
+        {false, &a, false}, // a pauses again while b holds it
+        {true, &b, false},
+        {true, &a, true},   // the last one resumes
     };
     for (const sStep& s : steps)
     {

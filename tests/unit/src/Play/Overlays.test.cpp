@@ -4,11 +4,14 @@
 #include "tests/unit/src/Play/ScriptedPlayer.h"
 
 #include "engine/UI/Button.h"
+#include "engine/UI/NewProfile.h"
+#include "engine/UI/TextBox.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
 #include "platform/win/Types.h"
 #include "src/Common/HeartsButton.h"
 #include "src/Common/Options.h"
+#include "src/Common/ScrollableSelectProfile.h"
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
@@ -340,6 +343,42 @@ TEST(OverlaysInTheShop, TheCloseQuestionDuringTheFadeToTheShopHoldsItsButtons)
     player.wait(1);
     player.closeTips();
     EXPECT_TRUE(player.playNextLevel()) << "the shop plays on after no\n" << cScriptedPlayer::describe();
+}
+
+// On the menu: the name question and the players list under the close question take no key of it, and stand
+// as they were once it is answered no.
+TEST(OverlaysOnTheMenu, TheCloseQuestionTakesTheKeysFromTheNameQuestionAndThePlayersList)
+{
+    cScriptedPlayer player(11);
+    ASSERT_TRUE(player.startToMenu());
+    Engine::cNewProfile* name = nullptr;
+    ASSERT_TRUE(player.stepUntil([&] { return (name = cScriptedPlayer::shown<Engine::cNewProfile>()) != nullptr; }, 5));
+    player.harness().post(Platform::WM_CLOSE);
+    ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+    player.type(L"Bob");
+    EXPECT_EQ(name->getNameEdit()->getText(), L"") << "typing under the close question reached the name question";
+    player.key(1); // Escape: no
+    ASSERT_TRUE(player.stepUntil([] { return topQuestion() == nullptr; }, 5));
+    EXPECT_FALSE(player.harness().hasQuit());
+    player.type(L"Tester");
+    EXPECT_EQ(name->getNameEdit()->getText(), L"Tester");
+    player.key(28); // Enter
+    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<Engine::cNewProfile>() == nullptr; }, 5));
+    player.wait(1);
+
+    player.click(880, 40); // the players button
+    cScrollableSelectProfile* players = nullptr;
+    ASSERT_TRUE(player.stepUntil([&] { return (players = cScriptedPlayer::shown<cScrollableSelectProfile>()) != nullptr; }, 5));
+    player.wait(0.5);
+    player.harness().post(Platform::WM_CLOSE);
+    ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+    player.wait(0.5);
+    player.key(1); // Escape answers the question alone
+    player.wait(0.5);
+    EXPECT_EQ(topQuestion(), nullptr);
+    EXPECT_TRUE(Engine::cView::isValid(players) && players->isShown()) << "Escape on the close question closed the players list";
+    player.key(1);
+    EXPECT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cScrollableSelectProfile>() == nullptr; }, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Overlays, testing::ValuesIn(rows),

@@ -1,0 +1,82 @@
+// The sample shop as a player reads it: a step's title counts the dots of its medal as the player does.
+#include "engine/files/XML.h"
+#include "engine/resources/ResourceManager.h"
+#include "platform/d3dx8/ImageFile.h"
+#include "tests/unit/src/GameData.h"
+#include "tests/unit/support/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+const std::filesystem::path SAMPLE_SHOP_DATA = SUNSTONES_DATA_DIR;
+
+std::string readSampleShopFile(const std::filesystem::path& _path)
+{
+    std::ifstream file(_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class SampleShop : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* layout : {"Shop/Scroll.xml", "Shop/Shop.xml"})
+            harness.data(layout, readSampleShopFile(SAMPLE_SHOP_DATA / layout));
+        harness.start();
+    }
+    /// The node at a path of child names below a layout's root.
+    static Engine::iXML* node(const char* _layout, const std::string& _path)
+    {
+        Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(_layout);
+        std::istringstream names(_path);
+        std::string name;
+        while (node && std::getline(names, name, '/'))
+            if (!node->get(name, node))
+                node = nullptr;
+        if (!node)
+            ADD_FAILURE() << _layout << " has no " << _path;
+        return node;
+    }
+    static std::string attribute(Engine::iXML* _node, const wchar_t* _key)
+    {
+        const Engine::WString& value = (*_node)[_key];
+        return std::string(value.begin(), value.end());
+    }
+
+    TestSupport::cEngineHarness harness;
+};
+
+// The first dot of a level's medal is the level itself; the title of the dot after it says "step 2".
+TEST_F(SampleShop, AStepsTitleNamesTheDotThePlayerLooksAt)
+{
+    for (int colour = 0; colour < 6; ++colour)
+        for (int level = 0; level < 3; ++level)
+        {
+            const std::string path = "Upgrades/Color" + std::to_string(colour) + "/Level" + std::to_string(level);
+            Engine::iXML* levelNode = node("Shop/Scroll.xml", path);
+            ASSERT_NE(levelNode, nullptr);
+            const int maxUpgrade = std::stoi(attribute(levelNode, L"MaxUpgrade"));
+            for (int step = 1; step <= maxUpgrade; ++step)
+            {
+                Engine::iXML* caption = node("Shop/Scroll.xml", path + "/Upgrade" + std::to_string(step) + "/Caption");
+                ASSERT_NE(caption, nullptr);
+                const Engine::WString text = caption->getValue();
+                const Engine::WString dot = L", step " + std::to_wstring(step + 1);
+                EXPECT_TRUE(text.size() >= dot.size() && text.compare(text.size() - dot.size(), dot.size(), dot) == 0)
+                    << path << " step " << step << ": " << std::string(text.begin(), text.end());
+            }
+        }
+}
+
+} // namespace

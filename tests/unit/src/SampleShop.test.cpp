@@ -1,4 +1,5 @@
-// The sample shop as a player reads it: a step's title counts the dots of its medal as the player does.
+// The sample shop as a player reads it: a step's title counts the dots of its medal as the player does,
+// and a price that buys nothing yet looks grey.
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/d3dx8/ImageFile.h"
@@ -77,6 +78,45 @@ TEST_F(SampleShop, AStepsTitleNamesTheDotThePlayerLooksAt)
                     << path << " step " << step << ": " << std::string(text.begin(), text.end());
             }
         }
+}
+
+/// The share of grey pixels (red, green and blue within 16 of each other) among the opaque pixels of
+/// frame _frame of a picture of _frames frames stacked top to bottom.
+float greyShare(const std::string& _picture, int _frame, int _frames)
+{
+    const std::string bytes = readSampleShopFile(SAMPLE_SHOP_DATA / _picture);
+    EXPECT_FALSE(bytes.empty()) << _picture;
+    if (bytes.empty())
+        return 0.0f;
+    const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
+    const int height = int(image.height) / _frames;
+    int opaque = 0, grey = 0;
+    for (int y = _frame * height; y < (_frame + 1) * height; ++y)
+        for (int x = 0; x < int(image.width); ++x)
+        {
+            const std::uint8_t* p = &image.pixels[(std::size_t(y) * image.width + std::size_t(x)) * 4];
+            if (p[3] < 255)
+                continue;
+            ++opaque;
+            grey += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 16 ? 1 : 0;
+        }
+    return opaque ? float(grey) / float(opaque) : 0.0f;
+}
+
+// The buy button of a step that waits for houses stays clickable (the click explains the lock) but must
+// not look like a price that buys: its look is grey in the states a live button shows (all but the gold
+// rim, which every button has).
+TEST_F(SampleShop, ALockedPriceLooksUnavailableAndABuyablePriceLive)
+{
+    Engine::iXML* normal = node("Shop/Scroll.xml", "BuyButtonNormal");
+    Engine::iXML* locked = node("Shop/Scroll.xml", "BuyButtonMax");
+    ASSERT_TRUE(normal && locked);
+    for (int frame : {0, 1, 2})
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_LT(greyShare(attribute(normal, L"Picture"), frame, 4), 0.2f);
+        EXPECT_GT(greyShare(attribute(locked, L"Picture"), frame, 4), 0.8f);
+    }
 }
 
 } // namespace

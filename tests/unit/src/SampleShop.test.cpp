@@ -1,5 +1,6 @@
 // The sample shop as a player reads it: a step's title counts the dots of its medal as the player does,
-// and a price that buys nothing yet looks grey.
+// a price that buys nothing yet looks grey, and the numbers of the houses a step waits for are tags, not
+// buttons.
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/d3dx8/ImageFile.h"
@@ -119,4 +120,21 @@ TEST_F(SampleShop, ALockedPriceLooksUnavailableAndABuyablePriceLive)
     }
 }
 
+// The numbers after "Build:" name houses and take no click: they are flat tags in the ink of their label,
+// one look in every state, never a button's raised frames.
+TEST_F(SampleShop, TheHousesAStepWaitsForAreNamedByTagsNotButtons)
+{
+    Engine::iXML* proto = node("Shop/Scroll.xml", "ButtonBuildProto");
+    Engine::iXML* label = node("Shop/Scroll.xml", "BuildButtonText");
+    ASSERT_TRUE(proto && label);
+    EXPECT_EQ(attribute(proto, L"anim_rows"), "1");
+    EXPECT_EQ(attribute(proto, L"frames_count"), "1");
+    for (const wchar_t* frame : {L"frame_normal", L"frame_hover", L"frame_pressed", L"frame_disabled"})
+        EXPECT_EQ(attribute(proto, frame), "0") << Engine::String(frame, frame + std::wcslen(frame));
+    Engine::iXML* text = node("Shop/Scroll.xml", "ButtonBuildProto/Text");
+    ASSERT_NE(text, nullptr);
+    const std::string ink = attribute(label, L"color");
+    EXPECT_EQ(attribute(text, L"color"), ink);
+    EXPECT_EQ(attribute(text, L"color_disabled"), ink);
+}
 } // namespace

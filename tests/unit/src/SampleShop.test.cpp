@@ -1,6 +1,6 @@
 // The sample shop as a player reads it: a step's title counts the dots of its medal as the player does,
-// a price that buys nothing yet looks grey, and the numbers of the houses a step waits for are tags, not
-// buttons.
+// a house that waits for a site stands on that site, a price that buys nothing yet looks grey, and the
+// numbers of the houses a step waits for are tags, not buttons.
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/d3dx8/ImageFile.h"
@@ -79,6 +79,31 @@ TEST_F(SampleShop, AStepsTitleNamesTheDotThePlayerLooksAt)
                     << path << " step " << step << ": " << std::string(text.begin(), text.end());
             }
         }
+}
+
+// A house that needs a site cleared first is built where the site was: clearing leaves room for it.
+TEST_F(SampleShop, AHouseThatWaitsForASiteStandsOnIt)
+{
+    Engine::iXML* houses = node("Shop/Shop.xml", "Houses");
+    ASSERT_NE(houses, nullptr);
+    int onSites = 0;
+    for (int number = 1; number <= int(houses->getChildCount()); ++number)
+    {
+        Engine::iXML* house = node("Shop/Shop.xml", "Houses/House" + std::to_string(number));
+        ASSERT_NE(house, nullptr);
+        const std::string need = attribute(house, L"HouseNeedHouse");
+        if (need.empty() || need == "0")
+            continue;
+        Engine::iXML* site = node("Shop/Shop.xml", "Houses/House" + need);
+        ASSERT_NE(site, nullptr);
+        if (attribute(site, L"HouseType") != "0")
+            continue;
+        SCOPED_TRACE("house " + std::to_string(number) + " on site " + need);
+        ++onSites;
+        EXPECT_EQ(attribute(house, L"position"), attribute(site, L"position"));
+        EXPECT_EQ(attribute(house, L"ButtonBuildPosition"), attribute(site, L"ButtonBuildPosition"));
+    }
+    EXPECT_GT(onSites, 0);
 }
 
 /// The share of grey pixels (red, green and blue within 16 of each other) among the opaque pixels of

@@ -1,7 +1,8 @@
 // The shop's sample pictures, each painted by a function of the pixel: the background, the element
 // statue and its shadow, monument stages, the whole calendar, houses and building sites, the medals,
-// sockets, gems and lock of the upgrade scroll, the scroll's halves and parchment, the enemy (four
-// frames side by side), its tooltip, and the one-pixel "pixel.png" that stands for a missing scheme.
+// sockets, gems, lock and house-number tag of the upgrade scroll, the scroll's halves and parchment,
+// the enemy (four frames side by side), its tooltip, and the one-pixel "pixel.png" that stands for a
+// missing scheme.
 //
 //     shop-art SHOP_ART_FOLDER DATA_FOLDER
 #include "data/tools/ImageWriters.h"
@@ -145,6 +146,17 @@ int main(int _argc, char** _argv)
               [](float x, float y) {
                   return sRgba{0.55f, 0.45f, 0.3f, 0.8f * box(x, y, 0.05f, 0.08f)};
               });
+        // The tag of a house's number in the scroll's list of houses to build: flat, drawn in the parchment's
+        // ink, one frame for every state, since it names a house and takes no click.
+        paint(art + "number_tag.png", 56, 40,
+              [](float x, float y)
+              {
+                  const float outer = box(x, y, 0.04f, 0.04f);
+                  const float inner = box(x, y, 0.1f, 0.04f);
+                  const sRgba ink{0.31f, 0.19f, 0.13f, outer};
+                  return inner > 0.0f ? sRgba{0.93f, 0.84f, 0.64f, 1.0f} : ink;
+              },
+              4);
         // The medal has four frames, one per button state, top to bottom; the fifth is the selected one.
         paint(art + "medal.png", 96, 480,
               [](float x, float y)

@@ -1,7 +1,8 @@
 // The sample art of the engine's dialogs: a panel for frame pictures, cut into nine slices of 24
-// pixels, a button with one frame per state (normal, hover, pressed, disabled, top to bottom), and the
-// labelled buttons: the same frames with their label drawn in (picture-only buttons draw no text of
-// their own), and the plates that name a counter (score, stars), in the face given first.
+// pixels, a button with one frame per state (normal, hover, pressed, disabled, top to bottom) and its
+// grey twin for a price that buys nothing yet, the labelled buttons: the same frames with their label
+// drawn in (picture-only buttons draw no text of their own), and the plates that name a counter
+// (score, stars), in the face given first.
 // With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 // With a third folder, the comics' pictures; with a fourth, the level screen's: the four backgrounds
@@ -204,19 +205,28 @@ private:
     std::vector<std::uint8_t> m_rgba;
 };
 
+using tButtonFills = sColor[4][2]; // per state, the top and the bottom of the fill
+
+const tButtonFills LIVE_FILLS = {{{0.30f, 0.55f, 0.95f, 1.0f}, {0.15f, 0.30f, 0.70f, 1.0f}},
+                                 {{0.45f, 0.70f, 1.00f, 1.0f}, {0.25f, 0.45f, 0.85f, 1.0f}},
+                                 {{0.12f, 0.25f, 0.60f, 1.0f}, {0.20f, 0.40f, 0.80f, 1.0f}},
+                                 {{0.45f, 0.45f, 0.50f, 1.0f}, {0.30f, 0.30f, 0.35f, 1.0f}}};
+// A button that answers the pointer but offers nothing to buy: grey in every state, as a disabled one,
+// a little lighter under the pointer and darker pressed, so that a click still feels taken.
+const tButtonFills LOCKED_FILLS = {{{0.45f, 0.45f, 0.50f, 1.0f}, {0.30f, 0.30f, 0.35f, 1.0f}},
+                                   {{0.52f, 0.52f, 0.57f, 1.0f}, {0.36f, 0.36f, 0.41f, 1.0f}},
+                                   {{0.26f, 0.26f, 0.30f, 1.0f}, {0.36f, 0.36f, 0.41f, 1.0f}},
+                                   {{0.45f, 0.45f, 0.50f, 1.0f}, {0.30f, 0.30f, 0.35f, 1.0f}}};
+
 // A button picture of four frames _width x _height, one per state: normal, hover, pressed, disabled,
 // top to bottom.
-cImage buttonFrames(int _width, int _height)
+cImage buttonFrames(int _width, int _height, const tButtonFills& _fills = LIVE_FILLS)
 {
-    const sColor fills[4][2] = {{{0.30f, 0.55f, 0.95f, 1.0f}, {0.15f, 0.30f, 0.70f, 1.0f}},
-                                {{0.45f, 0.70f, 1.00f, 1.0f}, {0.25f, 0.45f, 0.85f, 1.0f}},
-                                {{0.12f, 0.25f, 0.60f, 1.0f}, {0.20f, 0.40f, 0.80f, 1.0f}},
-                                {{0.45f, 0.45f, 0.50f, 1.0f}, {0.30f, 0.30f, 0.35f, 1.0f}}};
     const float scale = float(_height) / 64.0f;
     cImage button(_width, _height * 4);
     for (int state = 0; state < 4; ++state)
         button.roundedRect(0, state * _height, _width, _height, 24.0f * scale, 3.0f * scale,
-                           {0.95f, 0.85f, 0.55f, 1.0f}, fills[state][0], fills[state][1]);
+                           {0.95f, 0.85f, 0.55f, 1.0f}, _fills[state][0], _fills[state][1]);
     return button;
 }
 
@@ -478,6 +488,7 @@ int main(int _argc, char** _argv)
                           {0.08f, 0.10f, 0.25f, 1.0f});
         panel.save(folder + "/panel.png");
         buttonFrames(256, 64).save(folder + "/button.png");
+        buttonFrames(256, 64, LOCKED_FILLS).save(folder + "/button_locked.png");
         // Picture-only buttons, by the size their layouts give them.
         labelledButton(face, folder + "/button_buy.png", "Buy", 180, 56);
         labelledButton(face, folder + "/button_back.png", "Back", 180, 56);

@@ -100,6 +100,11 @@ Bool cHouse::isNeedHouseBuilt() const
     return needed->isBuilt();
 }
 
+Bool cHouse::isOffered() const
+{
+    return !m_built && m_buildButton->isVisible();
+}
+
 void cHouse::update(Bool _showButton)
 {
     TRACE_BEGIN

@@ -56,6 +56,8 @@ public:
     Engine::cTextAnimButton* getBuildButton() const { return m_buildButton; }
     const std::vector<Engine::cButtonPrototype*>& getPictures() const { return m_pictures; }
     Engine::Bool isPulsing() const { return m_pulsing; }
+    /// Not built and its build button on the screen: the player can see its number and build it.
+    Engine::Bool isOffered() const;
 
 private:
     /// Whether the prerequisite house is built; a number naming no house counts as none.

@@ -591,13 +591,15 @@ void cScroll::update()
     if (N > 0 && N > B)
     {
         lock->show();
+        // Only a house the shop offers now shows its number there: naming one of a later group sends the
+        // player looking for a number the screen does not have.
         UInt k = 0;
         if (const cShop* shop = cShop::getInstance())
             for (const cHouse* house : shop->getHouses())
             {
                 if (k >= BuildButtonsCount)
                     break;
-                if (!house->isBuilt() && house->getColour() == m_color && house->getLevel() == L &&
+                if (house->isOffered() && house->getColour() == m_color && house->getLevel() == L &&
                     house->getUpgrade() == U)
                     m_buildButtons[k++]->setText(house->getNumberString());
             }

@@ -196,6 +196,45 @@ TEST_F(cHousesTest, AStatueGlowsWhenItsNextStepIsAffordableWithItsHouses)
     EXPECT_FALSE(shop->isElementAffordable(0)); // a closed colour
 }
 
+// A step waiting for houses names only those the shop offers now: a house the screen does not show yet
+// has no number there to find. Step 2 of colour 1's level 1 needs two houses: site 1 and houses 2 and 3,
+// which come once every site is cleared.
+TEST_F(cHousesTest, TheScrollNamesOnlyTheWaitingHousesTheShopOffers)
+{
+    writeHouses(house(1, 0, 1, 10, 0, 1, 2) + house(2, 1, 1, 10, 1, 1, 2) + house(3, 1, 1, 10, 0, 1, 2), 3);
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setStars(100);
+            _player.setItemAvailable(1, 1, true);
+            _player.setItemUpgrade(1, 1, 1);
+        }));
+    cShop* shop = cShop::getInstance();
+    auto* scroll = static_cast<cScroll*>(iScroll::getInstance());
+    auto named = [&]
+    {
+        scroll->showModal(cBasicItem::eItemColor(1));
+        EXPECT_TRUE(waitFor([&] { return !scroll->isTaskRunning(); }));
+        scroll->selectLevel(1, -1);
+        EXPECT_EQ(scroll->getCurrentStep(), 2);
+        std::vector<std::wstring> numbers;
+        for (UInt i = 0; i < cScroll::BuildButtonsCount; ++i)
+            if (cTextAnimButton* button = scroll->getBuildButton(i); button->isVisible())
+                numbers.push_back(button->getText()->getText());
+        EXPECT_EQ(scroll->getBuildButtonText()->isVisible(), !numbers.empty());
+        scroll->closeImmediately();
+        return numbers;
+    };
+    EXPECT_EQ(named(), std::vector<std::wstring>{L"#1"});
+
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    cHousePanel::onYes(cHousePanel::getInstance()->getYesButton());
+    if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
+        cShop::onUnlockUpgradeOk(notice);
+    ASSERT_TRUE(offered(1) && offered(2));
+    EXPECT_EQ(named(), (std::vector<std::wstring>{L"#2", L"#3"}));
+}
+
 class cScrollTest : public cShopTest
 {
 protected:

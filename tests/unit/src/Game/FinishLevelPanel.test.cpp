@@ -1,6 +1,6 @@
 // The finish panel on the headless level screen: suns from the budget left, the recorded result by
-// table as the panel shows it, the animation band by band to its end, the skip, and a bronze mark of 0
-// that must still end.
+// table as the panel and the level screen's total show it, the animation band by band to its end, the
+// skip, and a bronze mark of 0 that must still end.
 #include "src/Game/FinishLevelPanel.h"
 
 #include "engine/UI/Picture.h"
@@ -44,6 +44,7 @@ protected:
     {
         newLevel();
         game->startGame(false);
+        game->addScore(1000); // the bar holds it at its first crystal: a level score short of the aim
         bar = game->getTimeBar();
         bar->setTime(_time);
         panel = game->getFinishPanel();
@@ -105,6 +106,10 @@ TEST_F(FinishPanel, RecordsTheResultAtOnceAndShowsItBandByBand)
         const ULong total = cPlayer::getInstance()->getScores();
         EXPECT_EQ(total - scoresBefore, timeBonus(r.time) + 1000 + 5 + r.bonusSums);
         EXPECT_TRUE(panel->getHeartsButton()->isLocked());
+        // The level screen's total takes the level's score in once, bonuses and all (the rows before
+        // this one left a total of their own).
+        EXPECT_EQ(game->getTotalScore(), static_cast<Long>(total));
+        EXPECT_EQ(game->getScoreText()->getValue(), total);
 
         ASSERT_TRUE(stepUntil([&] { return panel->isFinished(); }, 400));
         EXPECT_EQ(sunsShown(), r.suns);
@@ -112,6 +117,8 @@ TEST_F(FinishPanel, RecordsTheResultAtOnceAndShowsItBandByBand)
         // The panel ends on what the player's total grew by.
         EXPECT_EQ(panel->getTargetScore(), static_cast<Long>(total - scoresBefore));
         EXPECT_EQ(panel->getScoresText()->getValue(), total - scoresBefore);
+        EXPECT_TRUE(stepUntil([&] { return game->getScoreText()->getCurrent() == total; }, 50))
+            << "the level screen shows " << game->getScoreText()->getCurrent();
         EXPECT_EQ(bar->getTime(), 0.0f);
         EXPECT_EQ(game->getProgressBar()->getProgress(), 0.0f);
         EXPECT_FALSE(panel->getHeartsButton()->isLocked());

@@ -230,7 +230,10 @@ void cFinishLevelPanel::startAnimation()
     // The save's reader bounds the budget, but a balance with a tiny start time still gives a steep rate:
     // the bonus stays well inside a Long, whatever the two make.
     const Long timeBonus = static_cast<Long>(std::min(static_cast<Double>(time) * rate, 1.0e18));
-    m_targetScore = m_winScores + timeBonus;
+    // The normal bonus is paid on every result: counted with the time bonus, the panel ends on the score
+    // the player's total grows by.
+    const Long normalBonus = static_cast<Long>(balance->getLevelNormalBonusScores());
+    m_targetScore = m_winScores + timeBonus + normalBonus;
     if (m_scoresTime > 0.0f)
     {
         if (cGame* game = cGame::getInstance())
@@ -249,7 +252,7 @@ void cFinishLevelPanel::startAnimation()
     // The result is recorded at once: skipping or leaving the panel changes nothing of it.
     if (m_suns > 3)
         throw cString("Suns count not valid!");
-    ULong scores = static_cast<ULong>(timeBonus + m_winScores) + balance->getLevelNormalBonusScores();
+    ULong scores = static_cast<ULong>(m_targetScore);
     for (UInt sun = 1; sun <= m_suns; ++sun)
         scores += medalOf(sun).bonusScores;
     const ULong stars = m_suns == 0 ? balance->getLevelNormalStars() : lastSunStars(medalOf(m_suns), m_timePercentage);

@@ -342,7 +342,9 @@ void cGame::update()
 Long cGame::getTotalScore() const
 {
     const cPlayer* player = cPlayer::getInstance();
-    return player ? m_score + static_cast<Long>(player->getScores()) : m_score;
+    if (!player)
+        return m_score;
+    return (m_scorePaid ? 0 : m_score) + static_cast<Long>(player->getScores());
 }
 
 void cGame::setScoreAndUpdate(Long _score)
@@ -357,6 +359,7 @@ void cGame::startGame(Bool _load)
     cBalance* balance = cBalance::getInstance();
     cPlayer* player = cPlayer::getInstance();
     balance->clearCompletionFlags();
+    m_scorePaid = false;
     const Bool resume = _load && isSaveGameExist();
     if (resume && player)
         balance->randomStage = player->getLastRandomStage();
@@ -446,6 +449,10 @@ void cGame::onFinishBoard(void*)
     game->m_finishPanel->show();
     game->m_finishPanel->enable();
     game->m_finishPanel->startAnimation();
+    // The panel has paid the level's score into the player's total: the total shown here rolls up to
+    // it (in the panel's count time) rather than stopping short of the time and sun bonuses.
+    game->m_scorePaid = true;
+    game->update();
     TRACE_END("void cGame::onFinishBoard(void* _data)")
 }
 

@@ -85,6 +85,8 @@ public:
     virtual void showBoard(Engine::Bool _showing);
     /// Redraws the crystals left and the score.
     virtual void update();
+    /// The player's total with this level's score in it once: after the finish panel has paid the level's
+    /// score into the player's total, that total alone.
     virtual Engine::Long getTotalScore() const;
     virtual void setScoreAndUpdate(Engine::Long _score);
     void onPlaying() override;
@@ -147,6 +149,7 @@ private:
     Engine::cPyroEffect* m_crystalEffect = nullptr;
     Engine::Bool m_startSoundPending = false;
     Engine::Long m_score = 0;
+    Engine::Bool m_scorePaid = false; // the finish panel has added the level's score to the player's total
     Engine::UInt m_backIndex = 1;
     Engine::cAnimButton* m_buyStepsButton;
     cBuyStepsPanel* m_buyStepsPanel; // a root view: owned, deleted with the controller

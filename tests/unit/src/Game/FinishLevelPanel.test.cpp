@@ -1,5 +1,6 @@
 // The finish panel on the headless level screen: suns from the budget left, the recorded result by
-// table, the animation band by band to its end, the skip, and a bronze mark of 0 that must still end.
+// table as the panel and the level screen's total show it, the animation band by band to its end, the
+// skip, and a bronze mark of 0 that must still end.
 #include "src/Game/FinishLevelPanel.h"
 
 #include "engine/UI/Picture.h"
@@ -43,6 +44,7 @@ protected:
     {
         newLevel();
         game->startGame(false);
+        game->addScore(1000); // the bar holds it at its first crystal: a level score short of the aim
         bar = game->getTimeBar();
         bar->setTime(_time);
         panel = game->getFinishPanel();
@@ -101,13 +103,22 @@ TEST_F(FinishPanel, RecordsTheResultAtOnceAndShowsItBandByBand)
         EXPECT_EQ(panel->getSuns(), r.suns);
         EXPECT_FLOAT_EQ(panel->getTimePercentage(), r.fraction);
         EXPECT_EQ(cPlayer::getInstance()->getStars() - starsBefore, r.stars);
-        EXPECT_EQ(cPlayer::getInstance()->getScores() - scoresBefore, timeBonus(r.time) + 1000 + 5 + r.bonusSums);
+        const ULong total = cPlayer::getInstance()->getScores();
+        EXPECT_EQ(total - scoresBefore, timeBonus(r.time) + 1000 + 5 + r.bonusSums);
         EXPECT_TRUE(panel->getHeartsButton()->isLocked());
+        // The level screen's total takes the level's score in once, bonuses and all (the rows before
+        // this one left a total of their own).
+        EXPECT_EQ(game->getTotalScore(), static_cast<Long>(total));
+        EXPECT_EQ(game->getScoreText()->getValue(), total);
 
         ASSERT_TRUE(stepUntil([&] { return panel->isFinished(); }, 400));
         EXPECT_EQ(sunsShown(), r.suns);
         EXPECT_EQ(panel->getTargetStars(), r.stars);
-        EXPECT_EQ(panel->getTargetScore(), static_cast<Long>(timeBonus(r.time) + 1000 + r.bonusSums));
+        // The panel ends on what the player's total grew by.
+        EXPECT_EQ(panel->getTargetScore(), static_cast<Long>(total - scoresBefore));
+        EXPECT_EQ(panel->getScoresText()->getValue(), total - scoresBefore);
+        EXPECT_TRUE(stepUntil([&] { return game->getScoreText()->getCurrent() == total; }, 50))
+            << "the level screen shows " << game->getScoreText()->getCurrent();
         EXPECT_EQ(bar->getTime(), 0.0f);
         EXPECT_EQ(game->getProgressBar()->getProgress(), 0.0f);
         EXPECT_FALSE(panel->getHeartsButton()->isLocked());

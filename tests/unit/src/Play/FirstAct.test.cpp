@@ -7,6 +7,7 @@
 #include "src/Common/HeartsButton.h"
 #include "src/Common/Player.h"
 #include "src/Common/Balance.h"
+#include "src/Common/CurrencyText.h"
 #include "src/Shop/House.h"
 #include "src/Shop/Pyramid.h"
 #include "src/Game/FinishLevelPanel.h"
@@ -75,6 +76,7 @@ TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
         ASSERT_LE(level, 12) << "the first act takes a few levels";
         SCOPED_TRACE(testing::Message() << "level " << level);
         const Engine::ULong starsBefore = profile->getStars();
+        const Engine::ULong scoresBefore = profile->getScores();
         ASSERT_TRUE(player.winLevel()) << cScriptedPlayer::describe();
         EXPECT_GT(cGame::getInstance()->getScore(), 0);
         cFinishLevelPanel* panel = cScriptedPlayer::shown<cFinishLevelPanel>();
@@ -83,9 +85,16 @@ TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
             << "the finish panel's count ends and offers the next level";
         EXPECT_GE(panel->getSuns(), 1u) << "a won level awards suns";
         EXPECT_GT(profile->getStars(), starsBefore) << "a won level earns stars";
+        // One score for the player: the panel's is what the level adds to the total, and the level
+        // screen's total comes to the same total that the shop shows next.
+        EXPECT_EQ(panel->getScoresText()->getValue(), profile->getScores() - scoresBefore);
+        const cCurrencyText* total = cGame::getInstance()->getScoreText();
+        EXPECT_TRUE(player.stepUntil([&] { return total->getCurrent() == profile->getScores(); }, 5))
+            << "the level screen's total shows " << total->getCurrent() << ", the player's is " << profile->getScores();
         player.click(lives);
         ASSERT_TRUE(player.waitForModule("Modules/ShopModule.xml")) << cScriptedPlayer::describe();
         cShop* shop = cShop::getInstance();
+        EXPECT_EQ(shop->getScoresText()->getValue(), profile->getScores());
         // The won stages build one by one; tips and, at the act's end, the new element's panel come on the way.
         ASSERT_TRUE(player.stepUntil(
             [&] {

@@ -3,8 +3,8 @@
 
 #include "engine/base/Log.h"
 
-// The music voice loops one buffer that is refilled on every change of music; its gain is the music
-// volume.
+// The music voice loops one buffer that is refilled on every change of music; its gain is the mixer's
+// music volume.
 namespace Engine
 {
 iSoundSource* g_musicVoice = nullptr;
@@ -55,13 +55,14 @@ void pauseMusic(Bool _paused)
 
 Float getMusicVolume()
 {
-    return g_musicVoice ? g_musicVoice->getGain() : 0.0f;
+    const cSoundMixer* mixer = cSoundMixer::getInstance();
+    return mixer ? mixer->getMusicVolume() : 0.0f;
 }
 
 void setMusicVolume(Float _volume)
 {
-    if (g_musicVoice)
-        g_musicVoice->setGain(_volume);
+    if (cSoundMixer* mixer = cSoundMixer::getInstance())
+        mixer->setMusicVolume(_volume);
 }
 
 void initMusic()

@@ -42,6 +42,10 @@ void unloadSounds()
 
 cSoundMixer::cSoundMixer()
 {
+    // Read whether or not a device opens: a silent start must show the stored volumes and keep them.
+    // Without a "Music" value the music follows the effects volume.
+    m_soundVolume = readVolume("Sound", 1.0f);
+    m_musicVolume = readVolume("Music", m_soundVolume);
     init();
 }
 
@@ -72,23 +76,15 @@ Bool cSoundMixer::init()
         m_voices.push_back({source, nullptr});
     }
     m_initialised = true;
-    // Without a "Music" value the music follows the effects volume.
-    m_soundVolume = readVolume("Sound", 1.0f);
-    setMusicVolume(readVolume("Music", m_soundVolume));
+    setMusicVolume(m_musicVolume);
     return true;
 }
 
 void cSoundMixer::release()
 {
+    storeVolumes();
     if (!m_initialised)
         return;
-    if (cSettings* settings = cSettings::getInstance())
-    {
-        // Without a music voice the stored music volume stays for the next start that has one.
-        if (g_musicVoice)
-            settings->setPropertyT("Sound", "Music", getMusicVolume());
-        settings->setPropertyT("Sound", "Sound", m_soundVolume);
-    }
     freeMusic();
     // Bound instances belong to their users; only the voices go.
     for (sVoice& voice : m_voices)
@@ -97,6 +93,22 @@ void cSoundMixer::release()
     unloadSounds();
     releaseSoundDevice();
     m_initialised = false;
+}
+
+void cSoundMixer::setMusicVolume(Float _volume)
+{
+    m_musicVolume = _volume;
+    if (g_musicVoice)
+        g_musicVoice->setGain(_volume);
+}
+
+void cSoundMixer::storeVolumes() const
+{
+    if (cSettings* settings = cSettings::getInstance())
+    {
+        settings->setPropertyT("Sound", "Music", m_musicVolume);
+        settings->setPropertyT("Sound", "Sound", m_soundVolume);
+    }
 }
 
 void cSoundMixer::process()

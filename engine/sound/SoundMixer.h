@@ -22,14 +22,15 @@ struct sSoundInstance
 
 /// The engine's sound service: the audio device, up to 32 voices for effects and one looping music
 /// voice, and the effects and music volumes of the settings ("Sound"/"Sound", "Sound"/"Music"). Without
-/// an audio device every operation does nothing and the game runs silently. Reports failure by its
-/// results only; never throws.
+/// an audio device every operation does nothing and the game runs silently; the two volumes are still
+/// read, held and stored, so a silent start shows the player's and writes back only those. Reports
+/// failure by its results only; never throws.
 class cSoundMixer : public cSingleton<cSoundMixer>
 {
 public:
     static constexpr std::size_t MAX_VOICES = 32;
 
-    /// Opens the device and restores the volumes.
+    /// Restores the volumes and opens the device.
     cSoundMixer();
     /// Stores the volumes into the settings and frees the music, the voices and the device.
     ~cSoundMixer() noexcept(false) override;
@@ -71,6 +72,11 @@ public:
     /// The effects volume; a change reaches the sounding voices at the next process.
     Float getSoundVolume() const { return m_soundVolume; }
     void setSoundVolume(Float _volume) { m_soundVolume = _volume; }
+    /// The music volume, held with or without a music voice; the voice sounds at it.
+    Float getMusicVolume() const { return m_musicVolume; }
+    void setMusicVolume(Float _volume);
+    /// Writes both volumes into the settings; the settings' owner saves the file.
+    void storeVolumes() const;
 
 private:
     struct sVoice
@@ -90,6 +96,7 @@ private:
     std::vector<sVoice> m_voices;            // at most MAX_VOICES, in creation order
     std::vector<sSoundInstance*> m_oneShots; // owned
     Float m_soundVolume = 1.0f;
+    Float m_musicVolume = 1.0f;
 };
 
 /// The looping music voice and its buffer, null without a device.
@@ -101,7 +108,7 @@ void playMusic(const String& _path);
 void stopMusic();
 /// Pauses playing music (true) or resumes paused music (false).
 void pauseMusic(Bool _paused);
-/// The music voice's gain, 0 without one.
+/// The mixer's music volume, 0 without a mixer.
 Float getMusicVolume();
 void setMusicVolume(Float _volume);
 void initMusic();

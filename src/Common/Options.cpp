@@ -130,12 +130,9 @@ void cOptions::close()
     cDialog::close();
     if (cSettings* settings = cSettings::getInstance())
     {
-        // Without a music voice (or a mixer) there is no volume to store: the stored one stays for the
-        // next start that has sound.
-        if (g_musicVoice)
-            settings->setPropertyT("Sound", "Music", getMusicVolume());
-        if (cSoundMixer::getInstance())
-            settings->setPropertyT("Sound", "Sound", soundVolume());
+        // Without a mixer the sliders show no volume of the player's: the stored ones stay.
+        if (const cSoundMixer* mixer = cSoundMixer::getInstance())
+            mixer->storeVolumes();
         settings->save();
     }
     TRACE_END("void cOptions::close()")

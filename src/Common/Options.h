@@ -14,8 +14,9 @@ class cTextAnimButton;
 /// The settings dialog: sound and music volume sliders, each mirrored by a bar, a full-screen check box
 /// and OK. Volumes apply live while a slider moves and are stored when the dialog closes (by OK,
 /// Escape or a click outside alike); the full-screen setting is stored, and the mode change asked
-/// for, when the box is clicked. The values live in the mixer, the music voice and the graphics
-/// device: the dialog keeps no copies and refreshes from them every time it is shown.
+/// for, when the box is clicked. The values live in the mixer (both volumes, with or without an audio
+/// device) and the graphics device: the dialog keeps no copies and refreshes from them every time it
+/// is shown.
 class cOptions : public cDialog, public Engine::cSingleton<cOptions>
 {
 public:

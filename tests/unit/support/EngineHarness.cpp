@@ -75,7 +75,11 @@ void cEngineHarness::start()
     Platform::setClock(&m_clock);
     Platform::InputFeed::reset();
     if (m_options.sound)
-        cFakeSoundDevice::install();
+    {
+        cFakeSoundDevice::sOptions sound;
+        sound.opens = m_options.sound_device_opens;
+        cFakeSoundDevice::install(sound);
+    }
 
     // The engine looks for its data next to the executable: name the temporary folder from there.
     const std::filesystem::path executable = Platform::getExecutablePath();

@@ -37,8 +37,9 @@ class cEngineHarness
 public:
     struct sOptions
     {
-        Engine::UInt frame_ms = 16; // clock step before every frame
-        Engine::Bool sound = false; // make the sound mixer, on a fake audio device (FakeSoundDevice.h)
+        Engine::UInt frame_ms = 16;             // clock step before every frame
+        Engine::Bool sound = false;             // make the sound mixer, on a fake audio device (FakeSoundDevice.h)
+        Engine::Bool sound_device_opens = true; // false: the mixer finds no audio device and runs silently
         Engine::Bool (*init_callback)(void*) = nullptr;
         Engine::Bool (*release_callback)(void*) = nullptr;
         void (*display_lost_callback)(void*, std::vector<Engine::String>&) = nullptr;

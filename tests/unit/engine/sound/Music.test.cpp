@@ -7,10 +7,12 @@
 #include "engine/sound/Sound.h"
 #include "tests/unit/support/EngineHarness.h"
 #include "tests/unit/support/FakeSoundDevice.h"
+#include "tests/unit/support/TempFolder.h"
 #include "tests/unit/support/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,10 +28,13 @@ using TestSupport::makeWav;
 using TestSupport::sWavLayout;
 using eState = cFakeSoundDevice::eState;
 
-std::unique_ptr<cEngineHarness> startWith(const std::string& _soundSettings)
+std::unique_ptr<cEngineHarness> startWith(const std::string& _soundSettings, bool _deviceOpens = true,
+                                          const std::filesystem::path& _home = {})
 {
     cEngineHarness::sOptions options;
     options.sound = true;
+    options.sound_device_opens = _deviceOpens;
+    options.user_home = _home;
     auto harness = std::make_unique<cEngineHarness>(options);
     harness->data("sys/settings.xml",
                   "<main><graphics width=\"800\" height=\"600\" fullscreen=\"0\"/>" + _soundSettings + "</main>");
@@ -47,7 +52,8 @@ cFakeSoundDevice::sSource& musicVoice()
     return *cFakeSoundDevice::last()->sources().at(0);
 }
 
-TEST(SoundSettings, VolumesComeFromTheSettingsWithinZeroAndOne)
+// Without a device the volumes are still the player's: nothing sounds, but they are held as read.
+TEST(SoundSettings, VolumesComeFromTheSettingsWithinZeroAndOneWithOrWithoutADevice)
 {
     struct sCase
     {
@@ -60,14 +66,18 @@ TEST(SoundSettings, VolumesComeFromTheSettingsWithinZeroAndOne)
         {"<Sound Sound=\"0.4\" Music=\"3\"/>", 0.4f, 1.0f},
         {"<Sound Sound=\"-2\" Music=\"0.25\"/>", 0.0f, 0.25f}, // the user's file may hold anything
     };
-    for (const sCase& c : cases)
-    {
-        SCOPED_TRACE(c.settings);
-        auto harness = startWith(c.settings);
-        cSoundMixer* mixer = cSoundMixer::getInstance();
-        EXPECT_FLOAT_EQ(mixer->getSoundVolume(), c.sound);
-        EXPECT_FLOAT_EQ(getMusicVolume(), c.music);
-    }
+    for (const bool device : {true, false})
+        for (const sCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(device ? "device, " : "no device, ") + c.settings);
+            auto harness = startWith(c.settings, device);
+            cSoundMixer* mixer = cSoundMixer::getInstance();
+            ASSERT_EQ(mixer->isInitialized(), device);
+            EXPECT_FLOAT_EQ(mixer->getSoundVolume(), c.sound);
+            EXPECT_FLOAT_EQ(getMusicVolume(), c.music);
+            setMusicVolume(0.5f);
+            EXPECT_FLOAT_EQ(getMusicVolume(), 0.5f);
+        }
 }
 
 TEST(SoundSettings, ShutDownStoresBothVolumes)
@@ -82,6 +92,24 @@ TEST(SoundSettings, ShutDownStoresBothVolumes)
     cSettings::getInstance()->getPropertyT("Sound", "Music", music);
     EXPECT_FLOAT_EQ(sound, 0.75f);
     EXPECT_FLOAT_EQ(music, 0.5f);
+}
+
+// A start without a device keeps the stored volume the player left alone and the one they set, for the
+// next start that has a device; a start with one does the same.
+TEST(SoundSettings, VolumesReachTheNextStartWhetherOrNotTheFirstHadADevice)
+{
+    for (const bool device : {true, false})
+    {
+        SCOPED_TRACE(device ? "device" : "no device");
+        TestSupport::cTempFolder home;
+        {
+            auto harness = startWith("<Sound Sound=\"0.27\" Music=\"0.6\"/>", device, home.path());
+            setMusicVolume(0.5f);
+        }
+        auto harness = startWith("", true, home.path());
+        EXPECT_FLOAT_EQ(cSoundMixer::getInstance()->getSoundVolume(), 0.27f);
+        EXPECT_FLOAT_EQ(getMusicVolume(), 0.5f);
+    }
 }
 
 TEST(Music, PlaysLoopsPausesResumesAndStops)

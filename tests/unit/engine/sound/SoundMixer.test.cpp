@@ -163,7 +163,7 @@ TEST(SoundMixer, WithoutAnAudioDeviceEverythingIsSilentAndNothingFails)
         mixer.setSoundsPaused(true);
         EXPECT_FALSE(mixer.isPaused());
         mixer.process();
-        EXPECT_EQ(getMusicVolume(), 0.0f);
+        EXPECT_EQ(getMusicVolume(), 1.0f); // held for the settings, though nothing sounds
     }
     cFakeSoundDevice::uninstall();
 }

@@ -40,13 +40,15 @@ inline std::vector<Engine::cYesNo*> openPanels()
 class cMenuTest : public testing::Test
 {
 protected:
-    /// With _sound, the engine runs the sound mixer on the fake audio device.
-    explicit cMenuTest(bool _sound = false) : harness(options(_sound)) {}
+    /// With _sound, the engine runs the sound mixer on the fake audio device; with _deviceOpens false the
+    /// mixer finds no device and stays silent.
+    explicit cMenuTest(bool _sound = false, bool _deviceOpens = true) : harness(options(_sound, _deviceOpens)) {}
     void SetUp() override { writeMenuData(harness); }
-    static cEngineHarness::sOptions options(bool _sound)
+    static cEngineHarness::sOptions options(bool _sound, bool _deviceOpens)
     {
         cEngineHarness::sOptions result = gameOptions(125);
         result.sound = _sound;
+        result.sound_device_opens = _deviceOpens;
         return result;
     }
     /// Starts the game and runs the menu module; false when it does not reach running.

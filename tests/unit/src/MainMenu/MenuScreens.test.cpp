@@ -8,6 +8,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/NewProfile.h"
+#include "engine/UI/Progress.h"
 #include "engine/UI/ScrollBox.h"
 #include "engine/UI/TextBox.h"
 #include "engine/UI/TextButton.h"
@@ -33,7 +34,7 @@ namespace
 class MenuScreens : public TestSupport::cMenuTest
 {
 protected:
-    explicit MenuScreens(bool _sound = false) : cMenuTest(_sound) {}
+    explicit MenuScreens(bool _sound = false, bool _deviceOpens = true) : cMenuTest(_sound, _deviceOpens) {}
     /// The menu running with a player named.
     void enterMenu()
     {
@@ -48,6 +49,55 @@ protected:
         Float value = -1.0f;
         cSettings::getInstance()->getPropertyT("Sound", _name, value);
         return value;
+    }
+    void openOptions()
+    {
+        cMainMenu::onClick(cMainMenu::getInstance()->getOptionsButton());
+        harness.stepFrames(2);
+        ASSERT_TRUE(cOptions::getInstance()->isShown());
+    }
+    /// The player's hand: presses the knob, drags it to the fraction of the track and lets go.
+    void drag(cScrollBox* _slider, Float _fraction)
+    {
+        const Vector2 knob = _slider->getSlider()->getPosition();
+        harness.setCursor(int(knob.x), int(knob.y));
+        harness.stepFrames(1);
+        harness.feed(520);
+        harness.stepFrames(1);
+        const Float left = _slider->getPosition().x - _slider->getSize().x / 2.0f;
+        harness.setCursor(int(left + _slider->getSize().x * _fraction), int(knob.y));
+        harness.stepFrames(1);
+        harness.feed(512);
+        harness.stepFrames(1);
+    }
+    void expectVolumesShown(Float _sound, Float _music)
+    {
+        const cOptions* options = cOptions::getInstance();
+        EXPECT_FLOAT_EQ(options->getSoundSlider()->m_value, _sound);
+        EXPECT_FLOAT_EQ(options->getSoundBar()->current, _sound);
+        EXPECT_FLOAT_EQ(options->getMusicSlider()->m_value, _music);
+        EXPECT_FLOAT_EQ(options->getMusicBar()->current, _music);
+    }
+    /// With a device or without one: the dialog shows the stored volumes, keeps what the player drags a
+    /// slider to, and OK stores that while the volume left alone stays as it was stored.
+    void checkTheSlidersKeepWhatThePlayerSets()
+    {
+        harness.data("sys/settings.xml", R"(<settings><graphics width="1024" height="768" fullscreen="0"/>
+            <Sound Sound="0.27" Music="0.6"/></settings>)");
+        enterMenu();
+        openOptions();
+        expectVolumesShown(0.27f, 0.6f);
+        cOptions* options = cOptions::getInstance();
+        drag(options->getMusicSlider(), 0.5f);
+        ASSERT_FLOAT_EQ(options->getMusicSlider()->m_value, 0.5f);
+        const Vector2 ok = options->getOkButton()->getPosition();
+        harness.click(int(ok.x), int(ok.y));
+        harness.stepFrames(5);
+        ASSERT_FALSE(options->isShown());
+        EXPECT_FLOAT_EQ(stored("Sound"), 0.27f);
+        EXPECT_FLOAT_EQ(stored("Music"), 0.5f);
+        openOptions();
+        expectVolumesShown(0.27f, 0.5f);
     }
 };
 
@@ -93,10 +143,7 @@ TEST_F(MenuScreensWithSound, SlidersChangeTheVolumesLiveAndEscapeStoresThemLikeO
             cOptions::onButtonClick(options->getOkButton());
         harness.stepFrames(1);
         EXPECT_EQ(stored("Sound"), volume);
-        if (g_musicVoice)
-        {
-            EXPECT_EQ(stored("Music"), volume / 2.0f);
-        }
+        EXPECT_EQ(stored("Music"), volume / 2.0f);
         harness.stepFrames(4);
         // Shown again, it shows what the mixer has.
         mixer->setSoundVolume(0.75f);
@@ -105,6 +152,24 @@ TEST_F(MenuScreensWithSound, SlidersChangeTheVolumesLiveAndEscapeStoresThemLikeO
         options->close();
         harness.stepFrames(4);
     }
+}
+
+TEST_F(MenuScreensWithSound, TheSlidersKeepWhatThePlayerSets)
+{
+    checkTheSlidersKeepWhatThePlayerSets();
+    EXPECT_NE(g_musicVoice, nullptr);
+}
+
+class MenuScreensWithoutADevice : public MenuScreens
+{
+protected:
+    MenuScreensWithoutADevice() : MenuScreens(true, false) {}
+};
+
+TEST_F(MenuScreensWithoutADevice, TheSlidersKeepWhatThePlayerSets)
+{
+    checkTheSlidersKeepWhatThePlayerSets();
+    EXPECT_FALSE(cSoundMixer::getInstance()->isInitialized());
 }
 
 TEST_F(MenuScreens, AWindowThatDoesNotFitKeepsFullScreenBehindANotice)

@@ -8,6 +8,7 @@
 #include "engine/UI/Border.h"
 #include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/NewProfile.h"
+#include "engine/UI/Scavenger.h"
 #include "engine/UI/Registry.h"
 #include "engine/UI/TextBox.h"
 #include "engine/UI/TextButton.h"
@@ -64,6 +65,9 @@ cScrollableSelectProfile::~cScrollableSelectProfile() noexcept(false)
     TRACE_BEGIN
     UI::removeFromProcess(this);
     unbindKeys();
+    // A question still up when the game ends goes with the list that asked it.
+    if (cView::isValid(m_deleteQuestion))
+        DISCARD(m_deleteQuestion);
     TRACE_END_UNLESS_UNWINDING("cScrollableSelectProfile::~cScrollableSelectProfile()")
 }
 
@@ -259,6 +263,7 @@ void cScrollableSelectProfile::onDelete(cView*)
     screen->disable();
     screen->hide();
     auto* panel = new cYesNo(nullptr, "Ui/YesNoDelete.xml");
+    screen->m_deleteQuestion = panel;
     panel->setOnYes(onDeleteConfirm);
     panel->setOnNo(onDeleteCancel);
     panel->getMessage()->setText(screen->m_stringConfirm, true);

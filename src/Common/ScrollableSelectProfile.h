@@ -71,6 +71,7 @@ private:
     cScrollableList* m_list = nullptr;
     Engine::cTextBox* m_nameEdit = nullptr;
     Engine::cTextAnimButton* m_exitButton = nullptr;
+    Engine::cView* m_deleteQuestion = nullptr; // a root view; may be gone
     Engine::cTextAnimButton* m_deleteButton = nullptr;
     Engine::cTextAnimButton* m_okButton = nullptr;
     Engine::cTextAnimButton* m_cancelButton = nullptr;

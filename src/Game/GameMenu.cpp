@@ -2,6 +2,7 @@
 
 #include "engine/base/Trace.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/UI/Scavenger.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/YesNo.h"
 #include "src/Common/Shell.h"
@@ -20,6 +21,13 @@ cGameMenu::cGameMenu(cView* _parent)
         button->setOnClick(&cGameMenu::onButton);
     loadXML(cResourceManager::getInstance()->getXML("Game/GameMenu.xml"));
     TRACE_END("cGameMenu::cGameMenu(cView* _parent)")
+}
+
+cGameMenu::~cGameMenu() noexcept(false)
+{
+    // A question still up when the game ends goes with the menu that asked it.
+    if (cView::isValid(m_question))
+        DISCARD(m_question);
 }
 
 void cGameMenu::loadXML(iXML* _xml)
@@ -52,6 +60,7 @@ void cGameMenu::onButton(cView* _self)
     {
         menu->hide();
         cYesNo* question = new cYesNo(nullptr, "Ui/YesNoReturn.xml");
+        menu->m_question = question;
         question->setOnYes(&cGameMenu::onShopOk);
         question->setOnNo(&cGameMenu::onShopCancel);
         openFaded(question);

@@ -15,7 +15,7 @@ public:
     using Engine::cSingleton<cGameMenu>::getInstance;
 
     explicit cGameMenu(Engine::cView* _parent);
-    ~cGameMenu() noexcept(false) override = default;
+    ~cGameMenu() noexcept(false) override;
 
     void loadXML(Engine::iXML* _xml) override;
     /// A click outside never closes the menu.
@@ -34,4 +34,5 @@ private:
     Engine::cTextAnimButton* m_resume; // children: the tree deletes them
     Engine::cTextAnimButton* m_options;
     Engine::cTextAnimButton* m_exit;
+    Engine::cView* m_question = nullptr; // the question before leaving for the shop, a root view; may be gone
 };

@@ -298,6 +298,7 @@ const sRow rows[] = {
     {"NoOverThePauseMenuThenResumePlays", false, {MenuButton, CloseWindow, No, Resume, Try}},
     {"EscapeAnswersOnlyTheCloseQuestion", false, {CloseWindow, Escape, Try}},
     {"EscapeOverThePauseMenuClosesOnlyTheQuestion", false, {MenuButton, CloseWindow, Escape, Try}, false, true},
+    {"YesOnTheCloseQuestionOverLeaveTheLevelLeavesTheGame", false, {MenuButton, ToShop, CloseWindow, Yes}, true},
     {"TheCloseQuestionOverLeaveTheLevel", false, {MenuButton, ToShop, CloseWindow, No, Try, No, Resume, Try}},
     {"TheOfferTakesNoMoveAndBackResumes", false, {BuySteps, Try, Back, Try}},
     {"ADoubleClickOnBackSpendsNoStep", false, {Select, BuySteps, DoubleBack, Try}},

@@ -7,10 +7,14 @@
 #include "tests/unit/src/Game/Board/BoardScene.h"
 #include "tests/unit/src/Game/Board/BoardText.h"
 
+#include "src/Game/Board/Items/Item.h"
+
 #include "engine/base/Random.h"
 #include "engine/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -45,13 +49,20 @@ TEST(MatcherScores, TheChosenRecordFliesWithItsScoreAndSize)
 }
 
 // The longest score texts of the sample data (every combo record at a four-digit score), started at the
-// corner cells of the sample board, stay whole inside the board's columns (beside it stand the level's
-// bar and its labels, and the buttons) and inside the design area, for their whole flight and swell.
-TEST(MatcherScores, LongTextsAtTheBoardsEdgesStayInsideTheBoardsColumnsAndTheDesignArea)
+// corner cells of the filled sample board, are drawn over its items and stay whole inside the board's
+// columns (beside it stand the level's bar and its labels, and the buttons) and inside the design area,
+// for their whole flight and swell.
+TEST(MatcherScores, LongTextsAtTheBoardsEdgesStayOverTheBoardsColumnsAndInsideTheDesignArea)
 {
     BoardScene::sScene scene(std::string(), 6, 1, {"sys"});
     ASSERT_NE(scene.build(), nullptr) << scene.error;
     cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    ASSERT_TRUE(scene.isFullAndStill());
+    float topItem = 0.0f;
+    for (const cItem* item : cBoard::sItems)
+        topItem = std::max(topItem, item->getDeep());
     cMatcher* matcher = cMatcher::getInstance();
     ASSERT_NE(matcher, nullptr);
     const Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
@@ -80,6 +91,7 @@ TEST(MatcherScores, LongTextsAtTheBoardsEdgesStayInsideTheBoardsColumnsAndTheDes
                     texts.push_back(text);
             ASSERT_EQ(texts.size(), 1u);
             cFlyTextEffect* text = texts[0];
+            EXPECT_GT(text->getDeep(), topItem) << "the text is drawn over the board's items";
             for (int frame = 0; frame < 200 && Engine::cView::isValid(text); ++frame)
             {
                 Engine::Vector2 topLeft, bottomRight;

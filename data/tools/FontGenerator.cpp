@@ -2,8 +2,10 @@
 // character table and its glyph page (RGBA PNG, white with the coverage as alpha, so that a text's
 // colour tints it). Every glyph's cell is one line high (ascender to descender) and centred on the
 // middle of its advance, because the text layout centres each cell on the pen and on the line.
+// With OUTLINE, every glyph is ringed that many pixels wide in a dark brown that no tint lightens, so
+// that a text reads on light and dark ground alike; the line and each advance grow by the ring.
 //
-//     font-generator FACE.ttf PIXEL_HEIGHT OUT.fnt OUT.png
+//     font-generator FACE.ttf PIXEL_HEIGHT OUT.fnt OUT.png [OUTLINE]
 //
 // Characters: U+0020 to U+007E and U+00A0 to U+00FF, as two ranges.
 #include <ft2build.h>
@@ -32,9 +34,12 @@ struct sRange
 constexpr sRange RANGES[] = {{0x20, 0x7E}, {0xA0, 0xFF}};
 constexpr int PADDING = 2; // empty pixels around every cell, so that filtering never bleeds
 
+constexpr std::uint8_t OUTLINE_COLOR[3] = {48, 28, 12};
+
 struct sGlyph
 {
     std::vector<std::uint8_t> coverage; // bitmap rows, width x rows
+    std::vector<std::uint8_t> ring;     // the outline's coverage, the same size; empty without one
     int width = 0;
     int rows = 0;
     int bearingX = 0; // from the pen to the bitmap's left edge
@@ -71,6 +76,43 @@ void putFloat(std::string& _out, float _value)
     putU32(_out, bits);
 }
 
+// Widens the glyph's bitmap by _outline on every side and rings its ink: each pixel of the ring takes
+// the strongest coverage within _outline pixels of it.
+void addOutline(sGlyph& _glyph, int _outline)
+{
+    const int width = _glyph.width + 2 * _outline;
+    const int rows = _glyph.rows + 2 * _outline;
+    std::vector<std::uint8_t> coverage(std::size_t(width) * std::size_t(rows), 0);
+    for (int row = 0; row < _glyph.rows; ++row)
+        for (int column = 0; column < _glyph.width; ++column)
+            coverage[std::size_t(row + _outline) * std::size_t(width) + std::size_t(column + _outline)] =
+                _glyph.coverage[std::size_t(row) * std::size_t(_glyph.width) + std::size_t(column)];
+    std::vector<std::uint8_t> ring(coverage.size(), 0);
+    const float reach = float(_outline) + 0.5f;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < width; ++column)
+        {
+            std::uint8_t strongest = 0;
+            for (int dy = -_outline; dy <= _outline; ++dy)
+                for (int dx = -_outline; dx <= _outline; ++dx)
+                {
+                    const int y = row + dy;
+                    const int x = column + dx;
+                    if (x < 0 || y < 0 || x >= width || y >= rows || float(dx * dx + dy * dy) > reach * reach)
+                        continue;
+                    strongest = std::max(strongest, coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+                }
+            ring[std::size_t(row) * std::size_t(width) + std::size_t(column)] = strongest;
+        }
+    _glyph.coverage = std::move(coverage);
+    _glyph.ring = std::move(ring);
+    _glyph.width = width;
+    _glyph.rows = rows;
+    _glyph.bearingX -= _outline;
+    _glyph.bearingY += _outline;
+    _glyph.advance += _outline;
+}
+
 // Row packing into the narrowest power-of-two page that stays at most as high as it is wide.
 void pack(std::vector<sGlyph>& _glyphs, int _lineHeight, int& _pageWidth, int& _pageHeight)
 {
@@ -101,7 +143,8 @@ void pack(std::vector<sGlyph>& _glyphs, int _lineHeight, int& _pageWidth, int& _
     }
 }
 
-void generate(const char* _face, int _pixelHeight, const std::string& _fntPath, const std::string& _pngPath)
+void generate(const char* _face, int _pixelHeight, int _outline, const std::string& _fntPath,
+              const std::string& _pngPath)
 {
     FT_Library library = nullptr;
     check(FT_Init_FreeType(&library), "FT_Init_FreeType");
@@ -113,8 +156,8 @@ void generate(const char* _face, int _pixelHeight, const std::string& _fntPath, 
     {
         check(FT_New_Face(library, _face, 0, &face), "FT_New_Face");
         check(FT_Set_Pixel_Sizes(face, 0, FT_UInt(_pixelHeight)), "FT_Set_Pixel_Sizes");
-        ascender = int(face->size->metrics.ascender >> 6);
-        lineHeight = ascender - int(face->size->metrics.descender >> 6);
+        ascender = int(face->size->metrics.ascender >> 6) + _outline;
+        lineHeight = ascender - int(face->size->metrics.descender >> 6) + _outline;
         for (const sRange& range : RANGES)
             for (unsigned code = range.first; code <= range.last; ++code)
             {
@@ -131,6 +174,8 @@ void generate(const char* _face, int _pixelHeight, const std::string& _fntPath, 
                     std::memcpy(glyph.coverage.data() + std::size_t(row) * std::size_t(glyph.width),
                                 slot->bitmap.buffer + std::ptrdiff_t(row) * slot->bitmap.pitch,
                                 std::size_t(glyph.width));
+                if (_outline > 0)
+                    addOutline(glyph, _outline);
                 // The cell spans the advance and the ink, symmetric about the advance's middle.
                 const int inkLeft = std::min(0, glyph.bearingX);
                 const int inkRight = std::max(glyph.advance, glyph.bearingX + glyph.width);
@@ -166,9 +211,28 @@ void generate(const char* _face, int _pixelHeight, const std::string& _fntPath, 
                 const int y = glyph.y + ascender - glyph.bearingY + row;
                 if (x < 0 || y < 0 || x >= pageWidth || y >= pageHeight)
                     continue;
-                rgba[(std::size_t(y) * std::size_t(pageWidth) + std::size_t(x)) * 4 + 3] =
-                    glyph.coverage[std::size_t(row) * std::size_t(glyph.width) + std::size_t(column)];
+                std::uint8_t* pixel = &rgba[(std::size_t(y) * std::size_t(pageWidth) + std::size_t(x)) * 4];
+                const std::size_t at = std::size_t(row) * std::size_t(glyph.width) + std::size_t(column);
+                if (glyph.ring.empty())
+                {
+                    pixel[3] = glyph.coverage[at];
+                    continue;
+                }
+                // The white ink over its ring.
+                const float ink = float(glyph.coverage[at]) / 255.0f;
+                const float ring = float(glyph.ring[at]) / 255.0f * (1.0f - ink);
+                const float alpha = ink + ring;
+                if (alpha <= 0.0f)
+                {
+                    pixel[3] = 0;
+                    continue;
+                }
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] = std::uint8_t(std::lround((255.0f * ink + float(OUTLINE_COLOR[c]) * ring) / alpha));
+                pixel[3] = std::uint8_t(std::lround(255.0f * alpha));
             }
+    if (_outline > 0)
+        ImageWriters::bleedIntoTransparent(rgba.data(), unsigned(pageWidth), unsigned(pageHeight));
     ImageWriters::writePngFile(_pngPath, rgba.data(), unsigned(pageWidth), unsigned(pageHeight));
 
     std::string table;
@@ -202,14 +266,15 @@ void generate(const char* _face, int _pixelHeight, const std::string& _fntPath, 
 
 int main(int _argc, char** _argv)
 {
-    if (_argc != 5 || std::atoi(_argv[2]) < 4)
+    const int outline = _argc == 6 ? std::atoi(_argv[5]) : 0;
+    if ((_argc != 5 && _argc != 6) || std::atoi(_argv[2]) < 4 || outline < 0 || outline > 16)
     {
-        std::fprintf(stderr, "usage: %s FACE.ttf PIXEL_HEIGHT OUT.fnt OUT.png\n", _argv[0]);
+        std::fprintf(stderr, "usage: %s FACE.ttf PIXEL_HEIGHT OUT.fnt OUT.png [OUTLINE]\n", _argv[0]);
         return 2;
     }
     try
     {
-        generate(_argv[1], std::atoi(_argv[2]), _argv[3], _argv[4]);
+        generate(_argv[1], std::atoi(_argv[2]), outline, _argv[3], _argv[4]);
     }
     catch (const std::exception& _error)
     {

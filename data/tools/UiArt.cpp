@@ -122,17 +122,21 @@ public:
             }
     }
 
-    // A line of text in _face, _pixels high, its ink centred on (_cx, _cy), blended over what is there.
+    // A line of text in _face, _pixels high, blended over what is there: its ink centred across on _cx,
+    // its capitals centred on _cy. Centring the whole ink would lift a label with a descender ("Buy")
+    // above its neighbours ("Back"); on the capitals every label shares one baseline.
     void label(FT_Face _face, const std::string& _text, int _pixels, float _cx, float _cy, sColor _color)
     {
         check(FT_Set_Pixel_Sizes(_face, 0, FT_UInt(_pixels)), "FT_Set_Pixel_Sizes");
-        // Two passes: the first finds the ink's box, the second draws it centred.
-        int left = 0, right = 0, top = 0, bottom = 0;
+        check(FT_Load_Char(_face, FT_ULong('H'), FT_LOAD_RENDER), "FT_Load_Char");
+        const int capTop = -_face->glyph->bitmap_top; // above the baseline at 0
+        const int originY = int(std::lround(_cy - float(capTop) / 2.0f));
+        // Two passes: the first finds the ink's width, the second draws it centred.
+        int left = 0, right = 0;
         bool inked = false;
         for (int pass = 0; pass < 2; ++pass)
         {
             const int originX = int(std::lround(_cx - float(left + right) / 2.0f));
-            const int originY = int(std::lround(_cy - float(top + bottom) / 2.0f));
             int pen = 0;
             for (const char c : _text)
             {
@@ -144,11 +148,8 @@ public:
                 if (pass == 0 && bitmap.width > 0 && bitmap.rows > 0)
                 {
                     const int x1 = x0 + int(bitmap.width);
-                    const int y1 = y0 + int(bitmap.rows);
                     left = inked ? std::min(left, x0) : x0;
                     right = inked ? std::max(right, x1) : x1;
-                    top = inked ? std::min(top, y0) : y0;
-                    bottom = inked ? std::max(bottom, y1) : y1;
                     inked = true;
                 }
                 if (pass == 1)

@@ -8,7 +8,9 @@ class iXML;
 }
 
 /// The floating score text: pops up near its place, rises by Range over Delay seconds, swells once,
-/// fades towards the end and discards itself.
+/// fades towards the end and discards itself. The whole text stays inside its area (the design area
+/// unless the caller narrows it): where the flight would carry a part of it out, the text is drawn
+/// shifted in by as much, and centred on an area narrower than itself.
 class cFlyTextEffect : public Engine::cTextLine
 {
 public:
@@ -24,10 +26,19 @@ public:
     virtual void startEffect(Engine::Vector2 _position, Engine::WString _text);
     virtual void finishEffect();
 
+    /// The area the whole text keeps inside, in design units; on an axis where it is empty, the design
+    /// area's extent holds.
+    virtual void setArea(const Engine::Vector2& _topLeft, const Engine::Vector2& _bottomRight);
+    /// The text's box as drawn now (left, top, right, bottom), laid out at its current size.
+    void getBox(Engine::Vector2& _topLeft, Engine::Vector2& _bottomRight);
+
     Engine::Float getBaseMultiplier() const { return m_baseMultiplier; }
     const Engine::Vector2& getStartPosition() const { return m_startPosition; }
 
 private:
+    /// Places the text at _position on its path, shifted into its area.
+    void place(const Engine::Vector2& _position);
+
     Engine::Float m_delay = 0.0f; // the whole flight, in seconds
     Engine::Float m_elapsed = 0.0f;
     Engine::Float m_range = 1.0f; // pixels risen over the flight
@@ -36,4 +47,6 @@ private:
     Engine::Float m_sizeblerDelay = 0.0f; // part of the flight spent swelling; 0: no swelling
     Engine::Float m_fadeDelay = 1.0f;     // the squared flight fraction after which the text fades
     Engine::Float m_sizebler = 1.0f;      // the swollen size is base x (1 + Sizebler)
+    Engine::Vector2 m_areaTopLeft{};
+    Engine::Vector2 m_areaBottomRight{};
 };

@@ -34,6 +34,7 @@
 #include "src/Game/Game.h"
 #include "src/Game/GameModule.h"
 #include "src/Game/Board/LevelPlay.h"
+#include "src/Game/Board/Matcher.h"
 #include "src/Tutorial/Tutorials.h"
 #include "tests/host/PrizesBoard.h"
 #include "tests/host/SampleScreen.h"
@@ -400,6 +401,24 @@ Engine::Bool raiseSpecials()
     return true;
 }
 
+/// The longest score texts, at the board's corner cells and the middle of its top row, as a run of
+/// combos would place them there; again every second, so that a grab finds them in flight.
+void showComboTexts(void*)
+{
+    cMatcher* matcher = cMatcher::getInstance();
+    if (!matcher || !cBoard::getInstance())
+        return;
+    const struct
+    {
+        Engine::UInt combo, col, row;
+    } texts[] = {{4, 0, 1}, {2, 8, 1}, {3, 0, 7}, {4, 8, 7}, {1, 4, 0}};
+    for (const auto& text : texts)
+        matcher->showComboScores(text.combo, 995, Engine::Vector2(256.0f + 64.0f * Engine::Float(text.col),
+                                                                  144.0f + 64.0f * Engine::Float(text.row)));
+    Engine::logToSyslog("Level combo texts shown");
+    Engine::addSleepingTask(1.0f, &showComboTexts, nullptr);
+}
+
 /// Watches the level once a frame: waits for its board to play, then takes "level.jpg" and goes on as the
 /// mode asks; in mode "save" it saves the player (and so the running level) every frame from then on, as
 /// focus changes would; in mode "specials" it raises special items on the board once it has settled, for
@@ -430,6 +449,8 @@ public:
         Engine::addSleepingTask(3.0f, &takeScreenshot, const_cast<std::string*>(&s_levelShot));
         if (s_levelMode == "finish")
             Engine::addSleepingTask(3.5f, &scoreTheAim, nullptr);
+        if (s_levelMode == "combo")
+            Engine::addSleepingTask(1.0f, &showComboTexts, nullptr);
     }
 
 private:

@@ -285,7 +285,12 @@ void cMatcher::showScores(const SCORE_STRINGS& _list, Engine::UInt _index, Engin
     }
     text->setMultiplier(record->sizeFactor * text->getMultiplier());
     if (cBoard* board = cBoard::getInstance())
+    {
         text->setParent(board);
+        // Over the board's columns only: beside it stand the level's bar and its labels, and the buttons.
+        const Engine::Float left = board->getPosition().x - board->getSize().x / 2.0f;
+        text->setArea(Engine::Vector2(left, 0.0f), Engine::Vector2(left + board->getSize().x, 0.0f));
+    }
     text->startEffect(_position, scoreText(*record, _score));
     TRACE_END("void cMatcher::showScores(...)")
 }

@@ -4,10 +4,14 @@
 #include "tests/unit/src/Effects/EffectTest.h"
 
 #include "engine/base/Random.h"
+#include "engine/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using TestSupport::cEffectScene;
 
@@ -73,5 +77,72 @@ TEST(FlyTextEffect, TheJitterStaysWithinTwentyPixelsPerAxis)
     EXPECT_LE(highest, 20.0f);
     EXPECT_LT(lowest, -15.0f); // spread over the range, not stuck at one side
     EXPECT_GT(highest, 15.0f);
+}
+
+std::string sampleFont(const char* _name)
+{
+    std::ifstream file(std::filesystem::path(SUNSTONES_DATA_DIR) / "fonts" / _name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The whole text stays inside its area on every frame of its flight, swelling included: the design area
+// by default, an axis the caller leaves empty keeping the design area's extent, and an area narrower than
+// the text centring it. The path itself stays as the table gives it.
+TEST(FlyTextEffect, TheWholeTextStaysInsideItsArea)
+{
+    const TestSupport::tDataFiles fonts = {{"fonts/score.fnt", sampleFont("score.fnt")},
+                                           {"fonts/score.png", sampleFont("score.png")}};
+    cEffectScene scene(50, R"(<Effects><FlyTextEffect Visible="0" Enable="1" Font="fonts/score.fnt"
+        Texture="fonts/score.png" Multiplier="1" Delay="1" Range="100" SizeblerDelay="0.5" Sizebler="0.5"/></Effects>)",
+                       true, fonts);
+    const Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    ASSERT_NE(graphics, nullptr);
+    const Engine::Vector2 design(float(graphics->getWidth()), float(graphics->getHeight()));
+    const struct
+    {
+        const char* name;
+        Engine::Vector2 start, areaTopLeft, areaBottomRight; // the area as set; empty: not set
+        Engine::Vector2 keepTopLeft, keepBottomRight;         // the area the text must keep inside
+        bool centred;                                         // wider than the area: centred on it
+    } cases[] = {
+        {"top left corner", {0.0f, 0.0f}, {}, {}, {0.0f, 0.0f}, design, false},
+        {"bottom right corner", design, {}, {}, {0.0f, 0.0f}, design, false},
+        {"columns only", {200.0f, 0.0f}, {212.0f, 0.0f}, {812.0f, 0.0f}, {212.0f, 0.0f}, {812.0f, design.y}, false},
+        {"narrower than the text", {100.0f, 300.0f}, {400.0f, 0.0f}, {500.0f, 0.0f}, {400.0f, 0.0f}, {500.0f, design.y},
+         true},
+    };
+    cEffectsManager manager;
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        cFlyTextEffect* text = manager.createEffect<cFlyTextEffect>("FlyTextEffect");
+        ASSERT_NE(text, nullptr);
+        text->setParent(scene.holder());
+        if (test.areaBottomRight.x > test.areaTopLeft.x || test.areaBottomRight.y > test.areaTopLeft.y)
+            text->setArea(test.areaTopLeft, test.areaBottomRight);
+        text->startEffect(test.start, L"Super combo! +9999");
+        const Engine::Vector2 start = text->getStartPosition();
+        for (int frame = 0; Engine::cView::isValid(text); ++frame)
+        {
+            SCOPED_TRACE(frame);
+            Engine::Vector2 topLeft, bottomRight;
+            text->getBox(topLeft, bottomRight);
+            ASSERT_GT(bottomRight.x - topLeft.x, 200.0f) << "laid out in the sample font";
+            EXPECT_EQ(text->getStartPosition(), start);
+            if (test.centred)
+                EXPECT_NEAR((topLeft.x + bottomRight.x) / 2.0f, (test.keepTopLeft.x + test.keepBottomRight.x) / 2.0f,
+                            0.01f);
+            else
+            {
+                EXPECT_GE(topLeft.x, test.keepTopLeft.x - 0.01f);
+                EXPECT_LE(bottomRight.x, test.keepBottomRight.x + 0.01f);
+            }
+            EXPECT_GE(topLeft.y, test.keepTopLeft.y - 0.01f);
+            EXPECT_LE(bottomRight.y, test.keepBottomRight.y + 0.01f);
+            scene.step(1);
+        }
+    }
 }
 } // namespace

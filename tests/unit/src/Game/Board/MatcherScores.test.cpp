@@ -4,9 +4,17 @@
 #include "src/Common/EffectsManager.h"
 #include "src/Effects/FlyTextEffect.h"
 #include "tests/unit/src/Effects/EffectTest.h"
+#include "tests/unit/src/Game/Board/BoardScene.h"
 #include "tests/unit/src/Game/Board/BoardText.h"
 
+#include "src/Game/Board/Items/Item.h"
+
+#include "engine/base/Random.h"
+#include "engine/graphics/Graphics.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -38,5 +46,65 @@ TEST(MatcherScores, TheChosenRecordFliesWithItsScoreAndSize)
     EXPECT_EQ(texts[0]->getText(), L"Combo 40!");
     EXPECT_FLOAT_EQ(texts[0]->getMultiplier(), 3.0f);
     EXPECT_NEAR(texts[0]->getStartPosition().x, 100.0f, 20.0f);
+}
+
+// The longest score texts of the sample data (every combo record at a four-digit score), started at the
+// corner cells of the filled sample board, are drawn over its items and stay whole inside the board's
+// columns (beside it stand the level's bar and its labels, and the buttons) and inside the design area,
+// for their whole flight and swell.
+TEST(MatcherScores, LongTextsAtTheBoardsEdgesStayOverTheBoardsColumnsAndInsideTheDesignArea)
+{
+    BoardScene::sScene scene(std::string(), 6, 1, {"sys"});
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    ASSERT_TRUE(scene.isFullAndStill());
+    float topItem = 0.0f;
+    for (const cItem* item : cBoard::sItems)
+        topItem = std::max(topItem, item->getDeep());
+    cMatcher* matcher = cMatcher::getInstance();
+    ASSERT_NE(matcher, nullptr);
+    const Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_EQ(graphics->getWidth(), 1024);
+    ASSERT_EQ(graphics->getHeight(), 768);
+    const float left = board.getPosition().x - board.getSize().x / 2.0f;
+    const float right = left + board.getSize().x;
+    const float top = board.getPosition().y - board.getSize().y / 2.0f;
+    const float bottom = top + board.getSize().y;
+    const float cell = board.getCellSize().x;
+    const Engine::Vector2 corners[] = {{left + cell / 2.0f, top + cell / 2.0f},
+                                       {right - cell / 2.0f, top + cell / 2.0f},
+                                       {left + cell / 2.0f, bottom - cell / 2.0f},
+                                       {right - cell / 2.0f, bottom - cell / 2.0f}};
+    Engine::seedRandom(5);
+    for (Engine::UInt combo = 0; combo <= 4; ++combo)
+        for (const Engine::Vector2& corner : corners)
+        {
+            SCOPED_TRACE("combo " + std::to_string(combo) + " at " + std::to_string(int(corner.x)) + "," +
+                         std::to_string(int(corner.y)));
+            matcher->showComboScores(combo, 9999, corner);
+            std::vector<cFlyTextEffect*> texts;
+            for (Engine::cView* view : board.getChildren())
+                if (auto* text = dynamic_cast<cFlyTextEffect*>(view); text && text->isVisible())
+                    texts.push_back(text);
+            ASSERT_EQ(texts.size(), 1u);
+            cFlyTextEffect* text = texts[0];
+            EXPECT_GT(text->getDeep(), topItem) << "the text is drawn over the board's items";
+            for (int frame = 0; frame < 200 && Engine::cView::isValid(text); ++frame)
+            {
+                Engine::Vector2 topLeft, bottomRight;
+                text->getBox(topLeft, bottomRight);
+                ASSERT_GT(bottomRight.x - topLeft.x, 40.0f) << "the text is laid out in the sample font";
+                const float rounding = 0.01f;
+                ASSERT_GE(topLeft.x, left - rounding) << "frame " << frame;
+                ASSERT_LE(bottomRight.x, right + rounding) << "frame " << frame;
+                ASSERT_GE(topLeft.y, -rounding) << "frame " << frame;
+                ASSERT_LE(bottomRight.y, 768.0f + rounding) << "frame " << frame;
+                scene.harness.stepFrames(1);
+            }
+            ASSERT_FALSE(Engine::cView::isValid(text)) << "the flight ends";
+        }
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/resources/ResourceInfo.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundMixer.h"
+#include "engine/UI/NewProfile.h"
 #include "engine/UI/Border.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/ButtonPrototype.h"
@@ -273,6 +274,20 @@ void openSelectProfile(void* _shot)
     screen->enable();
     if (_shot)
         Engine::addSleepingTask(0.5f, &takeScreenshot, _shot);
+}
+
+// On a first start the menu asks for a name: the screen opens over that question, as it would once the
+// player opens it from the menu, so that it is the one that takes the keys.
+void openSelectProfileOverTheMenu(void*)
+{
+    const Engine::cNewProfile* question = Engine::cNewProfile::getInstance();
+    if (question && question->isShown())
+    {
+        openSelectProfile(nullptr);
+        Engine::logToSyslog("Profile list opened");
+    }
+    else
+        Engine::addSleepingTask(0.25f, &openSelectProfileOverTheMenu, nullptr);
 }
 
 template <Engine::UInt tCode> void logControl(Engine::cView*)
@@ -621,7 +636,7 @@ void installTestHooks()
         watchSampleScreen(s_screen);
     }
     if (const char* select = std::getenv("SUNSTONES_TEST_SELECT_PROFILE"); select && *select == '1')
-        openSelectProfile(nullptr);
+        openSelectProfileOverTheMenu(nullptr);
     if (const char* board = std::getenv("SUNSTONES_TEST_BOARD"); board && *board == '1')
         Engine::addSleepingTask(0.5f, &startBoard, nullptr);
     if (const char* prizes = std::getenv("SUNSTONES_TEST_PRIZES"); prizes && *prizes == '1')

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A new player on the profile selection screen in a real X window: a name typed on
-# the keyboard and Enter make the profile. The screen then opens again, and its screenshot shows the new
+# A new player on the profile selection screen, opened over the first start's name question, in a real X
+# window: a name typed on the keyboard and Enter make the profile. The screen then opens again, and its screenshot shows the new
 # name's entry in the list; the profile list names it, and after the game ends its property file exists.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
@@ -10,6 +10,7 @@ folder=$XDG_DATA_HOME/$(constant app_directory)
 start_game
 find_game_window
 wait_for_line 'Module "Modules/MenuModule.xml" running' 120
+wait_for_line 'Profile list opened'
 
 # The screen takes keys from the moment it opens, while it still fades in; the name's characters reach the
 # game ahead of Enter.

@@ -489,7 +489,8 @@ sInputScope getInputScope()
 
 Bool takesInput(const cView* _view)
 {
-    return !_view || !cView::isValid(_view) || getInputScope().admits(_view);
+    // A view deleted without unbinding its handlers takes nothing: its handler would read freed memory.
+    return !_view || (cView::isValid(_view) && getInputScope().admits(_view));
 }
 } // namespace UI
 } // namespace Engine

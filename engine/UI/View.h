@@ -135,7 +135,7 @@ struct sInputScope
 sInputScope getInputScope();
 /// On screen and not on its way out.
 Bool isStanding(const cView* _overlay);
-/// Whether a handler bound for this view may run now (a null view always may).
+/// Whether a handler bound for this view may run now (a null view always may, a destroyed one never).
 Bool takesInput(const cView* _view);
 } // namespace UI
 

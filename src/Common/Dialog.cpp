@@ -94,6 +94,10 @@ void cDialog::showModal(cView* _owner, fCallback _callback, void* _data)
 void cDialog::close()
 {
     TRACE_BEGIN
+    // A press or Escape of this showing may still wait for the step when the dialog is closed another way (a
+    // tip cleared by the same click that opens the game's menu): the next showing must not close on it.
+    m_closeRequest = false;
+    m_pressedOutside = false;
     // An owner deleted while the dialog was open is not given back.
     if (m_owner && isValid(m_owner))
     {

@@ -260,7 +260,8 @@ void cTutorials::hideTip(iTip* _window)
 
 void cTutorials::learn(eTip _tip)
 {
-    if (_tip >= TIPS_COUNT || m_tips[_tip].NoAutocomplete)
+    // Clearing a window closes it, and the close reports the same tip again: it is learned once.
+    if (_tip >= TIPS_COUNT || m_tips[_tip].NoAutocomplete || m_completed[_tip])
         return;
     m_completed[_tip] = true;
     if (cPlayer* player = cPlayer::getInstance())

@@ -87,7 +87,7 @@ public:
     const Engine::Vector2& getScreenCentre() const { return m_centre; }
 
 private:
-    /// Marks the tip learned unless NoAutocomplete, in the profile too.
+    /// Marks the tip learned unless NoAutocomplete, in the profile too; logged the first time only.
     void learn(eTip _tip);
 
     std::array<sTipInfo, TIPS_COUNT> m_tips{};

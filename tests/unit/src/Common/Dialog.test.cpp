@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Engine;
 
 namespace
@@ -162,6 +164,45 @@ TEST_F(DialogTest, EscapeClosesInTheNextStepAndTheLayoutCanTurnBothWaysOff)
     harness.stepFrames(2);
     EXPECT_TRUE(stubborn->isShown());
     EXPECT_FALSE(owner->isEnabled());
+}
+
+// A dialog closed by its owner's code in the same frame as the Escape or click that asked it to close (the
+// click that opens the game's menu also clears the tip): what that input asked for ended with that showing.
+TEST_F(DialogTest, ACloseAskedForByTheInputOfAShowingClosedAnotherWayLeavesTheNextShowingUp)
+{
+    struct sCase
+    {
+        const char* input;
+        std::function<void()> give; // the input, in one dispatch
+        std::function<void()> after; // what the same hand does next, on the next showing
+    };
+    const auto press = [&] { pointAt(false); harness.control(CONTROL_MOUSE_PRESSED); };
+    const auto release = [&] { harness.control(CONTROL_MOUSE_RELEASED); };
+    for (const sCase& c : {sCase{"Escape", [&] { harness.control(eControl(1)); }, [] {}},
+                           sCase{"a click outside", [&] { press(); release(); }, [] {}},
+                           sCase{"a press outside", press, release}})
+    {
+        SCOPED_TRACE(c.input);
+        cDialog* dialog = makeDialog();
+        dialog->showModal(owner, &countClose, nullptr);
+        settle();
+        c.give();
+        dialog->close();
+        harness.stepFrames(10);
+        ASSERT_FALSE(dialog->isShown());
+        s_dialogCalls = 0;
+
+        dialog->showModal(owner, &countClose, nullptr);
+        settle();
+        c.after();
+        harness.stepFrames(2);
+        EXPECT_TRUE(dialog->isShown());
+        EXPECT_FALSE(isClosing(dialog));
+        EXPECT_FALSE(owner->isEnabled());
+        EXPECT_EQ(s_dialogCalls, 0);
+        dialog->close();
+        harness.stepFrames(10);
+    }
 }
 
 TEST_F(DialogTest, NestedDialogsCloseOneAtATime)

@@ -12,10 +12,13 @@
 #include "src/Shop/Pyramid.h"
 #include "src/Game/FinishLevelPanel.h"
 #include "src/Game/Game.h"
+#include "src/Game/GameMenu.h"
 #include "src/Shop/Shop.h"
 #include "src/Shop/UnlockUpgradePanel.h"
 #include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/Tutorials.h"
 #include "src/Game/TimeBar.h"
+#include "tests/unit/src/Common/SyslogLines.h"
 #include "tests/unit/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,32 @@ TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
     EXPECT_GE(house, 0) << "a house is bought";
     EXPECT_TRUE(upgraded) << "an upgrade step is bought";
     EXPECT_GT(tips, 0) << "tips show on the way and are closed";
+}
+
+// The Menu button clicked while the first tip is up: the click reaches the tip too, and the menu clears it. Back in
+// play, the next tip in that window stays up while the player does nothing; the cleared tip is learned once.
+TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
+{
+    cScriptedPlayer player(GetParam());
+    ASSERT_NO_FATAL_FAILURE(newPlayerToFirstLevel(player));
+    cTutorials* tips = cTutorials::getInstance();
+    ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentTip() == Tip_ROUND_START; }, 30));
+    player.wait(1); // past its block-close time: the press outside asks it to close
+    const std::size_t learned = TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size();
+    player.click(cGame::getInstance()->getMenuButton());
+    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cGameMenu>() != nullptr; }, 5));
+    EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
+    EXPECT_EQ(TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size(), learned + 1);
+    player.wait(1);
+    player.click(cScriptedPlayer::shown<cGameMenu>()->getResumeButton());
+    ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentWindow() != nullptr; }, 30))
+        << cScriptedPlayer::describe();
+    const eTip next = tips->getCurrentTip();
+    iTip* window = tips->getCurrentWindow();
+    player.wait(2);
+    EXPECT_EQ(tips->getCurrentWindow(), window) << "tip " << next << " closed by itself";
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(tips->getCurrentTip(), next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstAct, testing::Values(7u, 1234u));

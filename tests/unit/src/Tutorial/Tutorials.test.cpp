@@ -16,6 +16,7 @@
 #include "src/Tutorial/BlockingTip.h"
 #include "src/Tutorial/VideoTutorial.h"
 #include "platform/d3d8/recording/RecordingDevice.h"
+#include "tests/unit/src/Common/SyslogLines.h"
 #include "tests/unit/src/GameData.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,44 @@ TEST_F(TutorialsTest, EscapeAndPressesWaitForTheBlockCloseTimeButTheButtonDoesNo
     EXPECT_TRUE(tip->getOkButton()->isVisible());
     cBlockingTip::onButtonClick(tip->getOkButton());
     EXPECT_EQ(tutorials->getCurrentTip(), Tip_NONE);
+}
+
+// The press that opens the game's menu also reaches the tip, which asks to close, and the menu clears the tip in
+// the same dispatch. The next player's first tip stays until that player presses, and each close is learned once.
+TEST_F(TutorialsTest, TheNextTipStaysUntilItsOwnPressAfterATipClearedByTheClickThatClosedItAndEachIsLearnedOnce)
+{
+    TestSupport::writeTutorialData(harness, R"(BlockCloseTimer="0.5")");
+    start();
+    const auto learned = [](const char* _tip)
+    { return TestSupport::syslogLinesWith(std::string("Tip ") + _tip + " learned").size(); };
+    const std::size_t progressBefore = learned("Tip_PROGRESS_BAR"), roundBefore = learned("Tip_ROUND_START");
+    ASSERT_TRUE(show(Tip_PROGRESS_BAR, false, Vector2(300.0f, 200.0f), 0));
+    harness.stepFrames(8); // past the block-close time
+    harness.setCursor(50, 50);
+    harness.control(CONTROL_MOUSE_PRESSED);
+    ASSERT_TRUE(window(0)->isCloseRequested());
+    tutorials->clear();
+    harness.control(CONTROL_MOUSE_RELEASED);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_PROGRESS_BAR));
+    EXPECT_EQ(learned("Tip_PROGRESS_BAR"), progressBefore + 1);
+
+    delete cPlayer::getInstance();
+    new cPlayer(L"Newcomer");
+    harness.stepFrames(30); // past the pause after the clear
+    ASSERT_TRUE(show(Tip_ROUND_START, false, Vector2(300.0f, 200.0f), 0));
+    harness.stepFrames(40); // five seconds with no input
+    EXPECT_TRUE(window(0)->isShown());
+    EXPECT_EQ(tutorials->getCurrentTip(), Tip_ROUND_START);
+    EXPECT_FALSE(tutorials->isTipCompleted(Tip_ROUND_START));
+    EXPECT_EQ(learned("Tip_ROUND_START"), roundBefore);
+
+    harness.control(CONTROL_MOUSE_PRESSED);
+    harness.control(CONTROL_MOUSE_RELEASED);
+    harness.stepFrames(10); // closed, faded and forgotten
+    EXPECT_FALSE(window(0)->isShown());
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_ROUND_START));
+    EXPECT_EQ(learned("Tip_ROUND_START"), roundBefore + 1);
 }
 
 TEST_F(TutorialsTest, AMissingTipOrTipListIsRefusedByName)

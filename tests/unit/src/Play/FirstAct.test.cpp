@@ -151,7 +151,7 @@ TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
 TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
 {
     cScriptedPlayer player(GetParam());
-    ASSERT_NO_FATAL_FAILURE(newPlayerToFirstLevel(player));
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
     cTutorials* tips = cTutorials::getInstance();
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentTip() == Tip_ROUND_START; }, 30));
     player.wait(1); // past its block-close time: the press outside asks it to close

@@ -15,8 +15,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 using namespace Engine;
 
@@ -125,18 +127,29 @@ TEST_F(NewProfileTest, ConfirmingOpensTheProfileOfTheNameOnce)
     EXPECT_EQ(profileNames(), (std::vector<WString>{L"Ann"}));
 }
 
+namespace
+{
+/// The sample data's name question with its fonts and art, and _more files of it.
+void copySampleFiles(const TestSupport::cEngineHarness& _harness, std::initializer_list<const char*> _more = {})
+{
+    std::vector<const char*> files{"sys/constants.xml", "fonts/main.fnt",   "fonts/main.png",
+                                   "fonts/title.fnt",   "fonts/title.png",  "UI/NewUser.xml",
+                                   "UI/Art/panel.png",  "UI/Art/field.png", "UI/Art/button.png"};
+    files.insert(files.end(), _more.begin(), _more.end());
+    for (const char* file : files)
+    {
+        std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        _harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+} // namespace
+
 // The sample data's own dialog layouts, with its fonts and art.
 TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
 {
     TestSupport::cEngineHarness harness;
-    for (const char* file :
-         {"sys/constants.xml", "fonts/main.fnt", "fonts/main.png", "fonts/title.fnt", "fonts/title.png", "UI/YesNo.xml",
-          "UI/YesNoExit.xml", "UI/NewUser.xml", "UI/Art/panel.png", "UI/Art/field.png", "UI/Art/button.png"})
-    {
-        std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
+    copySampleFiles(harness, {"UI/YesNo.xml", "UI/YesNoExit.xml"});
     harness.start();
     for (const char* layout : {"UI/YesNo.xml", "UI/YesNoExit.xml"})
     {
@@ -157,14 +170,7 @@ TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
 TEST(SampleDialogs, TheNameQuestionShowsItsFieldAndCaretOnItsFirstFrame)
 {
     TestSupport::cEngineHarness harness;
-    for (const char* file :
-         {"sys/constants.xml", "fonts/main.fnt", "fonts/main.png", "fonts/title.fnt", "fonts/title.png",
-          "UI/NewUser.xml", "UI/Art/panel.png", "UI/Art/button.png", "UI/Art/field.png"})
-    {
-        std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
+    copySampleFiles(harness);
     harness.start();
     auto* dialog = new cNewProfile();
     dialog->hide();

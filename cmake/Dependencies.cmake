@@ -12,10 +12,14 @@ find_package(Fontconfig REQUIRED)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 
-# Expat's 16-bit build: XML_Char is a UTF-16 code unit.
-find_library(EXPATW_LIBRARY NAMES expatw REQUIRED)
+# Expat's 16-bit build: XML_Char is a UTF-16 code unit. Its functions have the 8-bit build's names, so it is
+# linked in and kept out of the executable's exported symbols: the system libraries loaded into the process
+# (fontconfig, and through libdecor's plugin pango on Wayland) then keep the 8-bit Expat they were built for,
+# and read their configuration files.
+find_library(EXPATW_STATIC_LIBRARY NAMES libexpatw.a REQUIRED)
 add_library(Sunstones::expatw INTERFACE IMPORTED)
-target_link_libraries(Sunstones::expatw INTERFACE ${EXPATW_LIBRARY})
+target_link_libraries(Sunstones::expatw INTERFACE ${EXPATW_STATIC_LIBRARY})
+target_link_options(Sunstones::expatw INTERFACE "LINKER:--exclude-libs,libexpatw.a")
 target_compile_definitions(Sunstones::expatw INTERFACE XML_UNICODE)
 
 find_library(MNG_LIBRARY NAMES mng REQUIRED)

@@ -5,6 +5,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache lld pkg-config git zip unzip
     clang libclang-rt-14-dev
+    # On a Wayland desktop that leaves decorations to the client, SDL draws the title bar and close button
+    # through libdecor, whose drawing is a plugin: only recommended by libdecor, so the install below, which
+    # takes no recommended packages, would leave the window without a frame.
+    libdecor-0-plugin-1-cairo
     libsdl2-dev libopenal-dev libopenal1 libexpat1-dev zlib1g-dev libminizip-dev libjpeg62-turbo-dev
     libpng-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri

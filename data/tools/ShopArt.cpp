@@ -1,7 +1,7 @@
 // The shop's sample pictures, each painted by a function of the pixel: the background, the element
 // statue and its shadow, monument stages, the whole calendar, houses and building sites, the medals,
-// sockets, gems, lock and house-number tag of the upgrade scroll, the scroll's halves and parchment,
-// the enemy (four frames side by side), its tooltip, and the one-pixel "pixel.png" that stands for a
+// sockets, gems, lock and house-number tag of the upgrade scroll, the scroll's halves and parchment, the
+// photo, the enemy (four frames side by side), its tooltip, and the one-pixel "pixel.png" that stands for a
 // missing scheme.
 //
 //     shop-art SHOP_ART_FOLDER DATA_FOLDER
@@ -199,6 +199,55 @@ int main(int _argc, char** _argv)
                   const float grain = 0.95f + 0.05f * std::sin(x * 60.0f + y * 13.0f);
                   return shade(sRgba{0.98f, 0.92f, 0.75f, 1.0f}, grain);
               });
+        // The photo the shop's Photo button opens: a snapshot of the valley, the pyramids under the sun, in a
+        // dark mount on the parchment.
+        paint(
+            art + "photo.png", 640, 480,
+            [](float x, float y)
+            {
+                const float grain = 0.95f + 0.05f * std::sin(x * 60.0f + y * 13.0f);
+                const sRgba parchment = shade(sRgba{0.98f, 0.92f, 0.75f, 1.0f}, grain);
+                const float mx = 0.07f, my = 0.09f, mount = 0.018f;
+                if (x < mx - mount || x > 1.0f - mx + mount || y < my - mount || y > 1.0f - my + mount)
+                    return parchment;
+                if (x < mx || x > 1.0f - mx || y < my || y > 1.0f - my)
+                    return sRgba{0.30f, 0.20f, 0.12f, 1.0f};
+                const float u = (x - mx) / (1.0f - 2.0f * mx), v = (y - my) / (1.0f - 2.0f * my);
+                const float horizon = 0.66f + 0.025f * std::sin(u * 9.0f + 1.0f);
+                sRgba c{};
+                if (v < horizon)
+                {
+                    const float t = std::clamp(v / horizon, 0.0f, 1.0f);
+                    c = sRgba{0.42f + 0.55f * t, 0.62f + 0.22f * t, 0.92f - 0.35f * t, 1.0f};
+                    const float glow = std::clamp(1.0f - std::hypot((u - 0.76f) * 1.33f, v - 0.26f) / 0.3f, 0.0f, 1.0f);
+                    const float g = 0.6f * glow * glow;
+                    c = sRgba{c.r + (1.0f - c.r) * g, c.g + (0.93f - c.g) * g, c.b + (0.78f - c.b) * g, 1.0f};
+                    const float sun = disc(u * 1.33f, v, 0.76f * 1.33f, 0.26f, 0.09f, 0.01f);
+                    c = sRgba{c.r + (1.0f - c.r) * sun, c.g + (0.84f - c.g) * sun, c.b + (0.32f - c.b) * sun, 1.0f};
+                }
+                else
+                {
+                    // Sand in ripples, darker towards the front.
+                    const float ripple = 0.92f + 0.08f * std::sin(v * 90.0f + std::sin(u * 7.0f) * 3.0f);
+                    c = shade(sRgba{0.90f, 0.72f, 0.42f, 1.0f}, ripple * (1.05f - 0.35f * (v - horizon)));
+                }
+                // Three pyramids standing on the horizon, lit from the sun's side.
+                const struct
+                {
+                    float centre, half, height;
+                } pyramids[] = {{0.16f, 0.10f, 0.16f}, {0.54f, 0.12f, 0.20f}, {0.35f, 0.19f, 0.32f}};
+                for (const auto& p : pyramids)
+                {
+                    const float base = 0.68f;
+                    const float top = base - p.height;
+                    if (v > top && v < base && std::fabs(u - p.centre) < p.half * (v - top) / p.height)
+                        c = u > p.centre ? sRgba{0.93f, 0.76f, 0.44f, 1.0f} : sRgba{0.68f, 0.50f, 0.28f, 1.0f};
+                }
+                // A little darker at the corners, as an old print is.
+                const float vignette = 1.0f - 0.25f * std::pow(std::hypot(u - 0.5f, v - 0.5f) * 1.4f, 3.0f);
+                return shade(c, vignette);
+            },
+            2);
         // The enemy: a dark planet with one eye, four frames of a turning glance.
         paint(art + "enemy.png", 512, 128,
               [](float x, float y)

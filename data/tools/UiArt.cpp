@@ -1,8 +1,8 @@
 // The sample art of the engine's dialogs: a panel for frame pictures, cut into nine slices of 24
-// pixels, a button with one frame per state (normal, hover, pressed, disabled, top to bottom) and its
-// grey twin for a price that buys nothing yet, the labelled buttons: the same frames with their label
-// drawn in (picture-only buttons draw no text of their own), and the plates that name a counter
-// (score, stars), in the face given first.
+// pixels, a text field cut into slices of 10, a button with one frame per state (normal, hover,
+// pressed, disabled, top to bottom) and its grey twin for a price that buys nothing yet, the labelled
+// buttons: the same frames with their label drawn in (picture-only buttons draw no text of their own),
+// and the plates that name a counter (score, stars), in the face given first.
 // With a second folder, also the front end's pictures: backgrounds, the more-games screenshots,
 // the achievement panel and icons, the slider, bar, check box, arrows, page dots and the list mask.
 // With a third folder, the comics' pictures; with a fourth, the level screen's: the four backgrounds
@@ -488,6 +488,11 @@ int main(int _argc, char** _argv)
         panel.roundedRect(0, 0, 64, 64, 18.0f, 4.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.16f, 0.20f, 0.42f, 1.0f},
                           {0.08f, 0.10f, 0.25f, 1.0f});
         panel.save(folder + "/panel.png");
+        // A text field, sunk into the panel: darker at the top, as a shadow falls into a hollow.
+        cImage field(32, 32);
+        field.roundedRect(0, 0, 32, 32, 8.0f, 2.0f, {0.62f, 0.68f, 0.90f, 1.0f}, {0.03f, 0.04f, 0.12f, 1.0f},
+                          {0.09f, 0.11f, 0.26f, 1.0f});
+        field.save(folder + "/field.png");
         buttonFrames(256, 64).save(folder + "/button.png");
         buttonFrames(256, 64, LOCKED_FILLS).save(folder + "/button_locked.png");
         // Picture-only buttons, by the size their layouts give them.

@@ -46,10 +46,9 @@ bool sameName(const std::string& _a, const char* _b)
     return strcasecmp(_a.c_str(), _b) == 0;
 }
 
-/// fontconfig's view of the installed fonts. Its default configuration is read from XML through Expat, and
-/// the engine links Expat's 16-bit build, whose functions stand in for the 8-bit ones fontconfig expects;
-/// so the configuration is built here from the font files of the usual folders instead of being read (file
-/// by file: a folder would want a cache folder, which only the configuration names).
+/// fontconfig's view of the installed fonts, built here from the font files of the usual folders rather than
+/// read from the system's configuration (file by file: a folder would want a cache folder, which only the
+/// configuration names).
 FcConfig* fontConfig()
 {
     static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(

@@ -3,6 +3,9 @@
 # and the two text buttons are drawn, and the glyphs lie where the layout puts the texts.
 source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
+# A fresh player's first start asks the name over the menu, with a panel, texts and a field of its own where
+# the yes/no panel stands: it is put off the screen, so that what is looked at is the yes/no panel alone.
+sed -i 's/position="[^"]*"/position="-4000,-4000"/' "$work/quiet/UI/NewUser.xml"
 export SDL_VIDEODRIVER=offscreen
 export SUNSTONES_TEST_YESNO=UI/YesNo.xml
 

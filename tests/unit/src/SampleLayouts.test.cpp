@@ -1,9 +1,12 @@
 // The sample layouts leave room for what they place: a dialog's title stands inside its frame, the profile
 // screen covers the menu's title, the credits' Back button stands clear of the art's row of balls, the
-// more-games roll shows one page at a time, and the finish panel names its score and its stars.
+// more-games roll shows one page at a time, the finish panel names its score and its stars, and the shop's
+// photo shows a picture.
+#include "engine/files/Resource.h"
 #include "engine/files/XML.h"
 #include "engine/graphics/RenderRecords.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/TextLine.h"
 #include "platform/d3dx8/ImageFile.h"
 #include "tests/unit/src/GameData.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,9 +68,9 @@ protected:
     {
         for (const char* layout : {"MainMenu/Options.xml", "Game/Options.xml", "UI/SelectUser.xml",
                                    "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml",
-                                   "Game/Game.xml"})
+                                   "Game/Game.xml", "Shop/Shop.xml"})
             harness.data(layout, readSampleLayoutsFile(DATA / layout));
-        TestSupport::copySampleData(harness, {"fonts"});
+        TestSupport::copySampleData(harness, {"fonts", "Shop/Art"});
         harness.start();
     }
     /// The node at a path of child names below a layout's root ("" for the root).
@@ -163,6 +167,42 @@ TEST_F(SampleLayouts, TheCreditsBackButtonStandsClearOfTheArtsBalls)
             bright += std::max({p[0], p[1], p[2]}) > 140 ? 1 : 0;
         }
     EXPECT_EQ(bright, 0) << "pixels of the balls lie under the Back button";
+}
+
+// The shop's Photo opens a picture of the valley, not a blank sheet: a sky above, sand below.
+TEST_F(SampleLayouts, TheShopsPhotoShowsAPicture)
+{
+    Engine::iXML* layout = node("Shop/Shop.xml", "ButtonPhotoPicture");
+    ASSERT_NE(layout, nullptr);
+    Engine::cAnimButton photo;
+    photo.loadXML(layout);
+    photo.show();
+    harness.stepFrames(1);
+    EXPECT_TRUE(photo.isInDrawList());
+    ASSERT_NE(photo.getFirstPicture(), nullptr);
+    const Engine::WString& picture = (*layout)[L"Picture"];
+    const std::string name(picture.begin(), picture.end());
+    const std::string bytes = readSampleLayoutsFile(DATA / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    const Platform::sImageFile image = Platform::readImageFile(bytes.data(), bytes.size());
+    const std::size_t count = std::size_t(image.width) * image.height;
+    ASSERT_GT(count, 0u);
+    float mean[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c)
+            mean[c] += float(image.pixels[i * 4 + std::size_t(c)]) / float(count);
+    std::size_t sky = 0, unlikeTheMean = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::uint8_t* p = &image.pixels[i * 4]; // blue, green, red
+        sky += p[0] > p[2] + 20 ? 1 : 0;
+        float distance = 0;
+        for (int c = 0; c < 3; ++c)
+            distance += std::fabs(float(p[c]) - mean[c]);
+        unlikeTheMean += distance > 90.0f ? 1 : 0;
+    }
+    EXPECT_GT(float(sky) / float(count), 0.15f) << name << " shows no sky";
+    EXPECT_GT(float(unlikeTheMean) / float(count), 0.25f) << name << " is much of one colour";
 }
 
 TEST_F(SampleLayouts, TheMoreGamesRollShowsOnePageAtATime)

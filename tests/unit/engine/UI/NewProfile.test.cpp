@@ -1,6 +1,7 @@
 #include "engine/UI/NewProfile.h"
 
 #include "engine/files/Profile.h"
+#include "engine/files/Resource.h"
 #include "engine/UI/TextBox.h"
 #include "engine/UI/Letter.h"
 #include "engine/UI/MultilineTextBox.h"
@@ -11,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 using namespace Engine;
 
@@ -123,18 +127,29 @@ TEST_F(NewProfileTest, ConfirmingOpensTheProfileOfTheNameOnce)
     EXPECT_EQ(profileNames(), (std::vector<WString>{L"Ann"}));
 }
 
+namespace
+{
+/// The sample data's name question with its fonts and art, and _more files of it.
+void copySampleFiles(const TestSupport::cEngineHarness& _harness, std::initializer_list<const char*> _more = {})
+{
+    std::vector<const char*> files{"sys/constants.xml", "fonts/main.fnt",   "fonts/main.png",
+                                   "fonts/title.fnt",   "fonts/title.png",  "UI/NewUser.xml",
+                                   "UI/Art/panel.png",  "UI/Art/field.png", "UI/Art/button.png"};
+    files.insert(files.end(), _more.begin(), _more.end());
+    for (const char* file : files)
+    {
+        std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        _harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+} // namespace
+
 // The sample data's own dialog layouts, with its fonts and art.
 TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
 {
     TestSupport::cEngineHarness harness;
-    for (const char* file :
-         {"sys/constants.xml", "fonts/main.fnt", "fonts/main.png", "fonts/title.fnt", "fonts/title.png", "UI/YesNo.xml",
-          "UI/YesNoExit.xml", "UI/NewUser.xml", "UI/Art/panel.png", "UI/Art/button.png"})
-    {
-        std::ifstream in(std::filesystem::path(SUNSTONES_DATA_DIR) / file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        harness.data(file, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
+    copySampleFiles(harness, {"UI/YesNo.xml", "UI/YesNoExit.xml"});
     harness.start();
     for (const char* layout : {"UI/YesNo.xml", "UI/YesNoExit.xml"})
     {
@@ -145,7 +160,46 @@ TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
         EXPECT_EQ(panel.getNoButton()->getText()->getText(), L"No");
     }
     cNewProfile dialog;
-    EXPECT_EQ(dialog.getLayers().size(), 3u); // the panel, the title and the prompt
+    EXPECT_EQ(dialog.getLayers().size(), 4u); // the panel, the name's field, the title and the prompt
     EXPECT_NE(dialog.getNameEdit()->getCaret(), nullptr);
     EXPECT_FALSE(dialog.getOkButton()->isEnabled());
+}
+
+// What a new player sees first: the name question opened as the menu opens it shows its field and the
+// caret in it before any key.
+TEST(SampleDialogs, TheNameQuestionShowsItsFieldAndCaretOnItsFirstFrame)
+{
+    TestSupport::cEngineHarness harness;
+    copySampleFiles(harness);
+    harness.start();
+    auto* dialog = new cNewProfile();
+    dialog->hide();
+    dialog->showTransparently();
+    dialog->enable();
+    harness.stepFrames(1);
+
+    const cTextBox* edit = dialog->getNameEdit();
+    const cLetter* caret = edit->getCaret();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->isShown());
+    EXPECT_TRUE(caret->isInDrawList());
+    EXPECT_GT(caret->getSize().x, 0.0f);
+    // Empty and centred: the caret stands at the field's centre, on its line.
+    EXPECT_NEAR(caret->getPosition().x, edit->getPosition().x, caret->getSize().x);
+    EXPECT_FLOAT_EQ(caret->getPosition().y, edit->getPosition().y);
+
+    // The field: a picture of the dialog under the name, on its line, wider than the widest name it takes.
+    const cControl* field = nullptr;
+    for (cView* layer : dialog->getLayers())
+    {
+        const auto* picture = dynamic_cast<const cControl*>(layer);
+        if (picture && picture->getFirstPicture() && picture->getFirstPicture()->getName() == "ui/art/field.png")
+            field = picture;
+    }
+    ASSERT_NE(field, nullptr) << "no field under the name";
+    EXPECT_TRUE(field->isInDrawList());
+    EXPECT_LT(field->getDeep(), edit->getDeep());
+    EXPECT_LT(std::fabs(field->getPosition().y - edit->getPosition().y), field->getSize().y / 2.0f);
+    EXPECT_GT(field->getSize().x, edit->getMaxLength());
+    delete dialog;
 }

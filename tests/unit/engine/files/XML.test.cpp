@@ -9,6 +9,7 @@
 #include "tests/unit/support/Pack.h"
 #include "tests/unit/support/TempFolder.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,6 +70,21 @@ String attributesOf(const iXML& _node)
     for (UInt i = 0; const auto* it = _node[i]; ++i)
         text += (text.empty() ? "" : " ") + toNarrow((*it)->first) + "=" + toNarrow((*it)->second);
     return text;
+}
+
+// The engine parses with Expat's 16-bit build, whose functions have the 8-bit build's names. The system
+// libraries in the same process parse their own XML with the 8-bit one: fontconfig here, and on Wayland the
+// fontconfig of the title bar's drawing, whose title stays blank when it reads no configuration.
+TEST(XML, LeavesTheSystemLibrariesTheirEightBitExpat)
+{
+    FcConfig* config = FcConfigCreate();
+    const char* fonts = "<?xml version='1.0'?><fontconfig><dir>/nonexistent/sunstones-fonts</dir></fontconfig>";
+    EXPECT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(fonts), FcTrue));
+    FcConfigDestroy(config);
+
+    WString word;
+    EXPECT_TRUE(parse("<root><w>caf\xC3\xA9</w></root>")->getNode("w", word));
+    EXPECT_EQ(word, L"caf\xE9");
 }
 
 TEST(XML, OrdersChildrenByNameThenDocumentOrder)

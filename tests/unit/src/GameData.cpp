@@ -1,6 +1,8 @@
 #include "tests/unit/src/GameData.h"
 
 #include "data/tools/ImageWriters.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/files/XML.h"
 #include "src/main/Callbacks.h"
 #include "src/Tutorial/TipIds.h"
 #include "src/Tutorial/Tutorials.h"
@@ -8,6 +10,7 @@
 #include "tests/unit/support/WavFile.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +116,19 @@ void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAt
 {
     for (const auto& [name, content] : tutorialFiles(_tipAttributes))
         _harness.data(name, content);
+}
+
+Engine::iXML* layoutNode(const char* _layout, const std::string& _path)
+{
+    Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(_layout);
+    std::istringstream names(_path);
+    std::string name;
+    while (node && std::getline(names, name, '/'))
+        if (!node->get(name, node))
+            node = nullptr;
+    if (!node)
+        ADD_FAILURE() << _layout << " has no " << _path;
+    return node;
 }
 
 void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders)

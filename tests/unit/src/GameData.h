@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+namespace Engine
+{
+class iXML;
+}
+
 namespace TestSupport
 {
 /// A white PNG picture of 4 x 4 pixels.
@@ -31,6 +36,8 @@ void writeAchievementData(const cEngineHarness& _harness, int _value);
 void writeTutorialData(const cEngineHarness& _harness, const std::string& _tipAttributes = "");
 /// The same files, by name, for a harness that takes its files before it starts.
 std::vector<std::pair<std::string, std::string>> tutorialFiles(const std::string& _tipAttributes = "");
+/// The node at a path of child names ("A/B") below a loaded layout's root; a failure names what is missing.
+Engine::iXML* layoutNode(const char* _layout, const std::string& _path);
 /// Copies the named folders of the game's own data folder, with everything below them.
 void copySampleData(const cEngineHarness& _harness, std::initializer_list<const char*> _folders);
 /// The shop screen's layout for a balance of _acts acts: buttons, statues, one monument per act with

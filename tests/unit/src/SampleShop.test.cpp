@@ -40,15 +40,7 @@ protected:
     /// The node at a path of child names below a layout's root.
     static Engine::iXML* node(const char* _layout, const std::string& _path)
     {
-        Engine::iXML* node = Engine::cResourceManager::getInstance()->getXML(_layout);
-        std::istringstream names(_path);
-        std::string name;
-        while (node && std::getline(names, name, '/'))
-            if (!node->get(name, node))
-                node = nullptr;
-        if (!node)
-            ADD_FAILURE() << _layout << " has no " << _path;
-        return node;
+        return TestSupport::layoutNode(_layout, _path);
     }
     static std::string attribute(Engine::iXML* _node, const wchar_t* _key)
     {

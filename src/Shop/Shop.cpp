@@ -98,6 +98,8 @@ cShop::cShop(cView* _parent) : cBack(_parent), m_housePanel(nullptr), m_controls
     m_photoButton->setOnClick(&cShop::onButtonFotoClick);
     m_photoPicture = new cAnimButton(this);
     m_photoPicture->setOnClick(&cShop::onButtonFotoPictureClick);
+    // The photo covers the shop: while it is up a click only puts it away.
+    m_photoPicture->setOverlay(eOverlay::Blocking);
     m_menuButton = new cAnimButton(m_controlsLayer);
     m_menuButton->setOnClick(&cShop::onButtonClick);
     m_scoresText = new cCurrencyText(m_controlsLayer);

@@ -138,6 +138,8 @@ public:
 
     // Houses.
     const std::vector<cHouse*>& getHouses() const { return m_houses; }
+    Engine::cAnimButton* getPhotoButton() const { return m_photoButton; }
+    Engine::cAnimButton* getPhotoPicture() const { return m_photoPicture; }
     /// The house of that index (its number in the layout less one), not of that place in the list: a
     /// layout may leave numbers out. Null for none.
     cHouse* getHouse(Engine::UInt _index) const;

@@ -20,6 +20,8 @@
 #include "src/Game/GameMenu.h"
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"
+#include "src/Shop/House.h"
+#include "src/Shop/Shop.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,23 @@ TEST(OverlaysInTheShop, TheCloseQuestionDuringTheFadeToTheShopHoldsItsButtons)
     clickAnswer(player, false);
     player.wait(1);
     player.closeTips();
+
+    // The photo covers the shop: a click beside it on a site's build button opens no panel beneath it.
+    cShop* shop = cShop::getInstance();
+    player.click(shop->getPhotoButton());
+    player.wait(0.5);
+    ASSERT_TRUE(shop->getPhotoPicture()->isShown());
+    for (const cHouse* house : shop->getHouses())
+        if (house->getBuildButton()->isShown() && house->getBuildButton()->isEnabled())
+        {
+            player.click(house->getBuildButton());
+            break;
+        }
+    player.wait(0.5);
+    EXPECT_EQ(cScriptedPlayer::shown<cHousePanel>(), nullptr) << "a site's build button answered under the photo";
+    player.click(shop->getPhotoPicture());
+    player.wait(0.5);
+    EXPECT_FALSE(shop->getPhotoPicture()->isShown()) << "a click on the photo puts it away";
     EXPECT_TRUE(player.playNextLevel()) << "the shop plays on after no\n" << cScriptedPlayer::describe();
 }
 

@@ -13,6 +13,8 @@
 #include "src/Game/Board/BasicCell.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/FinishLevelPanel.h"
+#include "src/Game/Game.h"
+#include "src/Game/TimeBar.h"
 #include "src/Game/GameMenu.h"
 #include "src/Tutorial/BlockingTip.h"
 #include "src/Common/CompositeButton.h"
@@ -163,7 +165,9 @@ void cScriptedPlayer::newPlayerToFirstLevel()
     type(L"Tester");
     key(28); // Enter
     ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() == nullptr; }, 5));
-    wait(1);
+    // The game seeds its levels from the clock when the level screen is first made, and every seed reaches it
+    // in the same frames: each seed waits a moment of its own, so that each plays boards of its own.
+    wait(1 + 0.04 * (m_seed % 50));
     click(512, 260); // Play
     ASSERT_TRUE(waitForModule("Modules/ComicsModule.xml")) << "a new player's Play shows the intro";
     wait(1);
@@ -318,6 +322,8 @@ bool cScriptedPlayer::playMove()
     const Engine::UInt now = m_harness->clock().milliseconds();
     if (m_stuck && look == m_stuckLook && now - m_stuckAt < 2000)
         return false;
+    if (!still && m_waitsForStillBoard)
+        return false;
     cBasicItem::sPossibleMove move;
     if (!crystalMove(move) && !board->getPossibleMove(move))
     {
@@ -349,6 +355,10 @@ bool cScriptedPlayer::winLevel(double _seconds)
             // The player never opens the in-game menu here: a key or press meant for something else did.
             if (shown<cFinishLevelPanel>() || shown<cGameMenu>())
                 return true;
+            // The finish panel counts the score before it drains the budget: until it shows, the budget is
+            // the one the level ended on (a special's step and its score may come in one frame).
+            if (cGame* game = cGame::getInstance(); game && !game->getFinishPanel()->isShown())
+                m_budgetAtFinish = game->getTimeBar()->getTime();
             closeTips();
             if (!playMove())
                 wait(0.2);

@@ -39,8 +39,8 @@ public:
     /// Throws when the frame length is longer than the game's clamp: the game would count less time than
     /// the clock, and every wait would be longer than it says.
     bool startToMenu();
-    /// A first start: the name typed, Play, the intro comic's Next and Skip, up to the first level (fails
-    /// the test where the game does not go that way).
+    /// A first start: the name typed, Play after a wait of the seed's own, the intro comic's Next and Skip, up
+    /// to the first level (fails the test where the game does not go that way).
     void newPlayerToFirstLevel();
     /// Steps frames until _done holds or _seconds of game time have passed, as the clock counts them: the
     /// frames _done steps itself (a click, a wait) count too.
@@ -87,13 +87,19 @@ public:
     /// The lives button (of the shop or the finish panel) starts the next level.
     bool playNextLevel();
 
-    /// Swaps the two items of a move, as two clicks, once every stone has settled: a crystal's own move
+    /// Swaps the two items of a move, as two clicks, once both its stones have settled: a crystal's own move
     /// into a line when it has one (the level's bar stops short of each crystal until it is taken, and a
     /// player goes for it), else the one the board's hint query offers. False when the board takes no move now.
     bool playMove();
+    /// With true, playMove plays only once every stone of the board stands still, as a player who watches each
+    /// cascade to its end; by default it plays as soon as the move's two stones do.
+    void waitForStillBoard(bool _wait) { m_waitsForStillBoard = _wait; }
     /// Plays moves, closing the tips that open, until the level's finish panel shows; false when it does
     /// not within _seconds, or at once when the in-game menu opens (the player never asks for it here).
     bool winLevel(double _seconds = 600);
+    /// The level's step budget as winLevel last saw it before the finish panel showed: the panel then drains
+    /// what is left, and shows a budget spent past zero as zero.
+    Engine::Float budgetAtFinish() const { return m_budgetAtFinish; }
 
     /// What a player sees now, for a failure's message: the module, the views on screen by type, the board.
     static std::string describe();
@@ -107,5 +113,7 @@ private:
     bool m_stuck = false;
     std::size_t m_stuckLook = 0;
     Engine::UInt m_stuckAt = 0;
+    Engine::Float m_budgetAtFinish = 0;
+    bool m_waitsForStillBoard = false;
 };
 } // namespace TestSupport

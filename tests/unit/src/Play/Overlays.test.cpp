@@ -3,6 +3,7 @@
 // it, nothing is spent but through the question answered, and play goes on once the last one has closed.
 #include "tests/unit/src/Play/ScriptedPlayer.h"
 
+#include "engine/files/Profile.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/NewProfile.h"
 #include "engine/UI/TextBox.h"
@@ -399,6 +400,33 @@ TEST(OverlaysOnTheMenu, TheCloseQuestionTakesTheKeysFromTheNameQuestionAndThePla
     EXPECT_TRUE(Engine::cView::isValid(players) && players->isShown()) << "Escape on the close question closed the players list";
     player.key(1);
     EXPECT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cScrollableSelectProfile>() == nullptr; }, 5));
+}
+
+// The close question lies over the question before deleting a player, its Yes where that question's Delete
+// is: Yes leaves the game and deletes no one.
+TEST(OverlaysOnTheMenu, YesOnTheCloseQuestionOverTheDeleteQuestionDeletesNoPlayer)
+{
+    cScriptedPlayer player(11);
+    ASSERT_TRUE(player.startToMenu());
+    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<Engine::cNewProfile>() != nullptr; }, 5));
+    player.type(L"Tester");
+    player.key(28); // Enter
+    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<Engine::cNewProfile>() == nullptr; }, 5));
+    player.wait(1);
+    player.click(880, 40); // the players button
+    cScrollableSelectProfile* players = nullptr;
+    ASSERT_TRUE(player.stepUntil([&] { return (players = cScriptedPlayer::shown<cScrollableSelectProfile>()) != nullptr; }, 5));
+    player.wait(0.5);
+    player.click(players->getDeleteButton());
+    ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5)) << "Delete asks first";
+    player.harness().post(Platform::WM_CLOSE);
+    player.harness().stepFrames(1);
+    ASSERT_NO_FATAL_FAILURE(clickAnswer(player, true));
+    Engine::NAME_LIST names;
+    ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
+    Engine::cProfile::getInstance()->getNames(names);
+    EXPECT_EQ(names.size(), 1u) << "the player was deleted by the close question's Yes";
+    EXPECT_TRUE(player.stepUntil([&] { return player.harness().hasQuit(); }, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Overlays, testing::ValuesIn(rows),

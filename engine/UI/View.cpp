@@ -477,12 +477,17 @@ sInputScope getInputScope()
         // Hidden overlays keep their place until they come back; one fading out has been answered.
         if (!isStanding(overlay))
             continue;
-        scope.admitted.push_back(*it);
-        if (overlay->getOverlay() == cView::eOverlay::Blocking)
+        if (overlay->getOverlay() == cView::eOverlay::Passing)
         {
-            scope.blocking = overlay;
-            break;
+            // A tip points at what to do wherever it came in the order: a panel that came up after it
+            // does not take its button away.
+            scope.admitted.push_back(*it);
+            continue;
         }
+        if (scope.blocking)
+            continue;
+        scope.admitted.push_back(*it);
+        scope.blocking = overlay;
     }
     return scope;
 }

@@ -124,7 +124,8 @@ private:
 namespace UI
 {
 /// The views that take the pointer and the keys at one moment: those inside the overlays on screen, from
-/// the one raised last down to the first that blocks; every view when none blocks.
+/// the one raised last down to the first that blocks, and inside every passing one; every view when none
+/// blocks.
 struct sInputScope
 {
     VIEW_LIST admitted;

@@ -361,5 +361,24 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     overlay.hideTransparently();
     moveTo({205, 200});
     EXPECT_EQ(beneath->getState(), eButtonState::Hover);
+
+    // A passing overlay keeps its button when a blocking one comes up after it.
+    Engine::cView tip;
+    tip.setOverlay(Engine::cView::eOverlay::Passing);
+    auto ok = std::make_unique<cButtonPrototype>(&tip);
+    ok->setPosition({500, 500});
+    ok->setSize({100, 50});
+    ok->show();
+    ok->enable();
+    tip.show();
+    tip.enable();
+    Engine::cView panel;
+    panel.setOverlay(Engine::cView::eOverlay::Blocking);
+    panel.show();
+    panel.enable();
+    moveTo({500, 500});
+    EXPECT_EQ(ok->getState(), eButtonState::Hover);
+    moveTo({190, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/base/Timer.h"
 #include "engine/files/XML.h"
+#include "engine/UI/Control.h"
 #include "engine/UI/Scavenger.h"
 
 #include <algorithm>
@@ -467,26 +468,52 @@ Bool isStanding(const cView* _overlay)
            _overlay->getFadeState() != cView::eFade::Discarding;
 }
 
+namespace
+{
+// How deep an overlay is drawn: a control's own depth, a plain view's deepest control child.
+Float drawnDepth(const cView* _overlay)
+{
+    if (const auto* control = dynamic_cast<const cControl*>(_overlay))
+        return control->getDeep();
+    Float deepest = 0.0f;
+    for (const cView* child : _overlay->getChildren())
+        if (const auto* control = dynamic_cast<const cControl*>(child))
+            deepest = std::max(deepest, control->getDeep());
+    return deepest;
+}
+} // namespace
+
 sInputScope getInputScope()
 {
-    sInputScope scope;
-    const VIEW_LIST& overlays = getOverlays();
-    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+    // The overlay drawn on top comes first; of two drawn at one depth, the one raised last. A panel that
+    // comes up under a question standing over it stays under it.
+    struct sStanding
     {
-        const cView* overlay = *it;
+        const cView* overlay;
+        Float depth;
+        std::size_t raised;
+    };
+    std::vector<sStanding> standing;
+    const VIEW_LIST& overlays = getOverlays();
+    for (std::size_t i = 0; i < overlays.size(); ++i)
         // Hidden overlays keep their place until they come back; one fading out has been answered.
-        if (!isStanding(overlay))
-            continue;
+        if (isStanding(overlays[i]))
+            standing.push_back({overlays[i], drawnDepth(overlays[i]), i});
+    std::sort(standing.begin(), standing.end(), [](const sStanding& _a, const sStanding& _b)
+              { return _a.depth != _b.depth ? _a.depth > _b.depth : _a.raised > _b.raised; });
+    sInputScope scope;
+    for (const sStanding& entry : standing)
+    {
+        cView* overlay = overlays[entry.raised];
         if (overlay->getOverlay() == cView::eOverlay::Passing)
         {
-            // A tip points at what to do wherever it came in the order: a panel that came up after it
-            // does not take its button away.
-            scope.admitted.push_back(*it);
+            // A tip points at what to do wherever it stands: a panel does not take its button away.
+            scope.admitted.push_back(overlay);
             continue;
         }
         if (scope.blocking)
             continue;
-        scope.admitted.push_back(*it);
+        scope.admitted.push_back(overlay);
         scope.blocking = overlay;
     }
     return scope;

@@ -1,4 +1,5 @@
 #include "engine/UI/ButtonPrototype.h"
+#include "engine/UI/Picture.h"
 
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
@@ -380,5 +381,33 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     EXPECT_EQ(ok->getState(), eButtonState::Hover);
     moveTo({190, 200});
     EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    panel.hide();
+    tip.hide();
+
+    // Of two blocking overlays, the one drawn on top takes the pointer, even when the other came up after it.
+    Engine::cPicture question;
+    question.setDeep(1000);
+    question.setOverlay(Engine::cView::eOverlay::Blocking);
+    auto yes = std::make_unique<cButtonPrototype>(&question);
+    yes->setPosition({700, 600});
+    yes->setSize({100, 50});
+    yes->setDeep(1001);
+    yes->show();
+    yes->enable();
+    question.show();
+    question.enable();
+    Engine::cPicture later;
+    later.setDeep(400);
+    later.setOverlay(Engine::cView::eOverlay::Blocking);
+    auto fine = std::make_unique<cButtonPrototype>(&later);
+    fine->setPosition({700, 600});
+    fine->setSize({100, 50});
+    fine->show();
+    fine->enable();
+    later.show();
+    later.enable();
+    moveTo({700, 600});
+    EXPECT_EQ(yes->getState(), eButtonState::Hover);
+    EXPECT_EQ(fine->getState(), eButtonState::Normal);
 }
 } // namespace

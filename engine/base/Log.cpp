@@ -66,16 +66,29 @@ static WString& commonFolder()
     return folder;
 }
 
+static WString& ownFolder()
+{
+    static WString folder = getCurrentFolder() + L"/";
+    return folder;
+}
+
 void cLog::setCommonFolder(const WString& _folder)
 {
     commonFolder() = _folder;
+}
+
+void cLog::setFolder(const WString& _folder)
+{
+    ownFolder() = _folder;
 }
 
 cLog::cLog(const WString& _name, Bool _truncate)
 {
     const std::tm time = localNow();
     const char* mode = _truncate ? "w" : "a";
-    std::vector<WString> folders{getCurrentFolder() + L"/"};
+    std::vector<WString> folders;
+    if (!ownFolder().empty())
+        folders.push_back(ownFolder());
     if (!commonFolder().empty())
         folders.push_back(commonFolder());
     if (const WString appData = getAppDataPath(); !appData.empty())

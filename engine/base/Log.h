@@ -38,7 +38,10 @@ public:
 
     const WString& getPath() const { return m_path; }
 
-    /// The per-user folder tried after the current one. The file manager sets it while it exists (an
+    /// The folder the logs open in first (with its final separator). The program sets it before its first
+    /// line; until then the current folder stands in, which is what a test of the engine alone wants.
+    static void setFolder(const WString& _folder);
+    /// The per-user folder tried after the first one. The file manager sets it while it exists (an
     /// empty text takes it back), so that the ground never reaches up to it.
     static void setCommonFolder(const WString& _folder);
 

@@ -52,17 +52,36 @@ std::string getExecutablePath()
     }
 }
 
-std::string getAppDataPath()
+namespace
+{
+// An XDG base folder: the variable when it holds an absolute path, else the home folder's default.
+std::string xdgFolder(const char* _variable, const char* _below_home)
 {
     std::string path;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    if (const char* xdg = std::getenv(_variable); xdg && xdg[0] == '/')
         path = xdg;
     else if (const char* home = std::getenv("HOME"); home && home[0])
-        path = std::string(home) + "/.local/share";
+        path = std::string(home) + _below_home;
     else
         return {};
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
+    makeFolders(path);
+    return path;
+}
+} // namespace
+
+std::string getAppDataPath()
+{
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string getStatePath(const std::string& _name)
+{
+    const std::string base = xdgFolder("XDG_STATE_HOME", "/.local/state");
+    if (base.empty())
+        return {};
+    const std::string path = base + "/" + _name;
     makeFolders(path);
     return path;
 }

@@ -10,6 +10,11 @@ std::string getExecutablePath();
 /// No trailing separator. Empty when neither the variable nor a home folder is known.
 std::string getAppDataPath();
 
+/// An application's per-user state folder, where logs belong: _name below $XDG_STATE_HOME when that is an
+/// absolute path, else below ~/.local/state; created when missing. No trailing separator. Empty when neither
+/// is known.
+std::string getStatePath(const std::string& _name);
+
 /// The system's text for the last error of this thread (errno), ending with a line break; empty
 /// when there is no error.
 std::string getLastErrorText();

@@ -7,6 +7,7 @@
 struct sCommandLine
 {
     Engine::String data_folder = "Data"; // "-data" followed by a folder name; the last one wins
+    Engine::Bool data_given = false;     // whether "-data" was given at all
     Engine::Bool particles = true;       // "-pyro_off" turns particle effects off
 };
 

@@ -1,13 +1,39 @@
 #include "src/main/RunEngine.h"
 
 #include "engine/base/ErrorReport.h"
+#include "engine/base/Log.h"
 #include "engine/base/StartupTrace.h"
+#include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/loop/Engine.h"
 #include "engine/UI/ParticleSwitch.h"
+#include "platform/win/System.h"
 #include "platform/win/Window.h"
 #include "src/main/Callbacks.h"
 #include "src/main/CommandLine.h"
+
+#include <filesystem>
+
+namespace
+{
+// A build runs on "Data" beside its executable; an installed game on its share folder, found from the
+// executable's own place so that the whole prefix can move.
+void findInstalledData(sCommandLine& _commandLine)
+{
+#ifdef SUNSTONES_INSTALLED_DATA
+    if (_commandLine.data_given)
+        return;
+    const Engine::String executable = Platform::getExecutablePath();
+    const Engine::String folder = executable.substr(0, executable.rfind('/') + 1);
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder + _commandLine.data_folder, ignored) &&
+        std::filesystem::is_directory(folder + SUNSTONES_INSTALLED_DATA, ignored))
+        _commandLine.data_folder = SUNSTONES_INSTALLED_DATA;
+#else
+    (void)_commandLine;
+#endif
+}
+} // namespace
 
 int runEngine(int _argc, char** _argv, const sRunHooks& _hooks)
 {
@@ -17,7 +43,11 @@ int runEngine(int _argc, char** _argv, const sRunHooks& _hooks)
     {
         TRACE_BEGIN
         Engine::markStartup("main");
+        // Logs are the program's state, not the player's data, and never land in the folder it was started from.
+        const Engine::String logs = Platform::getStatePath("Sunstones");
+        Engine::cLog::setFolder(logs.empty() ? Engine::WString() : Engine::toWide(logs) + L"/");
         commandLine = parseCommandLine(std::vector<Engine::String>(_argv + (_argc > 0 ? 1 : 0), _argv + _argc));
+        findInstalledData(commandLine);
         Engine::setParticlesEnabled(commandLine.particles);
 
         Engine::sContext context;

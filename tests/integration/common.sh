@@ -6,13 +6,18 @@ set -euo pipefail
 game=$1
 data=$2
 integration=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
+# The game logs to $XDG_STATE_HOME/Sunstones/: the run's working folder is that folder, so its syslog.log is
+# read where it is written.
+state=$(mktemp -d)
+work=$state/Sunstones
+mkdir "$work"
+export XDG_STATE_HOME=$state
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do
         kill -KILL "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    rm -rf "$state"
 }
 trap cleanup EXIT
 

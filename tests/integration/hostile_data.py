@@ -208,7 +208,8 @@ def run(name, folder, outcome, text, limit=MEMORY_LIMIT, reason=""):
     if os.path.lexists(link):
         os.remove(link)
     os.symlink(folder, link)
-    env = dict(os.environ, XDG_DATA_HOME=os.path.join(place, "xdg"))
+    logs = os.path.join(place, "state", "Sunstones")
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(place, "xdg"), XDG_STATE_HOME=os.path.join(place, "state"))
     for path, content in USER_FILES.get(name, {}).items():
         path = os.path.join(place, "xdg", "Sunstones", path)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -227,7 +228,7 @@ def run(name, folder, outcome, text, limit=MEMORY_LIMIT, reason=""):
         status = None
         peak = max(peak, peak_of(process.pid))
         if outcome == "runs":
-            log = os.path.join(place, "syslog.log")
+            log = os.path.join(logs, "syslog.log")
             if named_at is None and os.path.exists(log) and text.lower() in open(log, errors="replace").read().lower():
                 named_at = time.monotonic()
             if named_at is not None and time.monotonic() - named_at > RUN_ON_SECONDS:
@@ -250,13 +251,13 @@ def run(name, folder, outcome, text, limit=MEMORY_LIMIT, reason=""):
             if outcome == "runs":
                 # A game that should have run on: what it said on the way out (sanitizer reports go there).
                 for log in ("error.log", "stderr.txt"):
-                    path = os.path.join(place, log)
+                    path = os.path.join(place if log == "stderr.txt" else logs, log)
                     if os.path.exists(path):
                         problems.append("%s:\n%s" % (log, open(path, errors="replace").read()[-3000:]))
     if outcome == "error":
         report = ""
         for log in ("error.log", "stderr.txt"):
-            path = os.path.join(place, log)
+            path = os.path.join(place if log == "stderr.txt" else logs, log)
             if os.path.exists(path):
                 report += open(path, errors="replace").read()
         # The error names the file by its index key, which is lower case.

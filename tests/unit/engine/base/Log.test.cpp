@@ -211,6 +211,19 @@ TEST_F(LogFallback, NoFolderForTheFileThrowsTheWideTextAndStoresNothing)
     EXPECT_EQ(cLogManager::getInstance()->getLog(L"blocked", false)->getPath(), L"./blocked.log");
 }
 
+TEST(Log, AFolderSetByTheProgramTakesTheFileBeforeTheCurrentOne)
+{
+    TestSupport::cTempFolder own;
+    cLog::setFolder(toWide(own.path().string()) + L"/");
+    {
+        cLog log(L"own", false);
+        EXPECT_EQ(log.getPath(), toWide(own.path().string()) + L"/own.log");
+    }
+    cLog::setFolder(L"./");
+    EXPECT_FALSE(fs::exists("own.log"));
+    EXPECT_EQ(readLines(own.path() / "own.log").size(), 1u);
+}
+
 TEST(Log, AppendingKeepsEarlierRunsAndTruncatingStartsAfresh)
 {
     cLog(L"runs", false).printf("run 1");

@@ -21,6 +21,8 @@ namespace
 {
 // 16-bit indices reach 65536 vertices: 16384 quads.
 constexpr UInt MAX_RESERVE_SPRITES = 16384;
+// The smallest client edge a window is drawn at (pixels): below it nothing on screen could be read.
+constexpr Int MIN_WINDOW_SIZE = 200;
 
 Platform::D3DXMATRIX toD3DX(const Matrix4& _m)
 {
@@ -178,14 +180,15 @@ void cGraphics::prepareD3DParameters()
         if (cSettings* settings = cSettings::getInstance())
             settings->setPropertyT("graphics", "fullscreen", true);
     }
-    m_scale_x = Float(m_fullscreen_width) / Float(m_width);
-    m_scale_y = Float(m_fullscreen_height) / Float(m_height);
     m_present.hDeviceWindow = m_hwnd;
 
     Platform::D3DDISPLAYMODE current{};
     m_d3d->GetAdapterDisplayMode(Platform::D3DADAPTER_DEFAULT, &current);
     if (m_fullscreen)
     {
+        m_window_resized = false;
+        placePicture(Int(m_display_mode.Width), Int(m_display_mode.Height));
+        m_scaled = true;
         Platform::SetWindowLong(m_hwnd, Platform::GWL_STYLE, 0);
         Platform::SetWindowPos(m_hwnd, Platform::HWND_TOPMOST, 0, 0, Int(m_display_mode.Width),
                                Int(m_display_mode.Height), Platform::SWP_NOREDRAW | Platform::SWP_NOACTIVATE);
@@ -206,20 +209,37 @@ void cGraphics::prepareD3DParameters()
     else
     {
         m_depth_format = findDepthStencilFormat(current.Format);
-        Platform::SetWindowLong(m_hwnd, Platform::GWL_STYLE, m_window_style);
-        const Int left = Int(Float(m_work_width - m_width) * 0.5f);
-        const Int top = Int(Float(m_work_height - m_height) * 0.5f);
-        Platform::RECT rect{left, top, left + m_width, top + m_height};
-        Platform::AdjustWindowRect(&rect, Platform::DWORD(m_window_style), false);
-        if (rect.top < 0)
-            rect.bottom -= rect.top, rect.top = 0;
-        if (rect.left < 0)
-            rect.right -= rect.left, rect.left = 0;
-        Platform::SetWindowPos(m_hwnd, Platform::HWND_NOTOPMOST, rect.left, rect.top, rect.right - rect.left,
-                               rect.bottom - rect.top, Platform::SWP_SHOWWINDOW | Platform::SWP_NOACTIVATE);
+        Int width = m_width;
+        Int height = m_height;
+        Platform::RECT client{};
+        if (m_window_resized && Platform::GetClientRect(m_hwnd, &client) && client.right > client.left &&
+            client.bottom > client.top)
+        {
+            // The player's size stands: the window is not moved or sized again.
+            width = client.right - client.left;
+            height = client.bottom - client.top;
+        }
+        else
+        {
+            keptWindowSize(width, height);
+            Platform::SetWindowLong(m_hwnd, Platform::GWL_STYLE, m_window_style);
+            const Int left = Int(Float(m_work_width - width) * 0.5f);
+            const Int top = Int(Float(m_work_height - height) * 0.5f);
+            Platform::RECT rect{left, top, left + width, top + height};
+            Platform::AdjustWindowRect(&rect, Platform::DWORD(m_window_style), false);
+            if (rect.top < 0)
+                rect.bottom -= rect.top, rect.top = 0;
+            if (rect.left < 0)
+                rect.right -= rect.left, rect.left = 0;
+            Platform::SetWindowPos(m_hwnd, Platform::HWND_NOTOPMOST, rect.left, rect.top, rect.right - rect.left,
+                                   rect.bottom - rect.top, Platform::SWP_SHOWWINDOW | Platform::SWP_NOACTIVATE);
+        }
+        m_window_resized = false;
+        placePicture(width, height);
+        m_scaled = width != m_width || height != m_height;
         m_present.Windowed = true;
-        m_present.BackBufferWidth = UInt(m_width);
-        m_present.BackBufferHeight = UInt(m_height);
+        m_present.BackBufferWidth = UInt(width);
+        m_present.BackBufferHeight = UInt(height);
         m_present.BackBufferFormat = current.Format;
         m_present.BackBufferCount = 1;
         m_present.EnableAutoDepthStencil = true;
@@ -242,6 +262,57 @@ void cGraphics::prepareD3DParameters()
         }
     }
     TRACE_END("void cGraphics::prepareD3DParameters()")
+}
+
+void cGraphics::placePicture(Int _width, Int _height)
+{
+    m_fullscreen_width = std::min(_width, Int(Float(_height) * Float(m_width) / Float(m_height)));
+    m_fullscreen_height = std::min(_height, Int(Float(_width) * Float(m_height) / Float(m_width)));
+    m_scale_x = Float(m_fullscreen_width) / Float(m_width);
+    m_scale_y = Float(m_fullscreen_height) / Float(m_height);
+    m_offset_x = Float(_width - m_fullscreen_width) * 0.5f;
+    m_offset_y = Float(_height - m_fullscreen_height) * 0.5f;
+}
+
+void cGraphics::keptWindowSize(Int& _width, Int& _height) const
+{
+    _width = m_width;
+    _height = m_height;
+    Int width = 0;
+    Int height = 0;
+    if (cSettings* settings = cSettings::getInstance())
+    {
+        settings->getPropertyT("graphics", "window_width", width);
+        settings->getPropertyT("graphics", "window_height", height);
+    }
+    // A kept size that no longer fits the screen (another monitor, a lower resolution) gives way to the design
+    // size, which the window always fits.
+    Platform::RECT rect{0, 0, width, height};
+    Platform::AdjustWindowRect(&rect, Platform::DWORD(m_window_style), false);
+    if (width >= MIN_WINDOW_SIZE && height >= MIN_WINDOW_SIZE && rect.right - rect.left <= m_work_width &&
+        rect.bottom - rect.top <= m_work_height)
+        _width = width, _height = height;
+}
+
+void cGraphics::onWindowSized(Int _width, Int _height)
+{
+    TRACE_BEGIN
+    if (m_fullscreen || _width < MIN_WINDOW_SIZE || _height < MIN_WINDOW_SIZE ||
+        (UInt(_width) == m_present.BackBufferWidth && UInt(_height) == m_present.BackBufferHeight))
+        return;
+    // A window larger than the work area is a mode switch on its way (full screen going), not the player's size.
+    Platform::RECT rect{0, 0, _width, _height};
+    Platform::AdjustWindowRect(&rect, Platform::DWORD(m_window_style), false);
+    if (rect.right - rect.left > m_work_width || rect.bottom - rect.top > m_work_height)
+        return;
+    if (cSettings* settings = cSettings::getInstance())
+    {
+        settings->setPropertyT("graphics", "window_width", _width);
+        settings->setPropertyT("graphics", "window_height", _height);
+    }
+    m_window_resized = true;
+    m_need_reset = true;
+    TRACE_END("void cGraphics::onWindowSized(Int _width, Int _height)")
 }
 
 void cGraphics::setupDevice()
@@ -271,15 +342,15 @@ void cGraphics::setupDevice()
     s.setTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
     s.setTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
 
-    const Float right = m_fullscreen ? Float(m_display_mode.Width) : Float(m_width);
-    const Float bottom = m_fullscreen ? Float(m_display_mode.Height) : Float(m_height);
+    const Float right = Float(m_present.BackBufferWidth);
+    const Float bottom = Float(m_present.BackBufferHeight);
     D3DXMATRIX projection;
     D3DXMatrixOrthoOffCenterLH(&projection, 0.0f, right, bottom, 0.0f, -8000.0f, 8000.0f);
     m_projection = fromD3DX(projection);
 
     D3DXMATRIX screen;
     D3DXMatrixIdentity(&screen);
-    if (m_fullscreen)
+    if (m_scaled)
     {
         D3DXMATRIX scale, translation;
         D3DXMatrixScaling(&scale, m_scale_x, m_scale_y, 1.0f);
@@ -299,7 +370,7 @@ void cGraphics::setupDevice()
     D3DXMatrixTranspose(&transposed, &product);
     m_shader_matrix = fromD3DX(transposed);
 
-    m_batcher->setScreenMapping({m_fullscreen, m_scale_x, m_scale_y, m_offset_x, m_offset_y});
+    m_batcher->setScreenMapping({m_scaled, m_scale_x, m_scale_y, m_offset_x, m_offset_y});
     initPyro();
     TRACE_END("void cGraphics::setupDevice()")
 }
@@ -343,7 +414,7 @@ void cGraphics::designToScreen(const Vector2& _in, Vector2& _out)
     Float left = 0, top = 0, right = 0, bottom = 0;
     getWindowRect(left, top, right, bottom);
     _out = _in;
-    if (m_fullscreen)
+    if (m_scaled)
         _out = {_out.x * m_scale_x + m_offset_x, _out.y * m_scale_y + m_offset_y};
     const Vector2 ratio = backBufferPerWindowPixel();
     _out = {_out.x / ratio.x + left, _out.y / ratio.y + top};
@@ -353,7 +424,7 @@ void cGraphics::screenToDesign(const Vector2& _in, Vector2& _out) const
 {
     const Vector2 ratio = backBufferPerWindowPixel();
     _out = {_in.x * ratio.x, _in.y * ratio.y};
-    if (m_fullscreen)
+    if (m_scaled)
         _out = {(_out.x - m_offset_x) / m_scale_x, (_out.y - m_offset_y) / m_scale_y};
 }
 

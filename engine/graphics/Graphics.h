@@ -164,8 +164,14 @@ public:
                      eResourceLoadType _load_type, Platform::D3DXIMAGE_INFO* _image_info, ULong _w,
                      ULong _h) override;
 
+    /// The player or the window manager gave the window a client area of _width x _height: the picture is
+    /// drawn at that size, keeping its shape, and the size is kept with the settings for the next start.
+    void onWindowSized(Int _width, Int _height);
+
     // Queries read by the options screen, the overlays and tests.
     Bool isFullscreen() const { return m_fullscreen; }
+    /// Whether the picture is scaled into the back buffer: full screen, or a window of another size.
+    Bool isScaled() const { return m_scaled; }
     Platform::IDirect3DDevice8* getDevice() const { return m_device.get(); }
     const Platform::D3DPRESENT_PARAMETERS& getPresentParameters() const { return m_present; }
     Platform::D3DFORMAT getDepthStencilFormat() const { return m_depth_format; }
@@ -215,6 +221,11 @@ private:
     void readLightConfigs();
     void saveGraphicsParameters();
     void prepareD3DParameters();
+    /// The picture's place in an area of _width x _height back-buffer pixels: as large as the design's shape
+    /// allows, centred, with bars beside it.
+    void placePicture(Int _width, Int _height);
+    /// The client size the window takes: the one kept with the settings, or the design size.
+    void keptWindowSize(Int& _width, Int& _height) const;
     Platform::D3DFORMAT findDepthStencilFormat(Platform::D3DFORMAT _display_format) const;
     /// Back-buffer pixels per window pixel: (1, 1) unless the window has another size than its back buffer.
     Vector2 backBufferPerWindowPixel() const;
@@ -285,6 +296,8 @@ private:
     Platform::D3DMATERIAL8 m_material{};
 
     Bool m_fullscreen = false;
+    Bool m_scaled = false;         // the picture is scaled into the back buffer (m_scale_x, m_offset_x...)
+    Bool m_window_resized = false; // the next reset takes the window's size as it is, and does not place it
     Bool m_need_reset = false;
     Bool m_present_pending = false;
     std::optional<Platform::RECT> m_present_part; // what the pending frame changed; none: all of it

@@ -39,7 +39,7 @@ void cGraphics::screenshot(const WString& _file_name, Float _left, Float _top, F
         return;
 
     Float x = _left, y = _top, w = _right - _left, h = _bottom - _top;
-    if (m_fullscreen)
+    if (m_scaled)
         x = _left * m_scale_x + m_offset_x, y = _top * m_scale_y + m_offset_y, w *= m_scale_x, h *= m_scale_y;
     // The capture is clipped to the back buffer; nothing is left of an empty or outside rectangle.
     D3DSURFACE_DESC desc;

@@ -376,7 +376,7 @@ void cGraphics::drawFrame(const WString& _text, const sDamage* _part)
         m_device->BeginScene();
         // Letterboxed full screen: the scene stays inside the picture, whatever spills past its edges
         // (particles, a zoomed comic), and the bars keep their clear colour.
-        const Bool barred = m_fullscreen && (m_offset_x >= 0.5f || m_offset_y >= 0.5f);
+        const Bool barred = m_scaled && (m_offset_x >= 0.5f || m_offset_y >= 0.5f);
         if (barred)
         {
             Platform::RECT inside{Platform::LONG(m_offset_x + 0.5f), Platform::LONG(m_offset_y + 0.5f),

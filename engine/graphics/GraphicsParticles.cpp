@@ -78,20 +78,20 @@ void cGraphics::placePyroChunk(sPyroData& _d)
     if (!_d.effect)
         return;
     Platform::cParticleEmitter& effect = *_d.effect;
-    if (m_particles_stale || _d.dirty || _d.fullscreen != m_fullscreen)
+    if (m_particles_stale || _d.dirty || _d.fullscreen != m_scaled)
     {
         _d.dirty = false;
-        _d.fullscreen = m_fullscreen;
+        _d.fullscreen = m_scaled;
         Float s = _d.scale;
         const Float k = m_scale_x < m_scale_y ? m_scale_x : m_scale_y;
-        if (m_fullscreen)
+        if (m_scaled)
             s *= k;
         effect.setScale(s);
         limitFill(_d, s);
         // Scaling about the origin would move the emitter's point p: the translation puts p back.
         Float tx = _d.use_local_matrix ? 0.0f : _d.position.x * (1.0f - s);
         Float ty = _d.use_local_matrix ? 0.0f : _d.position.y * (1.0f - s);
-        if (m_fullscreen)
+        if (m_scaled)
         {
             tx += _d.position.x * m_scale_x + m_offset_x - _d.position.x + _d.offset.x * k;
             ty += _d.position.y * m_scale_y + m_offset_y - _d.position.y + _d.offset.y * k;

@@ -127,7 +127,7 @@ void cGraphics::renderScene()
                                                    : D3DTADDRESS_WRAP;
         s.setTextureStageState(0, D3DTSS_ADDRESSU, address);
         s.setTextureStageState(0, D3DTSS_ADDRESSV, address);
-        if (m_fullscreen)
+        if (m_scaled)
             s.setTextureStageState(0, D3DTSS_MAGFILTER, (type & RT_MULTIPLY) ? D3DTEXF_POINT : D3DTEXF_ANISOTROPIC);
         drawChunk(chunk, false);
     }

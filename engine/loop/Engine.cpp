@@ -224,7 +224,8 @@ Platform::HWND cEngine::createWindow(Platform::HINSTANCE _h_instance, WString _w
 
     const Platform::HWND window = Platform::CreateWindowEx(
         0, _window_class_name.c_str(), title.c_str(),
-        Platform::WS_CAPTION | Platform::WS_SYSMENU | Platform::WS_MINIMIZEBOX | Platform::WS_MAXIMIZEBOX,
+        Platform::WS_CAPTION | Platform::WS_SYSMENU | Platform::WS_MINIMIZEBOX | Platform::WS_MAXIMIZEBOX |
+            Platform::WS_THICKFRAME,
         Platform::CW_USEDEFAULT, Platform::CW_USEDEFAULT, Platform::CW_USEDEFAULT, Platform::CW_USEDEFAULT, nullptr,
         nullptr, _h_instance, nullptr);
     if (!window)

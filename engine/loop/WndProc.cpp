@@ -113,6 +113,12 @@ void onMaximize(HWND _window)
         detail::requestFullscreen(true);
 }
 
+void onSize(LPARAM _lParam)
+{
+    if (cGraphics* graphics = cGraphics::getInstance())
+        graphics->onWindowSized(Int(LOWORD(_lParam)), Int(HIWORD(_lParam)));
+}
+
 void onWheel(HWND _window, WPARAM _wParam)
 {
     const Float steps = static_cast<Float>(GET_WHEEL_DELTA_WPARAM(_wParam)) / static_cast<Float>(WHEEL_DELTA);
@@ -134,6 +140,9 @@ LRESULT WndProc(HWND _window, UINT _message, WPARAM _wParam, LPARAM _lParam)
         break;
     case WM_CLOSE:
         onClose();
+        return 0;
+    case WM_SIZE:
+        onSize(_lParam);
         return 0;
     case WM_ACTIVATEAPP:
         onActivateApp(_window, _wParam);

@@ -88,6 +88,7 @@ constexpr UINT WM_CLOSE = 0x0002;
 constexpr UINT WM_ACTIVATE = 0x0003;
 constexpr UINT WM_ACTIVATEAPP = 0x0004;
 constexpr UINT WM_SETCURSOR = 0x0005;
+constexpr UINT WM_SIZE = 0x0007; // the player or the window manager gave the window another size
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x0006; // never produced here: the caption belongs to the window manager
 constexpr UINT WM_KEYDOWN = 0x0010;
 constexpr UINT WM_SYSKEYDOWN = 0x0011;
@@ -138,6 +139,7 @@ constexpr DWORD WS_CAPTION = 0x0001;
 constexpr DWORD WS_SYSMENU = 0x0002;
 constexpr DWORD WS_MINIMIZEBOX = 0x0004;
 constexpr DWORD WS_MAXIMIZEBOX = 0x0008;
+constexpr DWORD WS_THICKFRAME = 0x0010; // a frame the player may drag to resize the window
 constexpr int CW_USEDEFAULT = INT_MIN;
 constexpr int GWL_STYLE = -16;
 

@@ -56,6 +56,13 @@ void translateWindowEvent(const SDL_WindowEvent& _event)
         window->client.right = window->client.left + _event.data1;
         window->client.bottom = window->client.top + _event.data2;
         break;
+    case SDL_WINDOWEVENT_RESIZED:
+        // Only a change that came from outside: the program's own sizes come back as SIZE_CHANGED alone.
+        if (!window->fullscreen)
+            cWindowSystem::get().post(window->handle, WM_SIZE, 0,
+                                      MAKELPARAM(static_cast<std::uint16_t>(_event.data1),
+                                                 static_cast<std::uint16_t>(_event.data2)));
+        break;
     default:
         break;
     }

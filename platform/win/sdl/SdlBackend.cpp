@@ -274,6 +274,8 @@ bool cSdlBackend::create(sWindowRecord& _window)
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
     if (!(_window.style & WS_CAPTION))
         flags |= SDL_WINDOW_BORDERLESS;
+    if (_window.style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
     const std::string title = toUtf8(_window.title);
     const RECT& client = _window.client;
     // The samples of multisampling belong to the surface too: a display that has no such surface gets a
@@ -344,6 +346,7 @@ void cSdlBackend::place(sWindowRecord& _window)
     // A full-screen window is first given the screen's rectangle itself: without a window manager no one
     // carries out the full-screen state, and the window would keep its last size.
     SDL_SetWindowBordered(window, (_window.style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(window, (_window.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window, _window.topmost ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowSize(window, width(_window.client), height(_window.client));
     SDL_SetWindowPosition(window, _window.client.left, _window.client.top);

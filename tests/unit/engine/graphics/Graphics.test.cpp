@@ -888,3 +888,55 @@ TEST(GraphicsOverlay, ShowsTheFrameRatesAndTheCursorPosition)
     EXPECT_NEAR(found[3].second, cursor.x, 0.01f);
     EXPECT_NEAR(found[4].second, cursor.y, 0.01f);
 }
+
+TEST_F(cGraphicsFixture, AWindowThePlayerResizesShowsThePictureWholeWithBarsAndKeepsTheSize)
+{
+    useConfig({"", "fullscreen=\"0\""});
+    cGraphics& graphics = create();
+    WINDOWINFO info;
+    ASSERT_TRUE(GetWindowInfo(m_hwnd, &info));
+    const int frame_width = (info.rcWindow.right - info.rcWindow.left) - (info.rcClient.right - info.rcClient.left);
+    const int frame_height = (info.rcWindow.bottom - info.rcWindow.top) - (info.rcClient.bottom - info.rcClient.top);
+    auto resize = [&](int _width, int _height)
+    {
+        SetWindowPos(m_hwnd, HWND_NOTOPMOST, info.rcWindow.left, info.rcWindow.top, _width + frame_width,
+                     _height + frame_height, SWP_NOACTIVATE);
+        graphics.onWindowSized(_width, _height);
+        frame([](cGraphics&) {});
+    };
+
+    // Wider than the design's shape: bars at the sides, the picture 600 high.
+    resize(1200, 600);
+    EXPECT_TRUE(graphics.isScaled());
+    EXPECT_EQ(device().parameters().BackBufferWidth, 1200u);
+    EXPECT_EQ(device().parameters().BackBufferHeight, 600u);
+    Vector2 design;
+    graphics.screenToDesign({200 + 400, 300}, design); // the picture's centre
+    EXPECT_NEAR(design.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(design.y, 300.0f, 1e-3f);
+    // Taller: bars above and below, the picture at half the design size.
+    resize(400, 500);
+    graphics.screenToDesign({0, 100}, design);
+    EXPECT_NEAR(design.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(design.y, 0.0f, 1e-3f);
+
+    // Sizes no window takes from the player: larger than the work area (a mode switch on its way), too small.
+    for (const auto& [width, height] : {std::pair{1800, 900}, std::pair{100, 80}})
+    {
+        SCOPED_TRACE(width);
+        graphics.onWindowSized(width, height);
+        EXPECT_FALSE(graphics.isNeedReset());
+    }
+
+    // The next start opens the window at the player's size.
+    Int kept_width = 0, kept_height = 0;
+    EXPECT_TRUE(m_settings->getPropertyT("graphics", "window_width", kept_width));
+    EXPECT_TRUE(m_settings->getPropertyT("graphics", "window_height", kept_height));
+    EXPECT_EQ(std::pair(kept_width, kept_height), std::pair(400, 500));
+    m_graphics.reset();
+    create();
+    ASSERT_TRUE(GetWindowInfo(m_hwnd, &info));
+    EXPECT_EQ(info.rcClient.right - info.rcClient.left, 400);
+    EXPECT_EQ(info.rcClient.bottom - info.rcClient.top, 500);
+    EXPECT_EQ(device().parameters().BackBufferWidth, 400u);
+}

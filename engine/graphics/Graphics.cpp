@@ -312,6 +312,7 @@ void cGraphics::onWindowSized(Int _width, Int _height)
     }
     m_window_resized = true;
     m_need_reset = true;
+    logToSyslog("Window sized " + std::to_string(_width) + " x " + std::to_string(_height));
     TRACE_END("void cGraphics::onWindowSized(Int _width, Int _height)")
 }
 

@@ -14,6 +14,8 @@ packages=(
     libgl1-mesa-dev libegl1-mesa-dev libgl1-mesa-dri
     xvfb xauth x11-utils xdotool openbox sox imagemagick libjpeg-turbo-progs python3 libx11-6 libx11-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # The install run validates the installed desktop entry and metainfo with these.
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window resized under openbox, as a player drags its frame: the picture is drawn whole at the new size with
-# bars beside it, a click on Play where it is drawn now starts the story, and the size is in the settings, so
-# the next start opens the window at it.
+# bars beside it, and a click on Play where it is drawn now starts the story. Maximised, it goes full screen, and
+# Alt+Enter brings back the window at the player's size. The size is in the settings, so the next start opens the
+# window at it.
 source "$(dirname "$0")/common.sh" "$@"
 start_openbox
 settings=$XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml
@@ -40,6 +41,30 @@ grab_until resized 60 resized resized
 read -r play_x play_y < <(to_window 512 260)
 click_at "$play_x" "$play_y"
 wait_for_line 'Comic 1 started' 60
+
+# Maximised, the game goes full screen (the picture letterboxed, 240-pixel bars on the 1920 x 1080 screen), and
+# Alt+Enter brings back the window at the player's size.
+python3 "$integration/maximise_window.py" "$window"
+fullscreen_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$(constant window_title)\$" 2>/dev/null); do
+        [[ $(xwininfo -id "$id" | awk '/^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print w "x" h}') == 1920x1080 ]] &&
+            { window=$id; return 0; }
+    done
+    game_runs "going full screen"
+    return 1
+}
+poll 60 fullscreen_shown || fail "maximising did not take the game full screen"
+connect_window
+fullscreen() { holds "looks $1 100,540:$back 1820,540:$back"; }
+grab_until fullscreen 60 fullscreen fullscreen
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key alt+Return
+window_back() {
+    find_game_window >/dev/null
+    [[ $(xwininfo -id "$window" | awk '/^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print w "x" h}') == 1400x700 ]]
+}
+poll 60 window_back || fail "Alt+Enter did not bring back the 1400 x 700 window"
 
 saved() {
     local text

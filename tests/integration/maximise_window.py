@@ -4,10 +4,9 @@ root window adding both maximised states.
 Usage: maximise_window.py WINDOW_ID (decimal, as `xdotool search` prints it). Needs DISPLAY and a window manager.
 """
 import ctypes
-import ctypes.util
 import sys
 
-from close_window import XEvent
+from close_window import XEvent, load_x11
 
 NET_WM_STATE_ADD = 1
 SUBSTRUCTURE_NOTIFY_AND_REDIRECT = (1 << 19) | (1 << 20)
@@ -15,16 +14,7 @@ SUBSTRUCTURE_NOTIFY_AND_REDIRECT = (1 << 19) | (1 << 20)
 
 def main():
     window = int(sys.argv[1])
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11 = load_x11()
 
     display = x11.XOpenDisplay(None)
     if not display:

@@ -13,6 +13,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/TextButton.h"
+#include "engine/UI/TextLine.h"
 #include "src/Common/Shell.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
@@ -111,6 +112,7 @@ cShop::cShop(cView* _parent) : cBack(_parent), m_housePanel(nullptr), m_controls
     }
     m_starsText = new cCurrencyText(m_controlsLayer);
     m_enemyTooltip = new cBorder(this);
+    m_nextStageText = new cTextLine(this);
     m_housePanel = new cHousePanel(this);
     m_enemyShadow = new cPicture(this);
     loadXML(cResourceManager::getInstance()->getXML("Shop/Shop.xml"));
@@ -183,6 +185,9 @@ void cShop::loadXML(iXML* _xml)
     loadChildInto(_xml, "ScoresText", m_scoresText);
     loadChildInto(_xml, "NibiruTooltip", m_enemyTooltip);
     m_enemyTooltip->hide();
+    loadChildInto(_xml, "NextStageText", m_nextStageText);
+    m_nextStageFormat = m_nextStageText->getText();
+    m_nextStageText->hide();
     for (UInt a = 0; a < m_pyramids.size(); ++a)
     {
         const String name = "Pyramid" + toString(a + 1);
@@ -406,7 +411,29 @@ void cShop::update()
         m_scoresText->setValue(player->getScores());
     }
     updateHouseGroup();
+    updateNextStage();
     TRACE_END("void cShop::update()")
+}
+
+void cShop::updateNextStage()
+{
+    TRACE_BEGIN
+    m_nextStageText->hide();
+    const cPlayer* player = cPlayer::getInstance();
+    const cBalance* balance = cBalance::getInstance();
+    if (!player || !balance || !m_currentPyramid || m_nextStageFormat.empty())
+        return;
+    // Stars won in levels build the monument; once its act's stages are all won there is no next one.
+    const UInt act = player->getCurrentAct();
+    if (act >= balance->getActsCount() || player->getCurrentStage() >= balance->getAct(act).stages.size())
+        return;
+    WString text = m_nextStageFormat;
+    replaceAll(text, L"%e", toWString(player->getEarnedStars()));
+    replaceAll(text, L"%d", toWString(balance->getStageStarsNeed()));
+    m_nextStageText->setText(text);
+    m_nextStageText->setPosition(Vector2(m_currentPyramid->getPosition().x, m_nextStageText->getPosition().y));
+    m_nextStageText->show();
+    TRACE_END("void cShop::updateNextStage()")
 }
 
 void cShop::updateHouseGroup()

@@ -313,7 +313,7 @@ more() {
         Tip_TIME_BAR
     to_shop
     # The first site's build button, its panel, and Yes (its label is the price).
-    click 90 600
+    click 46 600
     shot shop_house_panel shown:cHousePanel
     click 440 330
     shot shop_unlock_upgrade shown:cUnlockUpgradePanel

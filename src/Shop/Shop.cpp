@@ -6,6 +6,7 @@
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/loop/Logic.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Border.h"
@@ -30,6 +31,7 @@
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -431,7 +433,14 @@ void cShop::updateNextStage()
     replaceAll(text, L"%e", toWString(player->getEarnedStars()));
     replaceAll(text, L"%d", toWString(balance->getStageStarsNeed()));
     m_nextStageText->setText(text);
-    m_nextStageText->setPosition(Vector2(m_currentPyramid->getPosition().x, m_nextStageText->getPosition().y));
+    // Under the monument, but whole on the screen: the first monument stands near its left edge.
+    Float x = m_currentPyramid->getPosition().x;
+    if (const cGraphics* graphics = cGraphics::getInstance())
+    {
+        const Float half = m_nextStageText->getWidth() / 2.0f + 8.0f;
+        x = std::clamp(x, half, std::max(half, static_cast<Float>(graphics->getWidth()) - half));
+    }
+    m_nextStageText->setPosition(Vector2(x, m_nextStageText->getPosition().y));
     m_nextStageText->show();
     TRACE_END("void cShop::updateNextStage()")
 }

@@ -295,6 +295,13 @@ won() {
         settled any
     done
     shot shop_bare gone:cBlockingTip
+    # The moon under the pointer: its tooltip names it and what sends it away.
+    local mx my
+    read -r mx my < <(design 900 130)
+    xdotool mousemove --sync "$mx" "$my"
+    shot shop_moon_tooltip "text:The dark moon"
+    read -r mx my < <(design 512 400)
+    xdotool mousemove --sync "$mx" "$my"
     exit_question exit_over_shop
     finish_tour
 }

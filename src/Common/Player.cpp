@@ -69,11 +69,11 @@ template <class T> T initialValue(cPlayer::eInitial _initial, UInt _colour, UInt
 }
 } // namespace
 
-const std::array<cPlayer::sKey, 58>& cPlayer::keys()
+const std::array<cPlayer::sKey, cPlayer::KEY_COUNT>& cPlayer::keys()
 {
 #define SUNSTONES_PLAYER_ROW(Name, Key, Type, Shape, Initial, Reset)                                    \
     sKey{Key, eTable::Type, eIndex::Shape, eInitial::Initial, Reset},
-    static const std::array<sKey, 58> table = {{SUNSTONES_PLAYER_KEYS(SUNSTONES_PLAYER_ROW)}};
+    static const std::array<sKey, KEY_COUNT> table = {{SUNSTONES_PLAYER_KEYS(SUNSTONES_PLAYER_ROW)}};
 #undef SUNSTONES_PLAYER_ROW
     return table;
 }

@@ -62,7 +62,10 @@ public:
     /// False when the profile's files could not be read; the profile is then left as it was on disk.
     Engine::Bool isLoaded() const;
 
-    static const std::array<sKey, 58>& keys();
+#define SUNSTONES_PLAYER_KEY_COUNT(...) +1
+    static constexpr std::size_t KEY_COUNT = 0 SUNSTONES_PLAYER_KEYS(SUNSTONES_PLAYER_KEY_COUNT);
+#undef SUNSTONES_PLAYER_KEY_COUNT
+    static const std::array<sKey, KEY_COUNT>& keys();
     /// Number of indices initialisation covers for a one-index shape (colours for ColourLevel).
     static Engine::UInt indexCount(eIndex _index);
     static Engine::String composeKey(const char* _key);

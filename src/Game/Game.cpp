@@ -64,6 +64,13 @@ void clearTips()
 
 UInt cGame::upcomingBackIndex()
 {
+    // A saved level comes back on the background it was left on, in this run of the game or a later one.
+    if (const cPlayer* player = cPlayer::getInstance(); player && isSaveGameExist())
+    {
+        const UInt saved = player->getLastBackIndex();
+        if (std::find(BACK_ROTATION.begin(), BACK_ROTATION.end(), saved) != BACK_ROTATION.end())
+            return saved;
+    }
     return BACK_ROTATION[UInt(s_backCounter) % BACK_ROTATION.size()];
 }
 
@@ -367,7 +374,10 @@ void cGame::startGame(Bool _load)
     {
         const Int stage = balance->pickRandomStage();
         if (player)
+        {
             player->setLastRandomStage(stage);
+            player->setLastBackIndex(m_backIndex);
+        }
     }
 
     m_timeBar->setGoldTime(balance->getGoldTime());

@@ -123,8 +123,8 @@ public:
     Engine::cBack* getHideOnPlayLayer() const { return m_hideOnPlay; }
     Engine::cBack* getDisableOnPlayLayer() const { return m_disableOnPlay; }
 
-    /// The background of consecutive levels: 1, 3, 2, 4, then again; the level module preloads the
-    /// folder of the next one.
+    /// The background of consecutive levels: 1, 3, 2, 4, then again, but a saved level's own when one
+    /// waits to resume; the level module preloads the folder of the next one.
     static Engine::UInt upcomingBackIndex();
 
 private:

@@ -17,6 +17,7 @@ class cAnimButton;
 class cBorder;
 class cButtonPrototype;
 class cPyroEffect;
+class cTextLine;
 } // namespace Engine
 class cCompositeButton;
 class cCurrencyText;
@@ -170,6 +171,8 @@ public:
     cHousePanel* getHousePanel() const { return m_housePanel; }
     cUnbrokenCalendar* getUnbrokenCalendar() const { return m_unbrokenCalendar; }
     Engine::cBorder* getEnemyTooltip() const { return m_enemyTooltip; }
+    /// Under the monument being built: the stars won towards its next stage and the stars it needs.
+    Engine::cTextLine* getNextStageText() const { return m_nextStageText; }
     Engine::cPicture* getEnemyShadow() const { return m_enemyShadow; }
     Engine::cAnimButton* getMenuButton() const { return m_menuButton; }
     Engine::UInt getGroupedHouses() const { return m_groupedHouses; }
@@ -183,6 +186,7 @@ private:
     void processStatues(Engine::Float _dt);
     void processTooltip(Engine::Float _dt);
     void startPendingStage();
+    void updateNextStage();
     /// The enemy and its shadow, which never stands without it.
     void showEnemy(Engine::Bool _shown);
     /// The end of a monument's stage that is not its last: the next one, or the buttons back.
@@ -204,6 +208,8 @@ private:
     cCurrencyText* m_scoresText = nullptr;
     Engine::cBorder* m_enemyTooltip = nullptr;
     Engine::Float m_tooltipAlpha = 0.0f;
+    Engine::cTextLine* m_nextStageText = nullptr;
+    Engine::WString m_nextStageFormat; // "%e" the stars won towards the stage, "%d" the stars it needs
     iPyramid* m_currentPyramid = nullptr;
     std::vector<iPyramid*> m_pyramids; // children, one per act
     cUnbrokenCalendar* m_unbrokenCalendar = nullptr;

@@ -295,6 +295,13 @@ won() {
         settled any
     done
     shot shop_bare gone:cBlockingTip
+    # The moon under the pointer: its tooltip names it and what sends it away.
+    local mx my
+    read -r mx my < <(design 900 130)
+    xdotool mousemove --sync "$mx" "$my"
+    shot shop_moon_tooltip "text:The dark moon"
+    read -r mx my < <(design 512 400)
+    xdotool mousemove --sync "$mx" "$my"
     exit_question exit_over_shop
     finish_tour
 }
@@ -313,7 +320,7 @@ more() {
         Tip_TIME_BAR
     to_shop
     # The first site's build button, its panel, and Yes (its label is the price).
-    click 90 600
+    click 46 600
     shot shop_house_panel shown:cHousePanel
     click 440 330
     shot shop_unlock_upgrade shown:cUnlockUpgradePanel

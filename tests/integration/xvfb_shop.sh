@@ -54,23 +54,23 @@ grab_until shop 60 bare shop "$sky" 302 170 722 390
 house_panel_up() {
     holds "differs shop $1 302 170 722 390" "looks $1 320,190:283365 700,375:1F2752 380,330:396CD2 600,330:396CD2"
 }
-click_at 90 600
+click_at 46 600
 grab_until house_panel 60 house_panel_up house_panel
 click_at 440 330
-grab_until house_built 60 differs house_panel house_built 40 560 140 700
+grab_until house_built 60 differs house_panel house_built 10 560 110 700
 # Its notice of the new upgrade (the panel, its two buttons and the statue of that colour); Escape closes it,
-# and the sky shows bare where it stood.
+# and the sky shows bare where it stood, right of the first monument's next-stage line.
 grab_until notice 60 looks notice "270,250:263163 750,520:20264D 400,500:3260C6 640,500:3260C6 512,330:4ACE67"
 xdotool key Escape
-grab_until notice_closed 60 bare notice_closed "$sky" 252 224 772 420
+grab_until notice_closed 60 bare notice_closed "$sky" 300 224 772 420
 
 # The statue of that colour opens the scroll; once it has unrolled (both rollers home, the parchment between
 # them), its buy button buys the upgrade step and the caption moves on to the next step. Back closes the
-# scroll: the sky shows bare where it was.
+# scroll: the sky shows bare where it was, right of the first monument's next-stage line.
 scroll_open() {
-    holds "differs notice_closed $1 200 180 820 600" "looks $1 170,384:CC9E61 854,384:CC9E61 230,250:F4E5BB 230,520:F7E8BD"
+    holds "differs notice_closed $1 200 180 820 600" "looks $1 150,384:CC9E61 874,384:CC9E61 230,250:F4E5BB 230,520:E6D8B0"
 }
-scroll_closed() { holds "differs upgrade_scroll $1 200 180 820 600" "bare $1 $sky 200 180 820 420"; }
+scroll_closed() { holds "differs upgrade_scroll $1 200 180 820 600" "bare $1 $sky 310 180 820 420"; }
 click_at 283 470
 grab_until upgrade_scroll 60 scroll_open upgrade_scroll
 click_at 650 560

@@ -68,7 +68,7 @@ protected:
     {
         for (const char* layout : {"MainMenu/Options.xml", "Game/Options.xml", "UI/SelectUser.xml",
                                    "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml",
-                                   "Game/Game.xml", "Shop/Shop.xml"})
+                                   "Game/Game.xml", "Shop/Shop.xml", "Comics/Comics.xml"})
             harness.data(layout, readSampleLayoutsFile(DATA / layout));
         TestSupport::copySampleData(harness, {"fonts", "Shop/Art"});
         harness.start();
@@ -197,6 +197,55 @@ TEST_F(SampleLayouts, TheShopsPhotoShowsAPicture)
     EXPECT_GT(float(unlikeTheMean) / float(count), 0.25f) << name << " is much of one colour";
 }
 
+// A comic's single-line texts (its titles) move and grow with the scene's camera: at every camera key they stay
+// inside the window, clear of its edges.
+TEST_F(SampleLayouts, AComicsTitlesStayInTheWindowWhereverTheCameraGoes)
+{
+    constexpr float DESIGN_HEIGHT = 768.0f, MARGIN = 8.0f;
+    Engine::iXML* comics = node("Comics/Comics.xml", "");
+    ASSERT_NE(comics, nullptr);
+    int checked = 0;
+    Engine::iXML* comic = nullptr;
+    std::string comicName;
+    for (Engine::UInt c = 0; comics->get(c, comic, &comicName); ++c)
+    {
+        if (comicName.rfind("Comics", 0) != 0)
+            continue;
+        Engine::iXML* scene = nullptr;
+        std::string sceneName;
+        for (Engine::UInt s = 0; comic->get(s, scene, &sceneName); ++s)
+        {
+            Engine::iXML *texts = nullptr, *cameras = nullptr;
+            if (!scene->get("Texts", texts) || !texts || !scene->get("Cameras", cameras) || !cameras)
+                continue;
+            Engine::iXML* text = nullptr;
+            for (Engine::UInt t = 0; texts->get(t, text); ++t)
+            {
+                cProbeLine line;
+                line.loadXML(text);
+                const sBox box = line.ink();
+                const Engine::Vector2 base = vector(text, L"position");
+                Engine::iXML* camera = nullptr;
+                float scale = 1.0f; // a key without one keeps the key before's
+                for (Engine::UInt k = 0; cameras->get(k, camera); ++k)
+                {
+                    SCOPED_TRACE(comicName + " " + sceneName + " camera " + std::to_string(k + 1));
+                    const Engine::Vector2 at = vector(camera, L"pos");
+                    if (const Engine::WString& scaleText = (*camera)[L"scale"]; !scaleText.empty())
+                        scale = std::stof(scaleText);
+                    const Engine::Vector2 shown{at.x + (base.x - at.x) * scale, at.y + (base.y - at.y) * scale};
+                    EXPECT_GE(shown.x + (box.left - base.x) * scale, MARGIN);
+                    EXPECT_LE(shown.x + (box.right - base.x) * scale, DESIGN_WIDTH - MARGIN);
+                    EXPECT_GE(shown.y + (box.top - base.y) * scale, MARGIN);
+                    EXPECT_LE(shown.y + (box.bottom - base.y) * scale, DESIGN_HEIGHT - MARGIN);
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "no comic scene has a title and a camera";
+}
+
 TEST_F(SampleLayouts, TheMoreGamesRollShowsOnePageAtATime)
 {
     // The roll steps by its own width; a page beside the current one starts past the screen's edge.
@@ -210,13 +259,15 @@ TEST_F(SampleLayouts, TheMoreGamesRollShowsOnePageAtATime)
 } // namespace
 
 // The finish panel's two counts each have a label on their own row, inside the panel and left of the counts'
-// column (the score's icon and back begin it), so that the player can tell the score from the stars.
+// column (the sunk field behind both counts begins it), so that the player can tell the score from the stars;
+// the last row stands in the panel's lower third, which would otherwise stand empty.
 TEST_F(SampleLayouts, TheFinishPanelLabelsItsScoreAndItsStars)
 {
     const char* game = "Game/Game.xml";
     const sBox panel = frame(game, "FinishLevelPanel");
-    const float column = std::min(frame(game, "FinishLevelPanel/ScoresBack").left,
-                                  frame(game, "FinishLevelPanel/ScoresIco").left);
+    const sBox field = frame(game, "FinishLevelPanel/ScoresBack");
+    const float column = field.left;
+    EXPECT_GT(vector(node(game, "FinishLevelPanel/StarsText"), L"position").y, panel.bottom - (panel.bottom - panel.top) / 3.0f);
     const struct
     {
         const char* label;
@@ -238,6 +289,8 @@ TEST_F(SampleLayouts, TheFinishPanelLabelsItsScoreAndItsStars)
         EXPECT_GE(text.left, panel.left + 24.0f);
         EXPECT_LE(text.right + 8.0f, column) << "the label runs into the counts' column";
         EXPECT_GT(vector(count, L"position").x, column) << "the count stands in the column";
+        EXPECT_GT(y, field.top) << "the count stands in the field";
+        EXPECT_LT(y, field.bottom);
     }
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0], texts[1]);

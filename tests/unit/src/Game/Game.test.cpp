@@ -29,6 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 using namespace Engine;
 
 namespace
@@ -73,6 +78,31 @@ TEST_F(Level, ConsecutiveLevelsRotateTheBackgroundsOneThreeTwoFour)
         game = new cGame(root);
         EXPECT_EQ(game->getBackIndex(), rotation[(at + level) % 4]);
     }
+}
+
+// The pause's word stands under the board only in a pause: on the sample layout a level opens in play, with
+// the board still fading in, and a pause (the in-game menu) brings it up.
+TEST_F(Level, OnTheSampleLayoutALevelOpensInPlayAndAPauseSaysPaused)
+{
+    std::ifstream sample(std::filesystem::path(SUNSTONES_DATA_DIR) / "Game/Game.xml", std::ios::binary);
+    harness.data("Game/Game.xml", std::string(std::istreambuf_iterator<char>(sample), {}));
+    TestSupport::copySampleData(harness, {"fonts"});
+    startLevel(false);
+    const std::function<bool(const cView*)> saysPaused = [&](const cView* _view) {
+        const auto* line = dynamic_cast<const cTextLine*>(_view);
+        if (line && line->getText() == L"Paused" && line->isVisible() && line->isParentVisible())
+            return true;
+        for (const cView* child : _view->getChildren())
+            if (saysPaused(child))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(saysPaused(game)) << "the level opens on its pause";
+    game->setupEnabling(false, menu);
+    EXPECT_TRUE(saysPaused(game));
+    game->setupEnabling(true, menu);
+    game->onPlaying(); // the board, slid back in
+    EXPECT_FALSE(saysPaused(game));
 }
 
 TEST_F(Level, ALayoutWithoutTheBackgroundNodeIsRefusedNamingIt)

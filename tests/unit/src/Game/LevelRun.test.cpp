@@ -255,16 +255,19 @@ bool holdsALine(const cBoard& _board)
 }
 
 // A level left half-way (the player saved as the game does when it loses focus or shuts down) resumes
-// in a second start of the engine on the same per-user folder with the same board, score and steps.
+// in a second start of the engine on the same per-user folder with the same board, score, steps and
+// background, though the next new level would take the next background in turn.
 TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
 {
     TestSupport::cTempFolder home;
     const std::string rules = balance(100000, R"(bronze="10" silver="20" gold="30" start="30")");
     std::string cells;
     Float progress = 0.0f, budget = 0.0f;
+    UInt back = 0;
     {
         cLevelScreen level(home.path(), rules);
         level.enter();
+        back = level.game->getBackIndex();
         seedRandom(5);
         ASSERT_TRUE(level.stepUntil([&] { return level.boardReady(); }, 300));
         int moves = 0;
@@ -283,9 +286,11 @@ TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
         cPlayer::save();
         ASSERT_TRUE(cGame::isSaveGameExist());
     }
+    ASSERT_NE(cGame::upcomingBackIndex(), back) << "the next level's background in turn is another";
     cLevelScreen level(home.path(), rules);
     level.enter();
     cGame* game = level.game;
+    EXPECT_EQ(game->getBackIndex(), back);
     EXPECT_EQ(game->getProgressBar()->getProgress(), progress);
     EXPECT_EQ(game->getScore(), static_cast<Long>(progress));
     EXPECT_EQ(game->getTimeBar()->getTime(), budget);

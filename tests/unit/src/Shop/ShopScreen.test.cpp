@@ -6,6 +6,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextButton.h"
+#include "engine/UI/TextLine.h"
 #include "src/Comics/Comics.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
@@ -69,6 +70,33 @@ TEST_F(cShopTest, AnEntryShowsTheMonumentsOfThePlayersAct)
     EXPECT_TRUE(shop->getUnbrokenCalendar()->isVisible());
     EXPECT_FALSE(cEnemy::getInstance()->isVisible());
     EXPECT_FALSE(shop->getEnemyShadow()->isVisible());
+}
+
+// Under the monument being built the shop says how far its next stage is: the stars won towards it and the
+// stars it needs. With the act's stages all won, or every act done, there is no next stage to name.
+TEST_F(cShopTest, TheMonumentBeingBuiltSaysWhatItsNextStageNeeds)
+{
+    harness.data("Shop/Shop.xml", TestSupport::shopLayout(4, 2, R"(<NextStageText position="100,300" Localized="0")"
+                                                                R"( String="%e of %d" Visible="1"/>)"));
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setCurrentAct(1);
+            _player.setEarnedStars(30);
+        }));
+    cShop* shop = cShop::getInstance();
+    const Engine::cTextLine* text = shop->getNextStageText();
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->getText(), L"30 of 100");
+    EXPECT_EQ(text->getPosition().x, shop->getPyramid(1)->getPosition().x);
+    EXPECT_EQ(text->getPosition().y, 300.0f);
+
+    cPlayer::getInstance()->setCurrentStage(2);
+    shop->resetShop();
+    EXPECT_FALSE(text->isVisible()) << "the act's stages are all won";
+    cPlayer::getInstance()->setCurrentAct(4);
+    shop->resetShop();
+    EXPECT_FALSE(text->isVisible()) << "every act is done";
 }
 
 TEST_F(cShopTest, WonStagesBuildOneByOneThenTheActEndsWithTheNewElement)

@@ -159,9 +159,13 @@ TEST_F(SampleShop, TheHousesAStepWaitsForAreNamedByTagsNotButtons)
 
 // A click on a price beyond the player's stars says why: the stars counter flashes red and swells, and
 // then shows its own colour again.
-TEST_F(SampleShop, AShortPriceFlashesTheStarsCounterAndLeavesItsColour)
+TEST(SampleShopStars, AShortPriceFlashesTheStarsCounterAndLeavesItsColour)
 {
-    Engine::iXML* layout = node("Shop/Shop.xml", "StarsText");
+    TestSupport::cEngineHarness harness;
+    harness.data("Shop/Shop.xml", readSampleShopFile(SAMPLE_SHOP_DATA / "Shop/Shop.xml"));
+    TestSupport::copySampleData(harness, {"fonts", "UI/Art"});
+    harness.start();
+    Engine::iXML* layout = TestSupport::layoutNode("Shop/Shop.xml", "StarsText");
     ASSERT_NE(layout, nullptr);
     cCurrencyText stars;
     stars.loadXML(layout);

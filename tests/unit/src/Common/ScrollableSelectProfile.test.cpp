@@ -322,6 +322,7 @@ TEST_F(SelectProfile, ARefusedKeySaysWhy)
     }
     EXPECT_EQ(screen->getNameEdit()->getText(), L"Zoeee");
     // Up to the field's width, and one more: the name cannot grow, and the screen says so.
+    screen->getNameEdit()->setMaxLength(screen->getNameEdit()->getWidth() + 30.0f);
     std::wstring before;
     for (int i = 0; i < 200 && before != screen->getNameEdit()->getText(); ++i)
     {

@@ -288,6 +288,14 @@ TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
     EXPECT_TRUE(buy->isEnabled());
     EXPECT_EQ(buy->getText()->getText(), L"50");
     EXPECT_EQ(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu);
+    // Short of it, the price stays live (its click says why) but does not look payable.
+    player->setStars(49);
+    scroll()->update();
+    EXPECT_TRUE(buy->isEnabled());
+    EXPECT_NE(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu) << "the price looks payable";
+    player->setStars(500);
+    scroll()->update();
+    EXPECT_EQ(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu);
     cScroll::onButton(buy);
     EXPECT_TRUE(player->getItemAvailable(1, 1));
     EXPECT_EQ(player->getItemUpgrade(1, 1), 0u);
@@ -313,8 +321,6 @@ TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
     player->setStars(10);
     player->setItemUpgrade(1, 0, 2);
     scroll()->selectLevel(2, -1);
-    EXPECT_TRUE(buy->isEnabled()); // live: its click says why
-    EXPECT_NE(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu) << "the price looks payable";
     cScroll::onButton(buy);
     EXPECT_FALSE(player->getItemAvailable(1, 2));
     EXPECT_EQ(player->getStars(), 10u);

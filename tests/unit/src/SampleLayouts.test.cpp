@@ -286,8 +286,10 @@ TEST(SampleLabels, HoveredLabelsKeepTheirGlyphsOnOneLine)
         button.getText()->setText(L"Play 80");
         button.show();
         button.enable();
-        button.setState(Engine::eButtonState::Hover);
+        // The pointer on it, as a player's hand brings it there: the hover pass hovers it every frame.
+        harness.setCursor(int(button.getPosition().x), int(button.getPosition().y));
         harness.stepFrames(30);
+        ASSERT_EQ(button.getState(), Engine::eButtonState::Hover);
         const std::vector<Engine::sSprite>& glyphs = button.getText()->getSprites();
         ASSERT_GT(glyphs.size(), 1u);
         for (const Engine::sSprite& glyph : glyphs)

@@ -345,10 +345,16 @@ void cButtonPrototype::Process()
         cButtonPrototype* button = list[i];
         if (!button->isShown())
             continue;
-        if (button->pointInRect(cursor) && scope.admits(button))
+        // The scope is asked only where it matters: under the pointer, or for a button that shows it.
+        const Bool looks = button->hasDisabledLook();
+        const Bool over = button->pointInRect(cursor);
+        const Bool admitted = over || looks ? scope.admits(button) : true;
+        if (over && admitted)
             hits.push_back(button);
         else if (button->m_state == eButtonState::Hover)
             button->unhovered();
+        if (looks && isValid(button))
+            button->showScope(admitted);
     }
     if (hits.empty())
         return;
@@ -373,6 +379,26 @@ void cButtonPrototype::Process()
         else if (button->m_state == eButtonState::Normal)
             button->hovered();
     }
+}
+
+void cButtonPrototype::showScope(Bool _admitted)
+{
+    if (isLocked())
+        return;
+    if (!_admitted)
+    {
+        if (m_state == eButtonState::Normal)
+        {
+            setState(eButtonState::Disabled);
+            m_outOfScope = true;
+        }
+        return;
+    }
+    if (!m_outOfScope)
+        return;
+    m_outOfScope = false;
+    if (isEnabled() && m_state == eButtonState::Disabled)
+        setState(eButtonState::Normal);
 }
 
 void cButtonPrototype::ClearStateAll()

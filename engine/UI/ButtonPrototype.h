@@ -72,6 +72,11 @@ public:
     virtual void clicked();
     virtual void hovered();
     virtual void unhovered();
+    /// Whether the layout gives the disabled state a look of its own: such a button shows it while an
+    /// overlay keeps input from it, so that nothing beneath a question or a panel looks live.
+    virtual Bool hasDisabledLook() const { return false; }
+    /// The disabled look shows because input is kept from the button, not because it is disabled.
+    Bool isOutOfScope() const { return m_outOfScope; }
 
     static void click(cView* _unused);
     static void unclick(cView* _unused);
@@ -80,6 +85,8 @@ public:
 
 private:
     static std::vector<cButtonPrototype*>& buttons();
+    /// Shows the disabled look while the input scope leaves the button out, and its own state again after.
+    void showScope(Bool _admitted);
     void cancelPress();
 
     eButtonState m_state = eButtonState::None;
@@ -96,5 +103,6 @@ private:
     Bool m_soundOnUnclick = false;
     Bool m_deepProcessing = false;
     Bool m_pressed = false; // a press began here and its release is still due
+    Bool m_outOfScope = false;
 };
 } // namespace Engine

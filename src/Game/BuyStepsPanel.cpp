@@ -33,10 +33,13 @@ ULong playerStars()
     return player ? player->getStars() : 0;
 }
 
-WString withStars(WString _text)
+/// _many with the player's stars, or _one when he has a single star and the layout gives it.
+WString withStars(WString _many, WString _one)
 {
-    replaceAll(_text, L"%d", toWString(playerStars()));
-    return _text;
+    const ULong stars = playerStars();
+    WString text = stars == 1 && !_one.empty() ? std::move(_one) : std::move(_many);
+    replaceAll(text, L"%d", toWString(stars));
+    return text;
 }
 
 void setEnabled(cView* _view, Bool _enabled)
@@ -148,14 +151,16 @@ void cBuyStepsPanel::loadXML(iXML* _xml)
     replaceAll(caption, L"%e", toWString(m_stepsCount));
     m_captionText->setText(caption);
     m_countTemplate = m_countText->getText();
-    m_countText->setText(withStars(m_countTemplate));
+    if (iXML* count = nullptr; _xml->get("CountText", count) && count)
+        m_countTemplateOne = (*count)[L"StringOne"];
+    m_countText->setText(withStars(m_countTemplate, m_countTemplateOne));
     TRACE_END("void cBuyStepsPanel::loadXML(iXML* _xml)")
 }
 
 void cBuyStepsPanel::update()
 {
     TRACE_BEGIN
-    m_countText->setText(withStars(m_countTemplate));
+    m_countText->setText(withStars(m_countTemplate, m_countTemplateOne));
     setEnabled(m_yesButton, playerStars() >= m_cost);
     TRACE_END("void cBuyStepsPanel::update()")
 }

@@ -60,6 +60,7 @@ private:
     Engine::cMultilineText* m_captionText;
     Engine::cMultilineText* m_countText;
     Engine::WString m_countTemplate;
+    Engine::WString m_countTemplateOne; // for a player with one star
 };
 
 /// Sends a flying "AppendStepsEffect" from _from to the time bar carrying _amount, which _arrive gets as

@@ -386,7 +386,7 @@ void cGame::startGame(Bool _load)
     m_timeBar->setTime(balance->getStartTime());
     m_timeBar->disable();
     m_menuButton->enable();
-    m_buyStepsButton->enable();
+    updateBuyStepsButton();
 
     m_progressBar->setProgress(0.0f);
     m_progressBar->setMaxProgress(static_cast<Float>(balance->getCurrentWinScores()));
@@ -420,6 +420,7 @@ void cGame::OnCounterFinish(void* _data)
     TRACE_BEGIN
     cGame* game = static_cast<cGame*>(_data);
     game->m_timeBar->enable();
+    game->updateBuyStepsButton();
     game->setScoreAndUpdate(static_cast<Long>(game->m_progressBar->getProgress()));
     TRACE_END("void cGame::OnCounterFinish(void* _data)")
 }
@@ -510,13 +511,20 @@ void cGame::setupEnabling(Bool _enabled, cView* _key)
         return;
     m_enabledState = enabled ? 1.0f : 0.0f;
     showBoard(enabled);
-    if (enabled && !m_buyStepsButton->isEnabled())
-        m_buyStepsButton->enable();
-    else if (!enabled && m_buyStepsButton->isEnabled())
-        m_buyStepsButton->disable();
+    updateBuyStepsButton();
     if (cGameSounds* sounds = cGameSounds::getInstance())
         sounds->stopLooped();
     TRACE_END("void cGame::setupEnabling(Bool _enabled, cView* _key)")
+}
+
+void cGame::updateBuyStepsButton()
+{
+    // Live exactly while play runs and the Menu is: not in the count-down, nor once the level is decided.
+    const Bool live = m_enablingKeys.empty() && m_menuButton->isEnabled();
+    if (live && !m_buyStepsButton->isEnabled())
+        m_buyStepsButton->enable();
+    else if (!live && m_buyStepsButton->isEnabled())
+        m_buyStepsButton->disable();
 }
 
 Bool cGame::isPausedBy(const cView* _key) const

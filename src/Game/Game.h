@@ -81,6 +81,8 @@ public:
 
     /// The keyed pause: only the view that paused the level resumes it.
     virtual void setupEnabling(Engine::Bool _enabled, Engine::cView* _key);
+    /// "+5 steps" takes clicks while play runs and the Menu does, and looks disabled otherwise.
+    void updateBuyStepsButton();
     virtual Engine::Bool isGameEnabled() const { return m_enabledState >= 1.0f; }
     virtual void showBoard(Engine::Bool _showing);
     /// Redraws the crystals left and the score.

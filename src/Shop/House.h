@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 #include "engine/UI/Border.h"
 #include "engine/UI/Control.h"
+#include "src/Common/CurrencyText.h"
 
 #include <vector>
 
@@ -112,6 +113,7 @@ public:
 private:
     Engine::cTextAnimButton* m_yes; // children
     Engine::cAnimButton* m_no;
+    cPriceLook m_priceLook;
     Engine::UInt m_cost = 0;
     Engine::UInt m_colour = 0;
     Engine::UInt m_level = 0;

@@ -304,7 +304,7 @@ void writeLevelLayouts(const cEngineHarness& _harness)
     _harness.data("Game/BuyStepsPanel.xml", R"(<BuyStepsPanel position="512,384" size="300,200" Cost="30" StepsCount="5" EffectMoveSpeed="1000">)" +
                                                levelButton("BackButton", 450, 440) + levelButton("YesButton", 570, 440) +
                                                R"(<CaptionText String="Buy %e steps for %d stars" Visible="1"/>
-        <CountText String="You have %d stars, %d!" Visible="1"/></BuyStepsPanel>)");
+        <CountText String="You have %d stars, %d!" StringOne="You have %d star" Visible="1"/></BuyStepsPanel>)");
     _harness.data("Game/GameMenu.xml", R"(<GameMenu position="512,384" size="300,300" CloseByEscape="1" Enable="1">)" +
                                           levelButton("ResumeButton", 512, 300) + levelButton("OptionsButton", 512, 384) +
                                           levelButton("ExitButton", 512, 468) + "</GameMenu>");

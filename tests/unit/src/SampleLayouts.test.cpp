@@ -7,6 +7,7 @@
 #include "engine/graphics/RenderRecords.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/TextButton.h"
 #include "engine/UI/TextLine.h"
 #include "platform/d3dx8/ImageFile.h"
 #include "tests/unit/src/GameData.h"
@@ -294,4 +295,58 @@ TEST_F(SampleLayouts, TheFinishPanelLabelsItsScoreAndItsStars)
     }
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0], texts[1]);
+}
+
+// Under the pointer a labelled button of the sample layouts changes its look, and its label stays on
+// one line: glyphs that spread apart up and down read as a broken label ("Pl a y").
+TEST(SampleLabels, HoveredLabelsKeepTheirGlyphsOnOneLine)
+{
+    TestSupport::cEngineHarness harness;
+    std::vector<std::string> layouts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DATA))
+        if (entry.is_regular_file() && entry.path().extension() == ".xml" &&
+            entry.path().lexically_relative(DATA).begin()->string() != "sys")
+        {
+            layouts.push_back(entry.path().lexically_relative(DATA).generic_string());
+            harness.data(layouts.back(), readSampleLayoutsFile(entry.path()));
+        }
+    TestSupport::copySampleData(harness, {"fonts"});
+    harness.start();
+    // A labelled button: a picture with a "Text" child in the text button's keys.
+    std::vector<std::pair<std::string, Engine::iXML*>> buttons;
+    auto walk = [&](auto& _self, const std::string& _where, Engine::iXML* _node) -> void
+    {
+        Engine::iXML* child = nullptr;
+        std::string name;
+        for (Engine::UInt i = 0; _node->get(i, child, &name); ++i)
+        {
+            Engine::iXML* text = nullptr;
+            if (child->get("Text", text) && text && !(*child)[L"Picture"].empty() && !(*text)[L"Font"].empty() &&
+                !(*text)[L"Speed"].empty())
+                buttons.emplace_back(_where + "/" + name, child);
+            _self(_self, _where + "/" + name, child);
+        }
+    };
+    for (const std::string& layout : layouts)
+        if (Engine::iXML* root = Engine::cResourceManager::getInstance()->getXML(layout))
+            walk(walk, layout, root);
+    ASSERT_GT(buttons.size(), 20u);
+    for (const auto& [where, node] : buttons)
+    {
+        SCOPED_TRACE(where);
+        Engine::cTextAnimButton button;
+        button.loadXML(node);
+        button.getText()->setText(L"Play 80");
+        button.show();
+        button.enable();
+        // The pointer on it, as a player's hand brings it there: the hover pass hovers it every frame.
+        harness.setCursor(int(button.getPosition().x), int(button.getPosition().y));
+        harness.stepFrames(30);
+        ASSERT_EQ(button.getState(), Engine::eButtonState::Hover);
+        const std::vector<Engine::sSprite>& glyphs = button.getText()->getSprites();
+        ASSERT_GT(glyphs.size(), 1u);
+        for (const Engine::sSprite& glyph : glyphs)
+            EXPECT_FLOAT_EQ(glyph.corners[1].position.y + glyph.corners[2].position.y,
+                            glyphs[0].corners[1].position.y + glyphs[0].corners[2].position.y);
+    }
 }

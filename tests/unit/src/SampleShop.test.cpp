@@ -4,6 +4,7 @@
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/d3dx8/ImageFile.h"
+#include "src/Common/CurrencyText.h"
 #include "tests/unit/src/GameData.h"
 #include "tests/unit/support/EngineHarness.h"
 
@@ -155,3 +156,34 @@ TEST_F(SampleShop, TheHousesAStepWaitsForAreNamedByTagsNotButtons)
     EXPECT_EQ(attribute(text, L"color_disabled"), ink);
 }
 } // namespace
+
+// A click on a price beyond the player's stars says why: the stars counter flashes red and swells, and
+// then shows its own colour again.
+TEST(SampleShopStars, AShortPriceFlashesTheStarsCounterAndLeavesItsColour)
+{
+    TestSupport::cEngineHarness harness;
+    harness.data("Shop/Shop.xml", readSampleShopFile(SAMPLE_SHOP_DATA / "Shop/Shop.xml"));
+    TestSupport::copySampleData(harness, {"fonts", "UI/Art"});
+    harness.start();
+    Engine::iXML* layout = TestSupport::layoutNode("Shop/Shop.xml", "StarsText");
+    ASSERT_NE(layout, nullptr);
+    cCurrencyText stars;
+    stars.loadXML(layout);
+    stars.show();
+    stars.enable();
+    const Engine::UInt own = stars.getColor().toARGB();
+    const Engine::Float size = stars.getMultiplier();
+    stars.playNotEnoughAnimation();
+    ASSERT_TRUE(stars.isAnimated()) << "the layout gives the counter no pulse";
+    EXPECT_EQ(stars.getColor().toARGB(), 0xFFFF0000u);
+    Engine::Float largest = size;
+    for (int frame = 0; frame < 600 && stars.isAnimated(); ++frame)
+    {
+        harness.stepFrames(1);
+        largest = std::max(largest, stars.getMultiplier());
+    }
+    EXPECT_FALSE(stars.isAnimated());
+    EXPECT_GT(largest, size * 1.1f);
+    EXPECT_EQ(stars.getColor().toARGB(), own);
+    EXPECT_FLOAT_EQ(stars.getMultiplier(), size);
+}

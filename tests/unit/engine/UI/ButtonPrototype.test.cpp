@@ -1,4 +1,5 @@
 #include "engine/UI/ButtonPrototype.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Picture.h"
 
 #include "engine/files/XML.h"
@@ -316,6 +317,47 @@ TEST(ButtonSounds, TheClickSoundsOnThePressOrWithSoundOnUnclickOnTheReleaseAndTh
     TestSupport::cFakeSoundDevice::uninstall();
 }
 } // namespace
+
+// What a blocking overlay keeps input from looks so: a button with a disabled look of its own shows it while
+// the overlay stands and its own state once it goes (disabled if it was disabled meanwhile); a button with
+// no such look, as a board item, keeps its look.
+TEST_F(ButtonTest, AButtonBeneathABlockingOverlayLooksDisabledUntilTheOverlayGoes)
+{
+    Engine::cAnimButton menu;
+    menu.m_frameDisabled = 3;
+    menu.setPosition({100, 100});
+    menu.setSize({100, 50});
+    menu.show();
+    menu.enable();
+    auto item = makeButton({600, 600});
+    Engine::cView overlay;
+    overlay.setOverlay(Engine::cView::eOverlay::Blocking);
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Normal);
+
+    overlay.show();
+    overlay.enable();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Disabled);
+    EXPECT_EQ(menu.getAnimFrame(), 3u);
+    EXPECT_TRUE(menu.isOutOfScope());
+    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_EQ(item->getState(), eButtonState::Normal);
+    overlay.hide();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Normal);
+    EXPECT_FALSE(menu.isOutOfScope());
+
+    overlay.show();
+    moveTo({10, 10});
+    menu.disable();
+    overlay.hide();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Disabled);
+    menu.enable();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Normal);
+}
 
 namespace
 {

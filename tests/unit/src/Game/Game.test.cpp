@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 using namespace Engine;
 
@@ -151,6 +152,11 @@ TEST_F(Level, TheAimEndsTheLevelOnce)
     EXPECT_EQ(game->getScore(), 1000);
     EXPECT_FALSE(game->getMenuButton()->isEnabled());
     EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
+    // A question that comes and goes over the finish (the close question answered "No") leaves it so.
+    cView question;
+    game->setupEnabling(false, &question);
+    game->setupEnabling(true, &question);
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
 }
 
 TEST_F(Level, EveryMoveTakesOneStepAndTheBudgetMayGoBelowZero)
@@ -167,6 +173,12 @@ TEST_F(Level, TheCounterCountsItsFramesThenEnablesTheTimeBar)
     cStartLevelCounter* counter = game->getStartCounter();
     EXPECT_TRUE(counter->isShown());
     EXPECT_FALSE(game->getTimeBar()->isEnabled());
+    // "+5 steps" waits for the count-down as the Menu does, a pause and its end included.
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
+    cView question;
+    game->setupEnabling(false, &question);
+    game->setupEnabling(true, &question);
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
     // Three frames of 0.5 s each, in frames of 0.1 s.
     int frames = 0;
     while (counter->isShown() && frames < 40)
@@ -177,6 +189,7 @@ TEST_F(Level, TheCounterCountsItsFramesThenEnablesTheTimeBar)
     }
     EXPECT_EQ(frames, 15);
     EXPECT_TRUE(game->getTimeBar()->isEnabled());
+    EXPECT_TRUE(game->getBuyStepsButton()->isEnabled());
 }
 
 TEST_F(Level, OnlyTheViewThatPausedResumes)
@@ -283,6 +296,12 @@ TEST_F(Level, BuyingStepsPaysAtOnceAndAddsTheStepsWhenTheFlightArrives)
     cGame::OnButton(game->getBuyStepsButton());
     EXPECT_FALSE(game->isEnabled());
     EXPECT_EQ(panel->getCountText()->getText(), L"You have 100 stars, 100!");
+    for (const auto& [stars, text] : {std::pair{1u, L"You have 1 star"}, std::pair{0u, L"You have 0 stars, 0!"}})
+    {
+        cPlayer::getInstance()->setStars(stars);
+        panel->update();
+        EXPECT_EQ(panel->getCountText()->getText(), text);
+    }
 
     cPlayer::getInstance()->setStars(60);
     panel->update();

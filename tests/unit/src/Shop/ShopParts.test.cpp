@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace Engine;
 using TestSupport::cShopTest;
@@ -100,12 +101,30 @@ TEST_F(cHousesTest, BuildingTakesExactlyEnoughStarsAndAnnouncesTheUpgradeOnce)
     EXPECT_TRUE(shop->getHouse(1)->isPulsing());
     cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
 
-    cHousePanel::onYes(panel->getYesButton()); // one star short
+    // One star short: the price does not look payable in any live state of its button (the layout's
+    // label is white), and looks so again once the stars are there.
+    cTextAnimButton* yes = panel->getYesButton();
+    auto labelColours = [&]
+    {
+        std::vector<UInt> colours;
+        for (eButtonState state : {eButtonState::Normal, eButtonState::Hover, eButtonState::Pressed})
+        {
+            yes->setState(state);
+            colours.push_back(yes->getText()->getColor().toARGB());
+        }
+        yes->setState(eButtonState::Normal);
+        return colours;
+    };
+    for (UInt colour : labelColours())
+        EXPECT_NE(colour, 0xFFFFFFFFu);
+    cHousePanel::onYes(panel->getYesButton());
     EXPECT_FALSE(shop->getHouse(0)->isBuilt());
     EXPECT_EQ(cPlayer::getInstance()->getStars(), 29u);
     EXPECT_TRUE(panel->isVisible());
 
     cPlayer::getInstance()->setStars(30);
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    EXPECT_EQ(labelColours(), std::vector<UInt>(3, 0xFFFFFFFFu));
     cHousePanel::onYes(panel->getYesButton());
     EXPECT_TRUE(shop->getHouse(0)->isBuilt());
     EXPECT_TRUE(cPlayer::getInstance()->getHouseBuilded(0));
@@ -268,6 +287,15 @@ TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
     EXPECT_TRUE(buy->isVisible());
     EXPECT_TRUE(buy->isEnabled());
     EXPECT_EQ(buy->getText()->getText(), L"50");
+    EXPECT_EQ(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu);
+    // Short of it, the price stays live (its click says why) but does not look payable.
+    player->setStars(49);
+    scroll()->update();
+    EXPECT_TRUE(buy->isEnabled());
+    EXPECT_NE(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu) << "the price looks payable";
+    player->setStars(500);
+    scroll()->update();
+    EXPECT_EQ(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu);
     cScroll::onButton(buy);
     EXPECT_TRUE(player->getItemAvailable(1, 1));
     EXPECT_EQ(player->getItemUpgrade(1, 1), 0u);

@@ -246,6 +246,9 @@ void cFinishLevelPanel::startAnimation()
         m_scoresSpeed = static_cast<Float>(m_winScores) / m_scoresTime;
     }
     m_timePercentage = bar ? bar->getTimePercentage() : 0.0f;
+    // The panel drains what is left of the budget into the score: the dial's suns no longer tell the result.
+    if (bar)
+        bar->getSunsText()->hide();
     m_sunIndex = 0;
     m_dropValue = m_dropTarget = time;
     m_suns = bar ? countSuns(bar->getTime(), bar->getDisplayTime(), bar->getBronzeTime(), bar->getSilverTime()) : 0;

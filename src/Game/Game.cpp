@@ -397,6 +397,7 @@ void cGame::startGame(Bool _load)
     m_timeBar->setSilverTime(balance->getSilverTime());
     m_timeBar->setBronzeTime(balance->getBronzeTime());
     m_timeBar->setTime(balance->getStartTime());
+    m_timeBar->getSunsText()->show();
     m_timeBar->disable();
     m_menuButton->enable();
     m_buyStepsButton->enable();

@@ -123,7 +123,7 @@ public:
     Engine::WString withStarsLeft(Engine::WString _text) const;
     /// Asks for a place tip when nothing else is on top of the shop; true when it shows.
     Engine::Bool offerPlaceTip(eTip _tip);
-    /// A click on a pyramid: its tip, and on the current act's, the stars its next stage still needs.
+    /// A click on a pyramid: its tip; on the current act's, the stars its next stage still needs.
     void offerPyramidTip(iPyramid* _pyramid);
     /// A tip in window kind 1 without a frame, at _target or at none ((-1, -1)); false when none showed.
     static Engine::Bool requestTip(eTip _tip, Engine::Bool _force,

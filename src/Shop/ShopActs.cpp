@@ -345,9 +345,10 @@ void cShop::offerPyramidTip(iPyramid* _pyramid)
     if (!player || !balance || !window || _pyramid != getPyramid(player->getCurrentAct()))
         return;
     const ULong need = balance->getStageStarsNeed(), earned = player->getEarnedStars();
-    WString needs = tableText(L"MonumentNeeds", L"%d more stars build its next stage.");
+    // In place of the tip's own text, which says only what the monument is: the window holds two lines.
+    WString needs = tableText(L"MonumentNeeds", L"Win levels: %d more stars build its next stage.");
     replaceAll(needs, L"%d", toWString(earned < need ? need - earned : 0));
-    window->setText(window->getText() + L" " + needs);
+    window->setText(needs);
     TRACE_END("void cShop::offerPyramidTip(iPyramid* _pyramid)")
 }
 

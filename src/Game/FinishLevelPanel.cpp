@@ -130,6 +130,11 @@ void cFinishLevelPanel::loadXML(iXML* _xml)
     const Vector2 heartsPosition = m_heartsButton->getPosition();
     cDialog::loadXML(_xml);
     m_heartsButton->setPosition(heartsPosition);
+    // The level's own place for it: clear of the board's cells, where a click meant for a stone as the
+    // level ends would leave the level.
+    Vector2 levelPlace;
+    if (readAttribute(_xml, L"HeartsPosition", levelPlace))
+        m_heartsButton->setPosition(levelPlace);
     readAttribute(_xml, L"ScoresTime", m_scoresTime);
     readAttribute(_xml, L"StarsTime", m_starsTime);
     readAttribute(_xml, L"TimeTime", m_timeTime);
@@ -241,6 +246,9 @@ void cFinishLevelPanel::startAnimation()
         m_scoresSpeed = static_cast<Float>(m_winScores) / m_scoresTime;
     }
     m_timePercentage = bar ? bar->getTimePercentage() : 0.0f;
+    // The panel drains what is left of the budget into the score: the dial's suns no longer tell the result.
+    if (bar)
+        bar->getSunsText()->hide();
     m_sunIndex = 0;
     m_dropValue = m_dropTarget = time;
     m_suns = bar ? countSuns(bar->getTime(), bar->getDisplayTime(), bar->getBronzeTime(), bar->getSilverTime()) : 0;

@@ -91,6 +91,7 @@ cGame::cGame(cView* _parent) : cBack(_parent)
     m_menuButton->setOnClick(&cGame::OnButton);
     m_scoreText = new cCurrencyText(this);
     m_crystalsText = new cTextLine(this);
+    m_levelText = new cTextLine(this);
     m_scoreEffect = childEffect("ScoresTextEffect", this);
     m_crystalEffect = childEffect("CrystalTextEffect", this);
     m_buyStepsButton = new cAnimButton(this);
@@ -126,6 +127,7 @@ void cGame::loadXML(iXML* _xml)
     loadBackNode(_xml, m_backIndex);
     loadChildInto(_xml, "ScoreText", m_scoreText);
     loadChildInto(_xml, "CrystalsText", m_crystalsText);
+    loadChildInto(_xml, "LevelText", m_levelText);
     loadChildInto(_xml, "ProgressBar", m_progressBar);
     loadChildInto(_xml, "TimeBar", m_timeBar);
     loadChildInto(_xml, "MenuBtn", m_menuButton);
@@ -216,7 +218,7 @@ void cGame::disabled()
 void cGame::setUIVisible(const Bool& _visible)
 {
     TRACE_BEGIN
-    for (cView* view : std::initializer_list<cView*>{m_timeBar, m_progressBar, m_menuButton, m_scoreText, m_crystalsText})
+    for (cView* view : std::initializer_list<cView*>{m_timeBar, m_progressBar, m_menuButton, m_scoreText, m_crystalsText, m_levelText})
         if (_visible)
             view->show();
         else
@@ -291,6 +293,23 @@ void cGame::addScore(const Long& _score)
     if (m_progressBar->isAimReached() && !(board && board->isFinished()))
         finishGame();
     TRACE_END("void cGame::addScore(const Long& _score)")
+}
+
+WString cGame::getActLevelText() const
+{
+    WString text = tableText(L"ActLevel", L"Act %1 \u00B7 Level %2");
+    replaceAll(text, L"%1", toWString(m_act));
+    replaceAll(text, L"%2", toWString(m_level));
+    return text;
+}
+
+Long cGame::getScoreTaken(const Long& _score) const
+{
+    // The bar holds its progress at the next crystal not yet taken, and at the aim; the level's score is
+    // the progress, truncated.
+    const Float progress = m_progressBar->getProgress();
+    const Float after = std::min(progress + static_cast<Float>(_score), m_progressBar->getNextAim());
+    return std::max<Long>(static_cast<Long>(after) - static_cast<Long>(progress), 0);
 }
 
 void cGame::takeCrystal()
@@ -380,10 +399,15 @@ void cGame::startGame(Bool _load)
         }
     }
 
+    m_act = balance->getCurrentAct() + 1;
+    m_level = (player ? player->getLevelsComplete() : 0) + 1;
+    m_levelText->setText(getActLevelText());
+
     m_timeBar->setGoldTime(balance->getGoldTime());
     m_timeBar->setSilverTime(balance->getSilverTime());
     m_timeBar->setBronzeTime(balance->getBronzeTime());
     m_timeBar->setTime(balance->getStartTime());
+    m_timeBar->getSunsText()->show();
     m_timeBar->disable();
     m_menuButton->enable();
     updateBuyStepsButton();

@@ -59,6 +59,7 @@ public:
     Engine::Bool showRedminer() override;
 
     void addScore(const Engine::Long& _score) override;
+    Engine::Long getScoreTaken(const Engine::Long& _score) const override;
     virtual void takeDestroy(Engine::UInt _level, Engine::UInt _upgrade);
     virtual void takeMatch(Engine::UInt _length, Engine::UInt _level, Engine::UInt _upgrade);
     virtual void takeUnblock(const Engine::UInt& _block);
@@ -118,6 +119,9 @@ public:
     cBuyStepsPanel* getBuyStepsPanel() const { return m_buyStepsPanel; }
     cCurrencyText* getScoreText() const { return m_scoreText; }
     Engine::cTextLine* getCrystalsText() const { return m_crystalsText; }
+    /// Where the story stands: "Act 2 · Level 7", of the level as it started (its finish may end the act).
+    Engine::WString getActLevelText() const;
+    Engine::cTextLine* getLevelText() const { return m_levelText; }
     /// The view that paused play first; null while play runs.
     Engine::cView* getEnablingKey() const { return m_enablingKeys.empty() ? nullptr : m_enablingKeys.front(); }
     Engine::Bool isPausedBy(const Engine::cView* _key) const;
@@ -147,6 +151,9 @@ private:
     Engine::cTextAnimButton* m_menuButton;  // a child of the time bar
     cCurrencyText* m_scoreText;
     Engine::cTextLine* m_crystalsText;
+    Engine::cTextLine* m_levelText;
+    Engine::UInt m_act = 0;   // the level's act and its number in the story, counted from 1
+    Engine::UInt m_level = 0;
     Engine::cPyroEffect* m_scoreEffect = nullptr; // may be absent
     Engine::cPyroEffect* m_crystalEffect = nullptr;
     Engine::Bool m_startSoundPending = false;

@@ -42,7 +42,8 @@ public:
 
     /// The budget and its display at once; a running change ends.
     void setTime(Engine::Float _time);
-    /// Adds _time; at once, or as a run of the display at the change speed.
+    /// Adds _time; at once, or as a run of the display at the change speed. A step that costs a sun says
+    /// so over the dial.
     void appendTime(Engine::Float _time, Engine::Bool _immediately);
     /// Draws _time: ring visibility and fills, the band's text and the flare.
     void setDisplayTime(Engine::Float _time);
@@ -60,13 +61,21 @@ public:
     Engine::cProgressRadial* getSilverBar() const { return m_silver; }
     Engine::cProgressRadial* getBronzeBar() const { return m_bronze; }
     Engine::cTextLine* getTimeText() const { return m_text; }
+    /// Under the count: the suns its steps keep ("for 3 suns" down to "no sun").
+    Engine::cTextLine* getSunsText() const { return m_sunsText; }
+    /// The suns the level would give with the budget at _time: 3 at or above the silver mark, 2 at or above
+    /// bronze, 1 at or above 0.
+    Engine::UInt sunsAt(Engine::Float _time) const;
     Engine::cPyroEffect* getFlare() const { return m_flare; }
 
 private:
+    void tellSunLost();
+
     Engine::cProgressRadial* m_gold; // children: the tree deletes them
     Engine::cProgressRadial* m_silver;
     Engine::cProgressRadial* m_bronze;
     Engine::cTextLine* m_text;
+    Engine::cTextLine* m_sunsText;
     Engine::Float m_displayTime = 0.0f;
     Engine::Float m_time = 0.0f;
     Engine::Float m_changeSpeed = 10.0f; // budget units per second

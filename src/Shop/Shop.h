@@ -122,8 +122,10 @@ public:
     Engine::ULong calendarStarsLeft() const;
     /// The calendar tip's text with every "%d" made the stars still missing.
     Engine::WString withStarsLeft(Engine::WString _text) const;
-    /// Asks for a place tip when nothing else is on top of the shop.
-    void offerPlaceTip(eTip _tip);
+    /// Asks for a place tip when nothing else is on top of the shop; true when it shows.
+    Engine::Bool offerPlaceTip(eTip _tip);
+    /// A click on a pyramid: its tip; on the current act's, the stars its next stage still needs.
+    void offerPyramidTip(iPyramid* _pyramid);
     /// A tip in window kind 1 without a frame, at _target or at none ((-1, -1)); false when none showed.
     static Engine::Bool requestTip(eTip _tip, Engine::Bool _force,
                                    Engine::Vector2 _target = Engine::Vector2(-1.0f, -1.0f),

@@ -1,7 +1,7 @@
 // The sample layouts leave room for what they place: a dialog's title stands inside its frame, the profile
 // screen covers the menu's title, the credits' Back button stands clear of the art's row of balls, the
-// more-games roll shows one page at a time, the finish panel names its score and its stars, and the shop's
-// photo shows a picture.
+// more-games roll shows one page at a time, the finish panel names its score and its stars and keeps its
+// Play button off the board, and the shop's photo shows a picture.
 #include "engine/files/Resource.h"
 #include "engine/files/XML.h"
 #include "engine/graphics/RenderRecords.h"
@@ -69,7 +69,8 @@ protected:
     {
         for (const char* layout : {"MainMenu/Options.xml", "Game/Options.xml", "UI/SelectUser.xml",
                                    "MainMenu/MainMenu.xml", "MainMenu/Credits.xml", "MainMenu/MoreGames.xml",
-                                   "Game/Game.xml", "Shop/Shop.xml", "Comics/Comics.xml"})
+                                   "Game/Game.xml", "Shop/Shop.xml", "Comics/Comics.xml", "Game/Board/Board.xml",
+                                   "Shop/HeartsButton.xml"})
             harness.data(layout, readSampleLayoutsFile(DATA / layout));
         TestSupport::copySampleData(harness, {"fonts", "Shop/Art"});
         harness.start();
@@ -349,4 +350,24 @@ TEST(SampleLabels, HoveredLabelsKeepTheirGlyphsOnOneLine)
             EXPECT_FLOAT_EQ(glyph.corners[1].position.y + glyph.corners[2].position.y,
                             glyphs[0].corners[1].position.y + glyphs[0].corners[2].position.y);
     }
+}
+
+// The level ends under a player's hand: a click meant for a stone of the board's last row, as the finish
+// panel comes up, must not land on its Play button and leave the level before its result is seen.
+TEST_F(SampleLayouts, TheFinishPanelsPlayButtonStandsClearOfTheBoardsCells)
+{
+    Engine::iXML* panel = node("Game/Game.xml", "FinishLevelPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE((*panel)[L"HeartsPosition"].empty()) << "the panel places the button itself";
+    const Engine::Vector2 at = vector(panel, L"HeartsPosition");
+    const Engine::Vector2 size = vector(node("Shop/HeartsButton.xml", ""), L"size");
+    const sBox board = frame("Game/Board/Board.xml", "");
+    const sBox play{at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
+    ASSERT_LT(board.top, board.bottom);
+    const bool apart = play.top >= board.bottom || play.bottom <= board.top || play.left >= board.right ||
+                       play.right <= board.left;
+    EXPECT_TRUE(apart) << "Play " << play.left << "," << play.top << " - " << play.right << "," << play.bottom
+                       << " over the board " << board.left << "," << board.top << " - " << board.right << ","
+                       << board.bottom;
+    EXPECT_LE(play.bottom, 768.0f) << "on the screen";
 }

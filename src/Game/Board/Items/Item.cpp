@@ -476,9 +476,10 @@ void cItem::destroy()
     if (!isMatched() && getBlock() == Free)
     {
         const ULong score = rules.getMatchScore(getLevel(), getUpgrade()) * (m_scoreMultiplier + 1);
-        rules.addScore(Long(score));
+        // Shown before it is counted: the text tells what the level takes of it.
         if (cMatcher* matcher = rules.getMatcher())
             matcher->showSingleScores(0, score, cell ? cell->cControl::getPosition() : getPosition());
+        rules.addScore(Long(score));
     }
     cBoard* board = cBoard::getInstance();
     if (m_levelUp != 0)

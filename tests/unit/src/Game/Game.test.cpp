@@ -132,11 +132,15 @@ TEST_F(Level, ScoresFillTheBarUpToTheNextCrystalAndTheCrystalAddsItsScore)
 
     game->addScore(0); // nothing at all
     EXPECT_EQ(bar->getProgress(), 0.0f);
+    // What a score's text tells is what the level takes of it.
+    EXPECT_EQ(game->getScoreTaken(100000), static_cast<Long>(first));
     game->addScore(100000);
     EXPECT_EQ(game->getScore(), static_cast<Long>(first));
+    EXPECT_EQ(game->getScoreTaken(60), 0) << "the bar stands at the crystal";
     bar->decCrystalsLeft(); // the prize leaves the board and flies to the bar
     game->takeCrystal();
     EXPECT_EQ(game->getScore(), static_cast<Long>(first) + 50);
+    EXPECT_EQ(game->getScoreTaken(60), 60);
     EXPECT_EQ(game->getCrystalsText()->getText(), L"1");
     // The score text counts toward the level score plus the player's own.
     EXPECT_EQ(game->getScoreText()->getValue(), static_cast<ULong>(game->getScore()) + cPlayer::getInstance()->getScores());

@@ -3,6 +3,7 @@
 // and the stars still missing for the calendar.
 #include "src/Shop/Shop.h"
 
+#include "engine/base/Text.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextButton.h"
@@ -18,6 +19,7 @@
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Tutorial/Tip.h"
 #include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
@@ -244,5 +246,43 @@ TEST_F(cShopTest, AFlyingMedalRunsItsFramesForthThenBackMirrored)
         if (track[i].second && track[i + 1].second && track[i + 1].first < track[i].first)
             mirroredBack = true;
     EXPECT_TRUE(mirroredBack);
+}
+} // namespace
+
+namespace
+{
+// The monument of the player's act answers a click with what its next stage still needs; another act's
+// says only what it is.
+TEST_F(cShopTest, AClickOnTheActsPyramidSaysTheStarsItsNextStageStillNeeds)
+{
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setCurrentAct(1);
+            _player.setEarnedStars(12);
+        }));
+    cShop* shop = cShop::getInstance();
+    cTutorials* tips = cTutorials::getInstance();
+    ASSERT_TRUE(shop && tips);
+    harness.stepFrames(2);
+    const ULong need = cBalance::getInstance()->getStageStarsNeed();
+    ASSERT_GT(need, 12u);
+    const WString wanted = toWString(need - 12) + L" more stars";
+    struct
+    {
+        UInt act;
+        bool counted;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.act);
+        tips->clear();
+        harness.stepFrames(1);
+        shop->offerPyramidTip(shop->getPyramid(c.act));
+        iTip* window = tips->getCurrentWindow();
+        ASSERT_NE(window, nullptr) << "the click shows the monument's tip, learned or not";
+        EXPECT_EQ(window->getText().find(wanted) != WString::npos, c.counted) << toNarrow(window->getText());
+    }
+    tips->clear();
 }
 } // namespace

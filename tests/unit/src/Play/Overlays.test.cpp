@@ -16,6 +16,7 @@
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameMenu.h"
@@ -316,8 +317,8 @@ const sRow rows[] = {
     {"TheMenuDuringTheStartCounter", true, {MenuButton, CloseWindow, No, Try, Resume, Try}},
 };
 
-// The level's first tips as a new player meets them: the close question as the level comes in keeps the first
-// tip back unread; Escape with a tip up closes only the tip; a click beside a tip closes it and selects no stone;
+// The level's tips as a new player meets them: the close question over the first tip puts it aside unread, and
+// the click on No brings it back; Escape with a tip up closes only the tip; a click beside a tip closes it and selects no stone;
 // the pause menu puts a tip aside unread, and it comes back on Resume.
 TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKeyBesideItOnlyClosesIt)
 {
@@ -327,14 +328,15 @@ TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKe
     ASSERT_NE(tips, nullptr);
     const auto tipUp = [tips](eTip _tip)
     { return tips->getCurrentTip() == _tip && cScriptedPlayer::shown<cBlockingTip>() != nullptr; };
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 20)) << cScriptedPlayer::describe();
     player.harness().post(Platform::WM_CLOSE);
     ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
-    player.wait(6); // long enough for the level to come in and its first tip to be due
-    EXPECT_EQ(cScriptedPlayer::shown<cBlockingTip>(), nullptr) << "a tip showed under the close question";
-    EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START));
+    player.wait(2);
+    EXPECT_EQ(cScriptedPlayer::shown<cBlockingTip>(), nullptr) << "the tip showed under the close question";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START)) << "the close question learned the tip";
     ASSERT_NO_FATAL_FAILURE(clickAnswer(player, false));
     EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START)) << "the click on No learned the tip beneath it";
-    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 15)) << cScriptedPlayer::describe();
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 5)) << "the tip came not back after No";
 
     player.wait(1); // past its block-close time
     player.key(1);
@@ -343,7 +345,19 @@ TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKe
     EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
     EXPECT_FALSE(tipUp(Tip_ROUND_START));
 
-    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_PROGRESS_BAR); }, 15)) << cScriptedPlayer::describe();
+    // The first level has no crystals, so the bars' tips come in a later one; here they are asked for as the
+    // board asks for them there.
+    const auto askAt = [tips, &player](eTip _tip, Engine::Vector2 _target)
+    {
+        // After the pause between tips, as the board asks.
+        player.stepUntil([tips] { return tips->getPauseCountdown() < 0.0f; }, 5);
+        Engine::cRect none;
+        return tips->tryShowTip(_target, none, _tip, nullptr, true, 0, nullptr);
+    };
+    const iLevelPlay* level = iLevelPlay::getInstance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(askAt(Tip_PROGRESS_BAR, level->getPositionOfProgress()));
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_PROGRESS_BAR); }, 5)) << cScriptedPlayer::describe();
     player.wait(1);
     cBasicItem::sPossibleMove move;
     ASSERT_TRUE(cBoard::getInstance()->getPossibleMove(move));
@@ -354,7 +368,8 @@ TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKe
     EXPECT_TRUE(tips->isTipCompleted(Tip_PROGRESS_BAR));
     EXPECT_FALSE(tipUp(Tip_PROGRESS_BAR));
 
-    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 15)) << cScriptedPlayer::describe();
+    ASSERT_TRUE(askAt(Tip_TIME_BAR, level->getTimeBarPosition()));
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 5)) << cScriptedPlayer::describe();
     player.harness().post(Platform::WM_ACTIVATEAPP, 0); // the window loses the focus: the pause menu
     player.wait(1);
     player.harness().post(Platform::WM_ACTIVATEAPP, 1);

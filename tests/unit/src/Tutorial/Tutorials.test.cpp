@@ -13,8 +13,10 @@
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/BuyStepsPanel.h"
+#include "src/MainMenu/MenuModule.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/TipBoard.h"
 #include "src/Tutorial/VideoTutorial.h"
 #include "platform/d3d8/recording/RecordingDevice.h"
 #include "tests/unit/src/Common/SyslogLines.h"
@@ -49,6 +51,12 @@ protected:
         TestSupport::startGame(harness);
         new cPlayer(L"Learner");
         tutorials = cTutorials::getInstance();
+        // Leaving a screen takes its tip away: the tips are tried on the menu, once it runs.
+        const cModule* menu = cMenuModule::getInstance();
+        for (int frame = 0; frame < 400 && !(menu && menu->getStatus() >= MODULE_RUNNING); ++frame)
+            harness.stepFrames(1);
+        ASSERT_TRUE(menu && menu->getStatus() >= MODULE_RUNNING);
+        ASSERT_EQ(UI::getCoveringOverlay(nullptr), nullptr) << "a question stands on the menu";
     }
     /// The general form at _target with no frame, in window kind _kind.
     bool show(eTip _tip, bool _force = false, Vector2 _target = Vector2(-1.0f, -1.0f), Int _kind = 1)
@@ -628,6 +636,42 @@ TEST_F(SampleTips, ATipWithoutAFrameDrawsNothingInTheScreensCorner)
     ASSERT_GT(near(corners, cRect(0, 0, 1024, 768)), 0) << "the tip draws";
     EXPECT_EQ(near(corners, cRect(0, 0, 48, 48)), 0);
     EXPECT_EQ(static_cast<cBlockingTip*>(tutorials->getCurrentWindow())->getSelectRect(), nullptr);
+}
+
+/// Where a board's cells lie, for the tips' arrows.
+struct cBoardArea : iTipBoard
+{
+    Bool isDarkCells() const override { return false; }
+    cRect getTipArea() const override { return cRect(212.0f, 100.0f, 812.0f, 700.0f); }
+};
+
+// The board's hint of a move is a marker: an outline over both stones and nothing else, no box to hide the
+// board, no input taken; a frame arrow that would stand off the board (the move lies along its top) is not shown.
+TEST_F(SampleTips, TheHintIsAnOutlineOverBothStonesThatTakesNoInputAndKeepsItsArrowsOnTheBoard)
+{
+    cBoardArea board;
+    Vector2 first(500.0f, 132.0f);
+    cRect both(468.0f, 100.0f, 596.0f, 164.0f);
+    ASSERT_TRUE(tutorials->tryShowTip(first, both, Tip_POSSIBLE_MOVE, nullptr, false, 0, nullptr));
+    harness.stepFrames(30);
+    auto* tip = static_cast<cBlockingTip*>(tutorials->getCurrentWindow());
+    ASSERT_TRUE(tip->isShown());
+    EXPECT_FALSE(tip->getTextGround()->isVisible()) << "a box over the board";
+    EXPECT_FALSE(tip->getSelectArrow()->isVisible());
+    ASSERT_NE(tip->getSelectRect(), nullptr);
+    EXPECT_EQ(tip->getSelectRect()->getSize(), Vector2(128, 64));
+    EXPECT_FALSE(tip->getRectArrow(0)->isVisible()) << "the top arrow stands above the board";
+    for (UInt arrow = 1; arrow < 4; ++arrow)
+        EXPECT_TRUE(tip->getRectArrow(arrow)->isVisible()) << arrow;
+    EXPECT_EQ(UI::getInputScope().blocking, nullptr) << "the hint takes input";
+
+    // The next tip in that window is one to read again: it takes the input.
+    Vector2 bar(70.0f, 390.0f);
+    cRect none;
+    ASSERT_TRUE(tutorials->tryShowTip(bar, none, Tip_PROGRESS_BAR, nullptr, true, 0, nullptr));
+    harness.stepFrames(2);
+    EXPECT_TRUE(tip->getTextGround()->isVisible());
+    EXPECT_EQ(UI::getInputScope().blocking, tip);
 }
 
 // A tip that takes the window from another (the cage's tip forced over the lianas' one) has the frame and

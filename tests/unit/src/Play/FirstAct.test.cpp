@@ -150,7 +150,9 @@ void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, 
                     _player.wait(1);
                     _player.click(unlock->getNoButton());
                 }
+                // The visit's tips come once the pause between tips has run out.
                 return shop->getPendingStages() == 0 && shop->getMenuButton()->isEnabled() &&
+                       cTutorials::getInstance()->getPauseCountdown() < 0.0f &&
                        !cScriptedPlayer::shown<cBlockingTip>() && !cScriptedPlayer::shown<cUnlockUpgradePanel>();
             },
             120))
@@ -242,9 +244,9 @@ TEST_P(FirstActBalance, DISABLED_MovesPerLevel)
                     static_cast<double>(levels[level].moves), levels[level].suns);
 }
 
-// The Menu button clicked while the first tip is up: the click reaches the tip too, and the menu clears it. Back in
-// play, the next tip in that window stays up while the player does nothing; the cleared tip is learned once.
-TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
+// The Menu button clicked while the first tip is up: the click closes the tip, learned once, and opens no menu. The
+// next tip in that window stays up while the player does nothing.
+TEST_P(FirstAct, AClickOnMenuWithTheFirstTipUpOnlyClosesItAndTheNextTipStaysUp)
 {
     cScriptedPlayer player(GetParam());
     ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
@@ -252,12 +254,12 @@ TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentTip() == Tip_ROUND_START; }, 30));
     player.wait(1); // past its block-close time: the press outside asks it to close
     const std::size_t learned = TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size();
-    player.click(cGame::getInstance()->getMenuButton());
-    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cGameMenu>() != nullptr; }, 5));
+    const Engine::Vector2 menu = cGame::getInstance()->getMenuButton()->getPosition();
+    player.click(menu.x, menu.y); // as a hand does, the tip notwithstanding
+    player.wait(1);
+    EXPECT_EQ(cScriptedPlayer::shown<cGameMenu>(), nullptr) << "the click beside the tip opened the menu";
     EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
     EXPECT_EQ(TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size(), learned + 1);
-    player.wait(1);
-    player.click(cScriptedPlayer::shown<cGameMenu>()->getResumeButton());
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentWindow() != nullptr; }, 30))
         << cScriptedPlayer::describe();
     const eTip next = tips->getCurrentTip();

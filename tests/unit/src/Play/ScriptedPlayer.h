@@ -72,7 +72,7 @@ public:
     /// Asks the window to close as the system does, and answers the exit question yes: the game ends.
     bool quitThroughExitPrompt();
 
-    /// Clicks the middle of a control.
+    /// Clicks the middle of a control, once the tips on screen are closed (unless it is a tip's own).
     void click(const Engine::cControl* _control);
     /// Closes every tip on screen: its OK button when it has one, else a press in the screen's corner, away
     /// from every control. Returns how many.

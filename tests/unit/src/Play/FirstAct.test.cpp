@@ -102,6 +102,7 @@ void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, 
     bool& upgraded = _act.upgraded;
     bool elementPanel = false;
     int& tips = _act.tips;
+    const int tipsBefore = _player.tipsClosed();
     for (int level = 1; !profile->getActComplete(0); ++level)
     {
         ASSERT_LE(level, 16) << "the first act takes a few levels";
@@ -185,6 +186,7 @@ void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, 
     EXPECT_EQ(const_cast<iPyramid*>(pyramid)->getCurrentStage(), pyramid->getStagesCount())
         << "the act's pyramid stands whole";
     EXPECT_TRUE(elementPanel) << "the completed act shows the new element's panel";
+    tips = _player.tipsClosed() - tipsBefore; // a click beside a tip closes it first
     EXPECT_GT(tips, 0) << "tips show on the way and are closed";
 }
 

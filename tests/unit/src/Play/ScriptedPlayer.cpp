@@ -238,6 +238,7 @@ int cScriptedPlayer::closeTips()
         wait(0.5);
         ++closed;
     }
+    m_tipsClosed += closed;
     return closed;
 }
 

@@ -77,6 +77,8 @@ public:
     /// Closes every tip on screen: its OK button when it has one, else a press in the screen's corner, away
     /// from every control. Returns how many.
     int closeTips();
+    /// How many tips closeTips has closed so far, those closed before a click beside them too.
+    int tipsClosed() const { return m_tipsClosed; }
 
     /// In the shop: the build button of the first house that offers one, then yes in the house panel, then
     /// the notice of the upgrade it opens closed. Returns the house's index, or -1 when none was offered.
@@ -115,5 +117,6 @@ private:
     Engine::UInt m_stuckAt = 0;
     Engine::Float m_budgetAtFinish = 0;
     bool m_waitsForStillBoard = false;
+    int m_tipsClosed = 0;
 };
 } // namespace TestSupport

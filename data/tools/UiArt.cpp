@@ -509,6 +509,11 @@ int main(int _argc, char** _argv)
         panel.roundedRect(0, 0, 64, 64, 18.0f, 4.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.16f, 0.20f, 0.42f, 1.0f},
                           {0.08f, 0.10f, 0.25f, 1.0f});
         panel.save(folder + "/panel.png");
+        // A frame with nothing inside: it marks stones on the board and leaves them to be seen.
+        cImage outline(64, 64);
+        outline.roundedRect(0, 0, 64, 64, 18.0f, 5.0f, {1.0f, 0.90f, 0.45f, 1.0f}, {1.0f, 0.90f, 0.45f, 0.0f},
+                            {1.0f, 0.90f, 0.45f, 0.0f});
+        outline.save(folder + "/outline.png");
         // A text field, sunk into the panel: darker at the top, as a shadow falls into a hollow.
         cImage field(32, 32);
         field.roundedRect(0, 0, 32, 32, 8.0f, 2.0f, {0.62f, 0.68f, 0.90f, 1.0f}, {0.03f, 0.04f, 0.12f, 1.0f},

@@ -16,7 +16,6 @@
 #include "src/Common/EffectsManager.h"
 #include "src/Game/Game.h"
 #include "src/Game/TimeBar.h"
-#include "src/Tutorial/Tutorials.h"
 
 #include <limits>
 #include <utility>
@@ -177,8 +176,6 @@ void cBuyStepsPanel::showed()
     cBorder::showed();
     update();
     bindEscape();
-    if (cTutorials* tutorials = cTutorials::getInstance())
-        tutorials->clear();
     TRACE_END("void cBuyStepsPanel::showed()")
 }
 

@@ -32,7 +32,6 @@
 #include "src/Game/ProgressBar.h"
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"
-#include "src/Tutorial/Tutorials.h"
 
 #include <array>
 
@@ -53,12 +52,6 @@ cPyroEffect* childEffect(const char* _id, cView* _parent)
     if (effect)
         effect->setParent(_parent);
     return effect;
-}
-
-void clearTips()
-{
-    if (cTutorials* tutorials = cTutorials::getInstance())
-        tutorials->clear();
 }
 } // namespace
 
@@ -530,7 +523,7 @@ void cGame::setupEnabling(Bool _enabled, cView* _key)
         else if (!enabled && m_startCounter->isEnabled())
             m_startCounter->disable();
     }
-    clearTips();
+    // A tip stays: it waits, unread, under what paused the level and comes back once that goes.
     if ((m_enabledState != 0.0f) == enabled)
         return;
     m_enabledState = enabled ? 1.0f : 0.0f;
@@ -562,10 +555,7 @@ void cGame::showBoard(Bool _showing)
     if (!_showing)
         onPause();
     if (cBoard* board = cBoard::getInstance())
-    {
-        clearTips();
         board->slideBoard(_showing);
-    }
     TRACE_END("void cGame::showBoard(Bool _showing)")
 }
 

@@ -30,6 +30,8 @@
 #include "src/Shop/House.h"
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
+#include "src/Shop/ShopModule.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +305,12 @@ void cShop::process()
     processStatues(dt);
     processTooltip(dt);
     startPendingStage();
+    // The first visit's tip, whether or not the visit builds a stage.
+    const cTutorials* tutorials = cTutorials::getInstance();
+    const cShopModule* module = cShopModule::getInstance();
+    if (tutorials && tutorials->canShowTip(Tip_SHOP_FIRST_ENTER) && isEnabled() && !isScrollShowing() && module &&
+        module->isReady())
+        requestTip(Tip_SHOP_FIRST_ENTER, false);
     updateTutorial();
     TRACE_END("virtual void cShop::process()")
 }

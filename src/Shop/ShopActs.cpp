@@ -84,11 +84,6 @@ void cShop::startPendingStage()
     lockAllButtons();
     m_currentPyramid->buildStagesTo(last + 1);
     player->setLastPyramidStage(last + 1);
-    const cTutorials* tutorials = cTutorials::getInstance();
-    const cShopModule* module = cShopModule::getInstance();
-    if (tutorials && tutorials->canShowTip(Tip_SHOP_FIRST_ENTER) && isEnabled() && !isScrollShowing() && module &&
-        module->isReady())
-        requestTip(Tip_SHOP_FIRST_ENTER, false);
     TRACE_END("void cShop::startPendingStage()")
 }
 

@@ -120,6 +120,9 @@ void cApplication::startModule(cModule* _module)
         runDeferredStart();
     if (cShopModule* shop = cShopModule::getInstance())
         shop->setReady(false);
+    // A tip belongs to the screen it points at: leaving the screen takes it away, unread.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
     if (_module->NeedPreload)
     {
         if (m_currentModule)

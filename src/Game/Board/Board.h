@@ -193,6 +193,7 @@ public:
     virtual void lightAllCells();
     /// Whether any grid cell is dark.
     Engine::Bool isDarkCells() const override;
+    Engine::cRect getTipArea() const override;
 
     /// Reads a board record into the pools of a table of the record's size, refusing any byte that
     /// cannot be an item of one of the colours given before anything is queued. Texts thrown:

@@ -240,7 +240,8 @@ void cBoard::findPossibleMove()
             {
                 Vector2 position(-1.0f, -1.0f);
                 Bool force = false;
-                tips->tryShowTip(Tip_POSSIBLE_MOVE, dynamic_cast<cItem*>(move.first), position, force);
+                tips->tryShowTip(Tip_POSSIBLE_MOVE, dynamic_cast<cItem*>(move.first), position, force,
+                                 dynamic_cast<cItem*>(move.second));
             }
         }
         return;

@@ -361,9 +361,16 @@ TEST_F(ButtonTest, AButtonBeneathABlockingOverlayLooksDisabledUntilTheOverlayGoe
 
 namespace
 {
+// A passing overlay that lets the pointer through to one view.
+struct cPointingOverlay : Engine::cView
+{
+    const Engine::cView* target = nullptr;
+    Engine::Bool letsThrough(const Engine::cView* _view) const override { return _view == target; }
+};
+
 // A blocking overlay on screen keeps the pointer from the buttons beneath it: only its own are hovered,
-// pressed and clicked. A passing one lets the pointer through; one on its way out blocks no more; a press
-// begun beneath before the overlay came ends as a release away from its button.
+// pressed and clicked. A passing one does too, but lets it through to what it points at; one on its way out
+// blocks no more; a press begun beneath before the overlay came ends as a release away from its button.
 TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
 {
     auto beneath = makeButton({200, 200});
@@ -385,10 +392,6 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     m_harness->control(512);
     EXPECT_EQ(s_events, (std::vector<std::string>{"above click"}));
 
-    overlay.setOverlay(Engine::cView::eOverlay::Passing);
-    moveTo({205, 200});
-    EXPECT_EQ(beneath->getState(), eButtonState::Hover);
-
     // Pressed beneath, then a blocking overlay comes: the release clicks nothing.
     overlay.setOverlay(Engine::cView::eOverlay::Blocking);
     overlay.hide();
@@ -405,8 +408,9 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     moveTo({205, 200});
     EXPECT_EQ(beneath->getState(), eButtonState::Hover);
 
-    // A passing overlay keeps its button when a blocking one comes up after it.
-    Engine::cView tip;
+    // A passing overlay (a tip) keeps the pointer from everything beneath but what it points at; under a
+    // blocking one that came up after it, even its own button takes nothing.
+    cPointingOverlay tip;
     tip.setOverlay(Engine::cView::eOverlay::Passing);
     auto ok = std::make_unique<cButtonPrototype>(&tip);
     ok->setPosition({500, 500});
@@ -415,14 +419,24 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     ok->enable();
     tip.show();
     tip.enable();
+    auto other = makeButton({300, 500});
+    moveTo({300, 500});
+    EXPECT_EQ(other->getState(), eButtonState::Normal);
+    moveTo({190, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    tip.target = beneath.get();
+    moveTo({195, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Hover);
+    moveTo({500, 500});
+    EXPECT_EQ(ok->getState(), eButtonState::Hover);
     Engine::cView panel;
     panel.setOverlay(Engine::cView::eOverlay::Blocking);
     panel.show();
     panel.enable();
-    moveTo({500, 500});
-    EXPECT_EQ(ok->getState(), eButtonState::Hover);
-    moveTo({190, 200});
-    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    moveTo({505, 500});
+    EXPECT_EQ(ok->getState(), eButtonState::Normal);
+    EXPECT_EQ(Engine::UI::getCoveringOverlay(nullptr), &panel);
+    EXPECT_EQ(Engine::UI::getCoveringOverlay(&panel), nullptr) << "a view inside the panel stands over it";
     panel.hide();
     tip.hide();
 

@@ -102,6 +102,7 @@ void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, 
     bool& upgraded = _act.upgraded;
     bool elementPanel = false;
     int& tips = _act.tips;
+    const int tipsBefore = _player.tipsClosed();
     for (int level = 1; !profile->getActComplete(0); ++level)
     {
         ASSERT_LE(level, 16) << "the first act takes a few levels";
@@ -150,7 +151,9 @@ void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, 
                     _player.wait(1);
                     _player.click(unlock->getNoButton());
                 }
+                // The visit's tips come once the pause between tips has run out.
                 return shop->getPendingStages() == 0 && shop->getMenuButton()->isEnabled() &&
+                       cTutorials::getInstance()->getPauseCountdown() < 0.0f &&
                        !cScriptedPlayer::shown<cBlockingTip>() && !cScriptedPlayer::shown<cUnlockUpgradePanel>();
             },
             120))
@@ -183,6 +186,7 @@ void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, 
     EXPECT_EQ(const_cast<iPyramid*>(pyramid)->getCurrentStage(), pyramid->getStagesCount())
         << "the act's pyramid stands whole";
     EXPECT_TRUE(elementPanel) << "the completed act shows the new element's panel";
+    tips = _player.tipsClosed() - tipsBefore; // a click beside a tip closes it first
     EXPECT_GT(tips, 0) << "tips show on the way and are closed";
 }
 
@@ -242,9 +246,9 @@ TEST_P(FirstActBalance, DISABLED_MovesPerLevel)
                     static_cast<double>(levels[level].moves), levels[level].suns);
 }
 
-// The Menu button clicked while the first tip is up: the click reaches the tip too, and the menu clears it. Back in
-// play, the next tip in that window stays up while the player does nothing; the cleared tip is learned once.
-TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
+// The Menu button clicked while the first tip is up: the click closes the tip, learned once, and opens no menu. The
+// next tip in that window stays up while the player does nothing.
+TEST_P(FirstAct, AClickOnMenuWithTheFirstTipUpOnlyClosesItAndTheNextTipStaysUp)
 {
     cScriptedPlayer player(GetParam());
     ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
@@ -252,12 +256,12 @@ TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentTip() == Tip_ROUND_START; }, 30));
     player.wait(1); // past its block-close time: the press outside asks it to close
     const std::size_t learned = TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size();
-    player.click(cGame::getInstance()->getMenuButton());
-    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cGameMenu>() != nullptr; }, 5));
+    const Engine::Vector2 menu = cGame::getInstance()->getMenuButton()->getPosition();
+    player.click(menu.x, menu.y); // as a hand does, the tip notwithstanding
+    player.wait(1);
+    EXPECT_EQ(cScriptedPlayer::shown<cGameMenu>(), nullptr) << "the click beside the tip opened the menu";
     EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
     EXPECT_EQ(TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size(), learned + 1);
-    player.wait(1);
-    player.click(cScriptedPlayer::shown<cGameMenu>()->getResumeButton());
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentWindow() != nullptr; }, 30))
         << cScriptedPlayer::describe();
     const eTip next = tips->getCurrentTip();

@@ -16,6 +16,7 @@
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameMenu.h"
@@ -23,6 +24,8 @@
 #include "src/Game/TimeBar.h"
 #include "src/Shop/House.h"
 #include "src/Shop/Shop.h"
+#include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/Tutorials.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,8 @@ protected:
 
     void act(eAct _act)
     {
+        // A tip that came up meanwhile takes the next click or key: a player closes it first.
+        player.closeTips();
         cGame* game = cGame::getInstance();
         cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
         cGameMenu* menu = cGameMenu::getInstance();
@@ -311,6 +316,71 @@ const sRow rows[] = {
     {"TheCloseQuestionDuringTheStartCounter", true, {CloseWindow, Try, No, Try}},
     {"TheMenuDuringTheStartCounter", true, {MenuButton, CloseWindow, No, Try, Resume, Try}},
 };
+
+// The level's tips as a new player meets them: the close question over the first tip puts it aside unread, and
+// the click on No brings it back; Escape with a tip up closes only the tip; a click beside a tip closes it and selects no stone;
+// the pause menu puts a tip aside unread, and it comes back on Resume.
+TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKeyBesideItOnlyClosesIt)
+{
+    cScriptedPlayer player(11);
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
+    cTutorials* tips = cTutorials::getInstance();
+    ASSERT_NE(tips, nullptr);
+    const auto tipUp = [tips](eTip _tip)
+    { return tips->getCurrentTip() == _tip && cScriptedPlayer::shown<cBlockingTip>() != nullptr; };
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 20)) << cScriptedPlayer::describe();
+    player.harness().post(Platform::WM_CLOSE);
+    ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+    player.wait(2);
+    EXPECT_EQ(cScriptedPlayer::shown<cBlockingTip>(), nullptr) << "the tip showed under the close question";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START)) << "the close question learned the tip";
+    ASSERT_NO_FATAL_FAILURE(clickAnswer(player, false));
+    EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START)) << "the click on No learned the tip beneath it";
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 5)) << "the tip came not back after No";
+
+    player.wait(1); // past its block-close time
+    player.key(1);
+    player.wait(1);
+    EXPECT_EQ(cScriptedPlayer::shown<cGameMenu>(), nullptr) << "Escape with a tip up also opened the pause menu";
+    EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
+    EXPECT_FALSE(tipUp(Tip_ROUND_START));
+
+    // The first level has no crystals, so the bars' tips come in a later one; here they are asked for as the
+    // board asks for them there.
+    const auto askAt = [tips, &player](eTip _tip, Engine::Vector2 _target)
+    {
+        // After the pause between tips, as the board asks.
+        player.stepUntil([tips] { return tips->getPauseCountdown() < 0.0f; }, 5);
+        Engine::cRect none;
+        return tips->tryShowTip(_target, none, _tip, nullptr, true, 0, nullptr);
+    };
+    const iLevelPlay* level = iLevelPlay::getInstance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(askAt(Tip_PROGRESS_BAR, level->getPositionOfProgress()));
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_PROGRESS_BAR); }, 5)) << cScriptedPlayer::describe();
+    player.wait(1);
+    cBasicItem::sPossibleMove move;
+    ASSERT_TRUE(cBoard::getInstance()->getPossibleMove(move));
+    const Engine::Vector2 stone = dynamic_cast<Engine::cControl*>(move.first)->getPosition();
+    player.click(stone.x, stone.y);
+    player.wait(1);
+    EXPECT_EQ(cBoard::getInstance()->getSelected(), nullptr) << "a click beside a tip selected a stone";
+    EXPECT_TRUE(tips->isTipCompleted(Tip_PROGRESS_BAR));
+    EXPECT_FALSE(tipUp(Tip_PROGRESS_BAR));
+
+    ASSERT_TRUE(askAt(Tip_TIME_BAR, level->getTimeBarPosition()));
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 5)) << cScriptedPlayer::describe();
+    player.harness().post(Platform::WM_ACTIVATEAPP, 0); // the window loses the focus: the pause menu
+    player.wait(1);
+    player.harness().post(Platform::WM_ACTIVATEAPP, 1);
+    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cGameMenu>() != nullptr; }, 5));
+    player.wait(2);
+    EXPECT_EQ(cScriptedPlayer::shown<cBlockingTip>(), nullptr) << "a tip showed with the pause menu";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_TIME_BAR)) << "the pause menu learned the tip";
+    player.click(cGameMenu::getInstance()->getResumeButton());
+    EXPECT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 5)) << "the tip came not back after Resume";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_TIME_BAR));
+}
 
 // The shop comes in after the level is left; the window is closed while it fades in. Nothing of the shop
 // answers under the question, and it plays on once the question is answered no.

@@ -209,6 +209,14 @@ void cScriptedPlayer::type(const std::wstring& _text)
 
 void cScriptedPlayer::click(const Engine::cControl* _control)
 {
+    // A tip on screen takes a click beside it: the player reads and closes it first.
+    bool inTip = false;
+    for (const Engine::cView* view = _control; view && !inTip; view = view->getParent())
+        inTip = dynamic_cast<const cBlockingTip*>(view) != nullptr;
+    if (!inTip)
+        closeTips();
+    if (!Engine::cView::isValid(_control))
+        return;
     click(_control->getPosition().x, _control->getPosition().y);
 }
 
@@ -230,6 +238,7 @@ int cScriptedPlayer::closeTips()
         wait(0.5);
         ++closed;
     }
+    m_tipsClosed += closed;
     return closed;
 }
 

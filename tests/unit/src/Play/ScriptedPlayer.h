@@ -72,11 +72,13 @@ public:
     /// Asks the window to close as the system does, and answers the exit question yes: the game ends.
     bool quitThroughExitPrompt();
 
-    /// Clicks the middle of a control.
+    /// Clicks the middle of a control, once the tips on screen are closed (unless it is a tip's own).
     void click(const Engine::cControl* _control);
     /// Closes every tip on screen: its OK button when it has one, else a press in the screen's corner, away
     /// from every control. Returns how many.
     int closeTips();
+    /// How many tips closeTips has closed so far, those closed before a click beside them too.
+    int tipsClosed() const { return m_tipsClosed; }
 
     /// In the shop: the build button of the first house that offers one, then yes in the house panel, then
     /// the notice of the upgrade it opens closed. Returns the house's index, or -1 when none was offered.
@@ -115,5 +117,6 @@ private:
     Engine::UInt m_stuckAt = 0;
     Engine::Float m_budgetAtFinish = 0;
     bool m_waitsForStillBoard = false;
+    int m_tipsClosed = 0;
 };
 } // namespace TestSupport

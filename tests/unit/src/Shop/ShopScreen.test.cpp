@@ -202,9 +202,24 @@ TEST_F(cShopTest, AStatueWithoutItsMedalOpensTheScrollAndClosingGivesTheButtonsB
 
 // With stars for a first upgrade of the open colours (1, 2 and 4) the buy tip points at the last of
 // them: only that statue stays in play while the tip shows, and closing the tip gives every button back.
+// A first level won without the stars for a monument's stage builds nothing on the first visit: its tip comes all
+// the same, not a visit late.
+TEST_F(cShopTest, TheFirstVisitsTipComesOnAVisitThatBuildsNoStage)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(0); }));
+    cTutorials* tutorials = cTutorials::getInstance();
+    EXPECT_TRUE(waitFor([&] { return tutorials->getCurrentTip() == Tip_SHOP_FIRST_ENTER && tutorials->isTipShowing(); }));
+}
+
 TEST_F(cShopTest, TheBuyTipLeavesOnlyItsStatueInPlayUntilItCloses)
 {
-    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(100); }));
+    // Not the first visit: its own tip would come first.
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setStars(100);
+            cTutorials::getInstance()->complete(Tip_SHOP_FIRST_ENTER);
+        }));
     cShop* shop = cShop::getInstance();
     cTutorials* tutorials = cTutorials::getInstance();
     ASSERT_TRUE(waitFor([&] { return tutorials->isTipShowing() && tutorials->getCurrentTip() == Tip_SHOP_AVAILABLE; }));

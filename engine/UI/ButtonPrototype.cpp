@@ -297,6 +297,11 @@ void cButtonPrototype::click(cView*)
     }
 }
 
+void cButtonPrototype::forgetLastPress()
+{
+    lastPress() = sLastPress{};
+}
+
 void cButtonPrototype::unclick(cView*)
 {
     const UI::sInputScope scope = UI::getInputScope();

@@ -82,6 +82,8 @@ public:
     static void unclick(cView* _unused);
     static void Process();
     static void ClearStateAll();
+    /// Forgets the last press, which the next press compares with to find the rest of a double click.
+    static void forgetLastPress();
 
 private:
     static std::vector<cButtonPrototype*>& buttons();

@@ -67,6 +67,9 @@ cLogic::~cLogic() noexcept(false)
              {LEFT_ALT_PRESSED, RIGHT_ALT_PRESSED, LEFT_ALT_RELEASED, RIGHT_ALT_RELEASED, PRINT_SCREEN_RELEASED})
             input->unbind(control, {&ignoreKey, nullptr});
     }
+    // The last press was timed by this engine's clock and names its views: the next engine's first press is
+    // no second half of it.
+    cButtonPrototype::forgetLastPress();
 }
 
 void cLogic::setPaused(Bool _paused)

@@ -1,5 +1,6 @@
 #include "src/Common/Player.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
@@ -189,6 +190,26 @@ void cPlayer::save()
     if (iRunningLevel* game = iRunningLevel::getInstance())
         game->saveGame();
     TRACE_END("void cPlayer::save()")
+}
+
+void cPlayer::deleteProfile(const WString& _name)
+{
+    TRACE_BEGIN
+    cProfile* profile = cProfile::getInstance();
+    if (!profile)
+        return;
+    profile->deleteProfile(_name);
+    if (!profile->m_deleted)
+        return; // not listed: nothing changed
+    logToSyslog("Player \"" + toNarrow(_name) + "\" deleted");
+    // The store is spent once it has deleted a profile: kept, it would name another player while holding
+    // the deleted one's progress, and hand that progress to them on the next save.
+    const WString next = profile->m_currentUser;
+    delete getInstance();
+    delete cProfile::getInstance();
+    if (!next.empty())
+        new cPlayer(next);
+    TRACE_END("void cPlayer::deleteProfile(const WString& _name)")
 }
 
 Bool cPlayer::isLoaded() const

@@ -59,6 +59,9 @@ public:
     void reset();
     /// Writes the profile list, the profile's property file and the running level.
     static void save();
+    /// Deletes the profile _name with its files from the open store and makes the player the first
+    /// remaining profile in name order; no player is left when none remains.
+    static void deleteProfile(const Engine::WString& _name);
     /// False when the profile's files could not be read; the profile is then left as it was on disk.
     Engine::Bool isLoaded() const;
 

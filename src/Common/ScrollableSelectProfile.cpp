@@ -1,5 +1,7 @@
 #include "src/Common/ScrollableSelectProfile.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Profile.h"
 #include "engine/files/XML.h"
@@ -59,6 +61,7 @@ cScrollableSelectProfile::cScrollableSelectProfile() : cBack(nullptr)
     m_nameEdit->setChangedCallback(onNameChanged);
     m_nameEdit->setRefusedCallback(onNameRefused);
     loadXML();
+    logToSyslog("Players list opened");
     TRACE_END("cScrollableSelectProfile::cScrollableSelectProfile()")
 }
 
@@ -320,6 +323,7 @@ void cScrollableSelectProfile::onDelete(cView*)
     panel->hide();
     panel->showTransparently();
     panel->enable();
+    logToSyslog("Delete of player \"" + toNarrow(screen->m_nameEdit->getText()) + "\" asked");
     TRACE_END("void cScrollableSelectProfile::onDelete(cView* _view)")
 }
 
@@ -330,16 +334,14 @@ void cScrollableSelectProfile::onDeleteConfirm(cView* _panel)
     if (!screen)
         return;
     const WString name = screen->m_nameEdit->getText();
-    if (cProfile* store = cProfile::getInstance(); store && !name.empty())
+    if (cProfile::getInstance() && !name.empty())
     {
-        store->deleteProfile(name);
+        // The first remaining profile in name order becomes the current one, whichever was deleted.
+        cPlayer::deleteProfile(name);
         screen->updateList();
         screen->m_deleteButton->disable();
         screen->m_nameEdit->setText(L"");
         screen->m_exitButton->disable();
-        // The first remaining profile in name order becomes the current one, whichever was deleted.
-        const WString next = store->m_currentUser; // the store goes with the old player
-        replacePlayer(next);
         screen->markCurrent();
     }
     if (_panel)

@@ -219,8 +219,9 @@ void cMainMenu::onUserOk()
 void cMainMenu::onUserCancel()
 {
     TRACE_BEGIN
-    if (cMainMenu* menu = getInstance())
-        menu->enable();
+    // The players list replaces the player as soon as one is picked or deleted, before OK: the one it
+    // leaves is the one who plays, so the title and the tips follow them as after OK.
+    onUserOk();
     TRACE_END("void cMainMenu::onUserCancel()")
 }
 

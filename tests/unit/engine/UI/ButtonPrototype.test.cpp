@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -465,5 +466,35 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     moveTo({700, 600});
     EXPECT_EQ(yes->getState(), eButtonState::Hover);
     EXPECT_EQ(fine->getState(), eButtonState::Normal);
+}
+
+// A press that closes a question is remembered, so that the second half of a double click on it does not reach
+// what lay beneath. The memory is of one engine's clock: the next engine's first press, at the same place and
+// the same moment of its own clock, is a press of its own.
+TEST(ButtonPress, TheNextEngineForgetsThePressThatClosedAQuestionOfTheOneBefore)
+{
+    for (const bool question : {true, false})
+    {
+        SCOPED_TRACE(question ? "the engine with the question" : "the next engine");
+        s_events.clear();
+        cEngineHarness harness;
+        harness.start();
+        auto button = makeButton({300, 300});
+        if (question)
+        {
+            button->setOverlay(Engine::cView::eOverlay::Blocking);
+            button->setOnClick(
+                [](Engine::cView* _self)
+                {
+                    s_events.push_back("click");
+                    _self->hide();
+                });
+        }
+        harness.setCursor(300, 300);
+        harness.stepFrames(1);
+        harness.control(520);
+        harness.control(512);
+        EXPECT_EQ(std::count(s_events.begin(), s_events.end(), "click"), 1);
+    }
 }
 } // namespace

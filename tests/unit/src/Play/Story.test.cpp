@@ -28,7 +28,10 @@ void playStory(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, std
     {
         ASSERT_EQ(cPlayer::getInstance()->getCurrentAct(), act);
         if (act > 0)
+        {
+            _player.closeTips();
             ASSERT_TRUE(_player.playNextLevel()) << cScriptedPlayer::describe();
+        }
         _acts.emplace_back();
         ASSERT_NO_FATAL_FAILURE(_player.playAct(_levels, _acts.back()));
     }

@@ -104,8 +104,18 @@ bool crystalMove(cBasicItem::sPossibleMove& _move)
     return false;
 }
 
-/// The colour of the first upgrade step that the player's stars and the houses built open now, on the item
-/// level of the colour's own items.
+/// The upgrade steps a colour has, on every item level.
+Engine::UInt stepsOwned(Engine::UInt _colour)
+{
+    const cPlayer* profile = cPlayer::getInstance();
+    Engine::UInt steps = 0;
+    for (Engine::UInt level = 0; level < cBalance::ItemLevelsCount; ++level)
+        steps += profile->getItemAvailable(_colour, level) ? profile->getItemUpgrade(_colour, level) + 1 : 0;
+    return steps;
+}
+
+/// The first colour whose scroll opens on a step that the player's stars and the houses built pay for: the
+/// scroll opens on the cheapest next step of the colour's item levels, up to the first level not owned.
 std::optional<Engine::UInt> openUpgrade()
 {
     const cPlayer* profile = cPlayer::getInstance();
@@ -117,11 +127,22 @@ std::optional<Engine::UInt> openUpgrade()
     {
         if (!profile->getItemAvailable(colour, 0) || !shop->getElementButton(colour))
             continue;
-        const Engine::UInt step = profile->getItemUpgrade(colour, 0) + 1;
-        if (step > balance->getMaxUpgrade(colour, 0))
-            continue;
-        const sUpgrade& upgrade = balance->getUpgrade(colour, 0, step);
-        if (upgrade.NeedHouseCount <= shop->countBuiltHouses(colour, 0, step) && upgrade.Price <= profile->getStars())
+        const sUpgrade* cheapest = nullptr;
+        Engine::UInt built = 0;
+        for (Engine::UInt level = 0; level < cBalance::ItemLevelsCount; ++level)
+        {
+            const bool owned = profile->getItemAvailable(colour, level);
+            const Engine::UInt step = owned ? profile->getItemUpgrade(colour, level) + 1 : 0;
+            if (step <= balance->getMaxUpgrade(colour, level) &&
+                (!cheapest || balance->getUpgrade(colour, level, step).Price < cheapest->Price))
+            {
+                cheapest = &balance->getUpgrade(colour, level, step);
+                built = shop->countBuiltHouses(colour, level, step);
+            }
+            if (!owned)
+                break;
+        }
+        if (cheapest && cheapest->NeedHouseCount <= built && cheapest->Price <= profile->getStars())
             return colour;
     }
     return std::nullopt;
@@ -213,8 +234,8 @@ void cScriptedPlayer::newPlayerToFirstLevel()
     key(28); // Enter
     ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() == nullptr; }, 5));
     // The game seeds its levels from the clock when the level screen is first made, and every seed reaches it
-    // in the same frames: each seed waits a moment of its own, so that each plays boards of its own.
-    wait(1 + 0.04 * (m_seed % 50));
+    // in the same frames: each seed waits a frame more than the one before, so that each plays boards of its own.
+    wait(1 + m_frameMs / 1000.0 * (m_seed % 50));
     click(512, 260); // Play
     ASSERT_TRUE(waitForModule("Modules/ComicsModule.xml")) << "a new player's Play shows the intro";
     wait(1);
@@ -471,9 +492,9 @@ void cScriptedPlayer::playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _a
         // Once an act, an upgrade step that the stars and the houses built open; then a house.
         if (const std::optional<Engine::UInt> colour = openUpgrade(); colour && !upgraded)
         {
-            const Engine::UInt step = profile->getItemUpgrade(*colour, 0) + 1;
+            const Engine::UInt steps = stepsOwned(*colour);
             EXPECT_TRUE(buyUpgradeStep(*colour)) << describe();
-            upgraded = profile->getItemUpgrade(*colour, 0) == step;
+            upgraded = stepsOwned(*colour) == steps + 1;
             EXPECT_TRUE(upgraded) << "the scroll sells a step the stars pay for";
             _act.upgrades += upgraded ? 1 : 0;
         }

@@ -489,7 +489,7 @@ void cScriptedPlayer::playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _a
             break;
         EXPECT_EQ(shop->getCurrentPyramid()->getCurrentStage(), profile->getCurrentStage())
             << "every stage won is built";
-        // Once an act, an upgrade step that the stars and the houses built open; then a house.
+        // Once an act, an upgrade step that the stars and the houses built open.
         if (const std::optional<Engine::UInt> colour = openUpgrade(); colour && !upgraded)
         {
             const Engine::UInt steps = stepsOwned(*colour);
@@ -498,7 +498,8 @@ void cScriptedPlayer::playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _a
             EXPECT_TRUE(upgraded) << "the scroll sells a step the stars pay for";
             _act.upgrades += upgraded ? 1 : 0;
         }
-        if (const int house = buyFirstHouse(); house >= 0)
+        // One house before the act's upgrade step (it may be the one the step waits for), any after it.
+        if (const int house = _act.house < 0 || upgraded ? buyFirstHouse() : -1; house >= 0)
         {
             EXPECT_TRUE(profile->getHouseBuilded(static_cast<Engine::UInt>(house)));
             _act.house = _act.house < 0 ? house : _act.house;

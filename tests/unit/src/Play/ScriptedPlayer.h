@@ -123,12 +123,12 @@ public:
     /// not within _seconds, or at once when the in-game menu opens (the player never asks for it here).
     bool winLevel(double _seconds = 600);
     /// The player's current act, from one of its levels running to its monument complete: every level
-    /// played to its aim, the shop after each building the won stages, tips closed, and on the way the first
-    /// house offered that the stars pay for bought at each visit, and once an act the first upgrade step of an
-    /// item colour that the stars and the houses built open. A level that spends more steps than its budget
-    /// holds ends without a sun and pays the act's normal stars only; the stage then takes another level. An
-    /// act before the last ends with the new element's panel; the last one with the ending comic starting.
-    /// _levels gets what each level took, _act the rest.
+    /// played to its aim, the shop after each building the won stages, tips closed, and on the way once an act
+    /// the upgrade step that a colour's scroll opens on when the stars and the houses built pay for it, and
+    /// the first house offered that the stars pay for: one before the act's step, then one a visit. A level
+    /// that spends more steps than its budget holds ends without a sun and pays the act's normal stars only;
+    /// the stage then takes another level. An act before the last ends with the new element's panel; the last
+    /// one with the ending comic starting. _levels gets what each level took, _act the rest.
     void playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _act);
     /// The level's step budget as winLevel last saw it before the finish panel showed: the panel then drains
     /// what is left, and shows a budget spent past zero as zero.

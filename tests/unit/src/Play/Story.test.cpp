@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,12 +20,13 @@ using TestSupport::sActPlayed;
 using TestSupport::sLevelPlayed;
 using namespace Engine;
 
-/// Every act from the first level on, the next act's first level started from the shop; the acts' levels go to
-/// _levels and what was bought to _acts, one entry an act.
-void playStory(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, std::vector<sActPlayed>& _acts)
+/// Every act from the first level on (or the first _upTo acts), the next act's first level started from the shop;
+/// the acts' levels go to _levels and what was bought to _acts, one entry an act.
+void playStory(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, std::vector<sActPlayed>& _acts,
+               UInt _upTo = ~0u)
 {
     const UInt acts = cBalance::getInstance()->getActsCount();
-    for (UInt act = 0; act < acts; ++act)
+    for (UInt act = 0; act < std::min(acts, _upTo); ++act)
     {
         ASSERT_EQ(cPlayer::getInstance()->getCurrentAct(), act);
         if (act > 0)
@@ -35,6 +37,8 @@ void playStory(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, std
         _acts.emplace_back();
         ASSERT_NO_FATAL_FAILURE(_player.playAct(_levels, _acts.back()));
     }
+    if (_upTo < acts)
+        return;
     EXPECT_EQ(cPlayer::getInstance()->getCurrentAct(), acts);
     ASSERT_NE(cComics::getInstance(), nullptr);
     EXPECT_EQ(cComics::getInstance()->getComicsIndex(), 1) << "the ending comic, not the intro";
@@ -87,14 +91,16 @@ class StoryBalance : public Story
 TEST_P(StoryBalance, DISABLED_MovesPerLevel)
 {
     cScriptedPlayer player(GetParam(), {}, FRAME_MS);
-    // To tune a later act: BALANCE_QUICK_ACTS=n plays the acts before the n+1st on the quick copy.
+    // To tune a later act: BALANCE_QUICK_ACTS=n plays the first n acts on the quick copy, BALANCE_ACTS=m only the
+    // first m acts.
     if (const char* quick = std::getenv("BALANCE_QUICK_ACTS"))
         player.harness().data("Balance.xml", TestSupport::quickBalance(static_cast<UInt>(std::stoul(quick))));
+    const char* upTo = std::getenv("BALANCE_ACTS");
     player.waitForStillBoard(true);
     ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
     std::vector<sLevelPlayed> levels;
     std::vector<sActPlayed> acts;
-    playStory(player, levels, acts);
+    playStory(player, levels, acts, upTo ? static_cast<UInt>(std::stoul(upTo)) : ~0u);
     for (std::size_t level = 0; level < levels.size(); ++level)
         std::printf("balance seed %u act %u level %zu moves %g suns %u\n", GetParam(), levels[level].act + 1,
                     level + 1, static_cast<double>(levels[level].moves), levels[level].suns);

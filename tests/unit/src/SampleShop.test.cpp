@@ -34,7 +34,7 @@ class SampleShop : public testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* layout : {"Shop/Scroll.xml", "Shop/Shop.xml"})
+        for (const char* layout : {"Shop/Scroll.xml", "Shop/Shop.xml", "Balance.xml"})
             harness.data(layout, readSampleShopFile(SAMPLE_SHOP_DATA / layout));
         harness.start();
     }
@@ -97,6 +97,48 @@ TEST_F(SampleShop, AHouseThatWaitsForASiteStandsOnIt)
         EXPECT_EQ(attribute(house, L"ButtonBuildPosition"), attribute(site, L"ButtonBuildPosition"));
     }
     EXPECT_GT(onSites, 0);
+}
+
+// A step that waits for houses waits for ones the shop has: else the scroll offers a price that no act lets
+// the player pay, and the stars have nothing to buy.
+TEST_F(SampleShop, EveryUpgradeStepWaitsOnlyForHousesTheShopHas)
+{
+    Engine::iXML* houses = node("Shop/Shop.xml", "Houses");
+    ASSERT_NE(houses, nullptr);
+    const auto housesOf = [&](int _colour, int _level, int _step)
+    {
+        int count = 0;
+        for (int number = 1; number <= int(houses->getChildCount()); ++number)
+        {
+            Engine::iXML* house = node("Shop/Shop.xml", "Houses/House" + std::to_string(number));
+            if (!house)
+                continue;
+            count += attribute(house, L"HouseColor") == std::to_string(_colour) &&
+                             attribute(house, L"HouseLevel") == std::to_string(_level) &&
+                             attribute(house, L"HouseUpgrade") == std::to_string(_step)
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    int steps = 0;
+    for (int colour = 0; colour < 6; ++colour)
+        for (int level = 0; level < 3; ++level)
+        {
+            const std::string path = "Upgrades/Color" + std::to_string(colour) + "/Level" + std::to_string(level);
+            Engine::iXML* levelNode = node("Balance.xml", path);
+            ASSERT_NE(levelNode, nullptr);
+            const int last = std::stoi("0" + attribute(levelNode, L"MaxUpgrade"));
+            for (int step = 0; step <= last; ++step)
+            {
+                SCOPED_TRACE(path + "/Upgrade" + std::to_string(step));
+                Engine::iXML* stepNode = node("Balance.xml", path + "/Upgrade" + std::to_string(step));
+                ASSERT_NE(stepNode, nullptr);
+                EXPECT_LE(std::stoi("0" + attribute(stepNode, L"NeedHouseCount")), housesOf(colour, level, step));
+                ++steps;
+            }
+        }
+    EXPECT_GT(steps, 18);
 }
 
 /// The share of grey pixels (red, green and blue within 16 of each other) among the opaque pixels of

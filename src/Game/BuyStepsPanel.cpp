@@ -132,6 +132,11 @@ cBuyStepsPanel::cBuyStepsPanel(cView*)
     TRACE_END("cBuyStepsPanel::cBuyStepsPanel(cView* _parent)")
 }
 
+cBuyStepsPanel::~cBuyStepsPanel() noexcept(false)
+{
+    unbindKeys();
+}
+
 void cBuyStepsPanel::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
@@ -160,10 +165,18 @@ void cBuyStepsPanel::update()
     TRACE_END("void cBuyStepsPanel::update()")
 }
 
-void cBuyStepsPanel::bindEscape()
+void cBuyStepsPanel::bindKeys()
 {
     if (cInput* input = cInput::getInstance())
         input->bind(ESCAPE, &cBuyStepsPanel::onEscape, this);
+    cButtonPrototype::bindAnswerKeys(m_yesButton, nullptr);
+}
+
+void cBuyStepsPanel::unbindKeys()
+{
+    if (cInput* input = cInput::getInstance())
+        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    cButtonPrototype::unbindAnswerKeys(m_yesButton, nullptr);
 }
 
 void cBuyStepsPanel::showed()
@@ -171,7 +184,7 @@ void cBuyStepsPanel::showed()
     TRACE_BEGIN
     cBorder::showed();
     update();
-    bindEscape();
+    bindKeys();
     if (cTutorials* tutorials = cTutorials::getInstance())
         tutorials->clear();
     TRACE_END("void cBuyStepsPanel::showed()")
@@ -182,15 +195,14 @@ void cBuyStepsPanel::showTransparently()
     TRACE_BEGIN
     cView::showTransparently();
     update();
-    bindEscape();
+    bindKeys();
     TRACE_END("void cBuyStepsPanel::showTransparently()")
 }
 
 void cBuyStepsPanel::close()
 {
     TRACE_BEGIN
-    if (cInput* input = cInput::getInstance())
-        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    unbindKeys();
     hideTransparently();
     if (m_onClose)
         m_onClose();

@@ -177,7 +177,8 @@ TEST_F(cMenuTest, EscapeOnContinueKeepsTheLevelForTheNextPlay)
     harness.stepFrames(20);
     EXPECT_TRUE(openPanels().empty()) << "Escape leaves the question standing";
     EXPECT_TRUE(cGame::isSaveGameExist()) << "Escape dropped the level left running";
-    EXPECT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_RUNNING) << "Escape left the title";
+    ASSERT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_RUNNING) << "Escape left the title";
+    ASSERT_EQ(cMainMenu::getInstance(), menu);
     EXPECT_TRUE(menu->isEnabled());
 
     cMainMenu::onClick(menu->getPlayButton());

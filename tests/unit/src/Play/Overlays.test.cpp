@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -341,7 +342,7 @@ enum class eEntry
     ScreenShown,   // its screen shows as the loader fades out
     BoardComingIn, // the board fades in, still empty
     StonesFalling, // the board plays and its first stones fall in
-    Counting,      // the count-down counts
+    Counting,      // the count-down counts over the board in play
 };
 
 struct sEntryRow
@@ -358,7 +359,7 @@ std::ostream& operator<<(std::ostream& _out, const sEntryRow& _row)
 
 bool atMoment(eEntry _moment)
 {
-    const cApplication* application = cApplication::getInstance();
+    cApplication* application = cApplication::getInstance();
     const cModule* module = application ? application->getCurrentModule() : nullptr;
     const bool inLevel = module && module->getName() == "Modules/GameModule.xml";
     const eModuleStatus status = module ? module->getStatus() : MODULE_HIBERNATING;
@@ -374,10 +375,11 @@ bool atMoment(eEntry _moment)
     case eEntry::BoardComingIn:
         return inLevel && status == MODULE_RUNNING && board && board->isShown() && board->getPhase() == cBoard::Built;
     case eEntry::StonesFalling:
-        return board && board->isPlaying() && board->isBusy();
+        return board && board->isPlaying() &&
+               (cBoard::sItems.size() < board->getCellsCount() ||
+                std::any_of(cBoard::sItems.begin(), cBoard::sItems.end(), [](const cItem* _item) { return !_item->isIdle(); }));
     case eEntry::Counting:
-        return cScriptedPlayer::shown<cStartLevelCounter>() != nullptr && board && board->isPlaying() &&
-               !board->isBusy();
+        return cScriptedPlayer::shown<cStartLevelCounter>() != nullptr && board && board->isPlaying();
     }
     return false;
 }
@@ -408,7 +410,7 @@ TEST_P(LevelEntry, NoOnTheCloseQuestionAtAnyMomentOfTheEntryStartsTheLevel)
         [&]
         {
             player.closeTips();
-            const cGame* game = cGame::getInstance();
+            cGame* game = cGame::getInstance();
             const cBoard* board = cBoard::getInstance();
             return cScriptedPlayer::running("Modules/GameModule.xml") && game && game->isGameEnabled() && board &&
                    board->isPlaying() && !board->isBusy() && cBoard::sPlaying && !cBoard::sItems.empty() &&
@@ -418,9 +420,16 @@ TEST_P(LevelEntry, NoOnTheCloseQuestionAtAnyMomentOfTheEntryStartsTheLevel)
     ASSERT_TRUE(started) << "the level never started\n" << cScriptedPlayer::describe();
     EXPECT_EQ(questionsShown(), 0);
     const float before = cGame::getInstance()->getTimeBar()->getTime();
-    EXPECT_TRUE(player.playMove()) << cScriptedPlayer::describe();
+    EXPECT_TRUE(player.stepUntil(
+        [&]
+        {
+            player.closeTips();
+            return player.playMove();
+        },
+        10))
+        << "the board takes no move\n" << cScriptedPlayer::describe();
     EXPECT_TRUE(player.stepUntil([&] { return cGame::getInstance()->getTimeBar()->getTime() == before - 1; }, 5))
-        << "the board takes a move once the level has started";
+        << "the move took no step";
 }
 
 const sEntryRow entryRows[] = {

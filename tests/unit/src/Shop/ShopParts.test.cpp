@@ -170,6 +170,9 @@ TEST_F(cHousesTest, ThePanelAndThePhotoTakeTheirKeys)
     cHouse::onBuildClick(shop->getHouse(1)->getBuildButton());
     press(57); // Space
     EXPECT_TRUE(shop->getHouse(1)->isBuilt()) << "Space does not build";
+    if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
+        cShop::onUnlockUpgradeOk(notice);
+    harness.stepFrames(2);
 
     cShop::onButtonFotoClick(shop->getPhotoButton());
     ASSERT_TRUE(shop->getPhotoPicture()->isShown());

@@ -8,6 +8,7 @@
 #include "engine/files/Resource.h"
 #include "engine/files/XML.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMixer.h"
@@ -267,6 +268,52 @@ void cButtonPrototype::unclicked()
     // A callback may have deleted the button.
     if (isValid(this))
         m_pressed = false;
+}
+
+void cButtonPrototype::clickByKey(cView* _button)
+{
+    auto* button = dynamic_cast<cButtonPrototype*>(_button);
+    if (!button || !button->isShown() || !button->isEnabled() || button->isLocked())
+        return;
+    if (button->m_soundsEnabled && button->m_clickSound)
+        playOnce(button->m_clickSound);
+    call(button->m_onClick, button);
+}
+
+namespace
+{
+// Key release codes.
+constexpr eControl KEY_ENTER = eControl(28);
+constexpr eControl KEY_SPACE = eControl(57);
+constexpr eControl KEY_ESCAPE = eControl(1);
+} // namespace
+
+void cButtonPrototype::bindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no)
+{
+    cInput* input = cInput::getInstance();
+    if (!input)
+        return;
+    if (_yes)
+    {
+        input->bind(KEY_ENTER, &cButtonPrototype::clickByKey, _yes);
+        input->bind(KEY_SPACE, &cButtonPrototype::clickByKey, _yes);
+    }
+    if (_no)
+        input->bind(KEY_ESCAPE, &cButtonPrototype::clickByKey, _no);
+}
+
+void cButtonPrototype::unbindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no)
+{
+    cInput* input = cInput::getInstance();
+    if (!input)
+        return;
+    if (_yes)
+    {
+        input->unbind(KEY_ENTER, {&cButtonPrototype::clickByKey, _yes});
+        input->unbind(KEY_SPACE, {&cButtonPrototype::clickByKey, _yes});
+    }
+    if (_no)
+        input->unbind(KEY_ESCAPE, {&cButtonPrototype::clickByKey, _no});
 }
 
 // Callbacks may create or delete buttons: the walks re-read the list's length at every step. Only the

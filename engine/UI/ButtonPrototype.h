@@ -80,6 +80,13 @@ public:
 
     static void click(cView* _unused);
     static void unclick(cView* _unused);
+    /// A key handler that stands for the button bound as its view: the button's click, with its sound, when
+    /// the button is on screen and takes clicks; otherwise nothing.
+    static void clickByKey(cView* _button);
+    /// The keys of a panel's answer: Enter and Space click _yes, Escape clicks _no (either may be null);
+    /// whoever binds them unbinds them with the same buttons.
+    static void bindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no);
+    static void unbindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no);
     static void Process();
     static void ClearStateAll();
     /// Forgets the last press, which the next press compares with to find the rest of a double click.

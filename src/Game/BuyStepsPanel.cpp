@@ -134,6 +134,11 @@ cBuyStepsPanel::cBuyStepsPanel(cView*)
     TRACE_END("cBuyStepsPanel::cBuyStepsPanel(cView* _parent)")
 }
 
+cBuyStepsPanel::~cBuyStepsPanel() noexcept(false)
+{
+    unbindKeys();
+}
+
 void cBuyStepsPanel::loadXML(iXML* _xml)
 {
     TRACE_BEGIN
@@ -164,10 +169,18 @@ void cBuyStepsPanel::update()
     TRACE_END("void cBuyStepsPanel::update()")
 }
 
-void cBuyStepsPanel::bindEscape()
+void cBuyStepsPanel::bindKeys()
 {
     if (cInput* input = cInput::getInstance())
         input->bind(ESCAPE, &cBuyStepsPanel::onEscape, this);
+    cButtonPrototype::bindAnswerKeys(m_yesButton, nullptr);
+}
+
+void cBuyStepsPanel::unbindKeys()
+{
+    if (cInput* input = cInput::getInstance())
+        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    cButtonPrototype::unbindAnswerKeys(m_yesButton, nullptr);
 }
 
 void cBuyStepsPanel::showed()
@@ -175,7 +188,7 @@ void cBuyStepsPanel::showed()
     TRACE_BEGIN
     cBorder::showed();
     update();
-    bindEscape();
+    bindKeys();
     TRACE_END("void cBuyStepsPanel::showed()")
 }
 
@@ -184,15 +197,14 @@ void cBuyStepsPanel::showTransparently()
     TRACE_BEGIN
     cView::showTransparently();
     update();
-    bindEscape();
+    bindKeys();
     TRACE_END("void cBuyStepsPanel::showTransparently()")
 }
 
 void cBuyStepsPanel::close()
 {
     TRACE_BEGIN
-    if (cInput* input = cInput::getInstance())
-        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    unbindKeys();
     hideTransparently();
     if (m_onClose)
         m_onClose();

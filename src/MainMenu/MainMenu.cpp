@@ -130,6 +130,7 @@ void cMainMenu::onClick(cView* _sender)
             menu->m_continuePanel = panel;
             panel->setOnYes(&cMainMenu::onLoadGameYes);
             panel->setOnNo(&cMainMenu::onLoadGameNo);
+            panel->setOnEscape(&cMainMenu::onLoadGameLater);
             openFaded(panel);
             menu->disable();
         }
@@ -225,13 +226,18 @@ void cMainMenu::onUserCancel()
     TRACE_END("void cMainMenu::onUserCancel()")
 }
 
-void cMainMenu::onLoadGameYes(cView* _self)
+void cMainMenu::closeContinueQuestion(cView* _self)
 {
-    TRACE_BEGIN
     if (_self)
         _self->discardTransparently();
     if (cMainMenu* menu = getInstance())
         menu->enable();
+}
+
+void cMainMenu::onLoadGameYes(cView* _self)
+{
+    TRACE_BEGIN
+    closeContinueQuestion(_self);
     startModule(eModuleId::Game);
     TRACE_END("void cMainMenu::onLoadGameYes(cView* _self)")
 }
@@ -239,12 +245,17 @@ void cMainMenu::onLoadGameYes(cView* _self)
 void cMainMenu::onLoadGameNo(cView* _self)
 {
     TRACE_BEGIN
-    if (_self)
-        _self->discardTransparently();
+    closeContinueQuestion(_self);
     if (cGame::isSaveGameExist())
         cGame::deleteSaveGame();
-    if (cMainMenu* menu = getInstance())
-        menu->enable();
     startModule(eModuleId::Shop);
     TRACE_END("void cMainMenu::onLoadGameNo(cView* _self)")
+}
+
+void cMainMenu::onLoadGameLater(cView* _self)
+{
+    TRACE_BEGIN
+    closeContinueQuestion(_self);
+    logToSyslog("Continue question put away");
+    TRACE_END("void cMainMenu::onLoadGameLater(cView* _self)")
 }

@@ -321,12 +321,19 @@ void cHousePanel::showPanel(UInt _index)
     TRACE_BEGIN
     setHouse(_index);
     show();
+    cButtonPrototype::bindAnswerKeys(m_yes, m_no);
     TRACE_END("void cHousePanel::showPanel(UInt _index)")
 }
 
 void cHousePanel::hidePanel()
 {
+    cButtonPrototype::unbindAnswerKeys(m_yes, m_no);
     hide();
+}
+
+cHousePanel::~cHousePanel() noexcept(false)
+{
+    cButtonPrototype::unbindAnswerKeys(m_yes, m_no);
 }
 
 void cHousePanel::setHouse(UInt _index)

@@ -96,9 +96,10 @@ public:
     using Engine::cSingleton<cHousePanel>::getInstance;
 
     explicit cHousePanel(Engine::cView* _parent);
-    ~cHousePanel() noexcept(false) override = default;
+    ~cHousePanel() noexcept(false) override;
     void loadXML(Engine::iXML* _xml) override;
 
+    /// Shown, the panel takes the keys of its answer.
     void showPanel(Engine::UInt _index);
     void hidePanel();
     void setHouse(Engine::UInt _index);

@@ -130,6 +130,7 @@ cShop::cShop(cView* _parent) : cBack(_parent), m_housePanel(nullptr), m_controls
 cShop::~cShop() noexcept(false)
 {
     TRACE_BEGIN
+    cButtonPrototype::unbindAnswerKeys(nullptr, m_photoPicture);
     if (cPlayer* player = cPlayer::getInstance())
     {
         player->setLastStars(player->getStars());
@@ -600,13 +601,20 @@ void cShop::onButtonClick(cView* _button)
 void cShop::onButtonFotoClick(cView*)
 {
     if (cShop* shop = getInstance())
+    {
         shop->m_photoPicture->show();
+        // Escape puts the photo away as a click on it does.
+        cButtonPrototype::bindAnswerKeys(nullptr, shop->m_photoPicture);
+    }
 }
 
 void cShop::onButtonFotoPictureClick(cView*)
 {
     if (cShop* shop = getInstance())
+    {
+        cButtonPrototype::unbindAnswerKeys(nullptr, shop->m_photoPicture);
         shop->m_photoPicture->hide();
+    }
 }
 
 // The picture of a flying medal.

@@ -275,6 +275,10 @@ void cBoard::moveBoard(Bool _showing, Int _ignoredPhase, Bool _duringPlay)
     TRACE_BEGIN
     if (m_phase == Starting || m_phase == _ignoredPhase)
         return;
+    // A board still coming in for its first start keeps coming under a pause: sliding it away would cut its
+    // fade short, and the start that fade's end gives with it.
+    if (_duringPlay && m_phase == Built)
+        return;
     if (m_home.x == -1.0f)
         m_home = getPosition();
     if (_showing == m_shown)

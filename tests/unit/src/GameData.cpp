@@ -149,9 +149,10 @@ void copySampleData(const cEngineHarness& _harness, std::initializer_list<const 
 std::string shopLayout(unsigned _acts, unsigned _stagesPerAct, const std::string& _extra)
 {
     std::string text = R"(<Shop Visible="0" Enable="1" MaxHousesInGroup="5">)";
-    text += buttonAt("MenuButton", 60, 40) + R"(<ControlsLayer Visible="1" Enable="1"/>)";
+    text += buttonAt("MenuButton", 60, 40) + buttonAt("ButtonPhoto", 960, 40) + buttonAt("ButtonPhotoPicture", 512, 384) +
+            R"(<ControlsLayer Visible="1" Enable="1"/>)";
     text += R"(<StarsText Visible="1" Enable="1" Localized="0"/><ScoresText Visible="1" Enable="1" Localized="0"/>)";
-    text += R"(<HousePanel position="512,384" size="300,200">)" + buttonAt("YesButton", 460, 430) +
+    text += R"(<HousePanel position="512,384" size="300,200" Enable="1">)" + buttonAt("YesButton", 460, 430) +
             buttonAt("NoButton", 564, 430) + "</HousePanel>";
     for (int c = 0; c < 6; ++c)
         text += "<Element" + std::to_string(c + 1) + R"(Button position=")" + std::to_string(100 + 120 * c) +

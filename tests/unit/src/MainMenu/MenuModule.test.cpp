@@ -274,6 +274,38 @@ TEST_F(cMenuTest, PlayGoesToTheSavedLevelTheIntroOrTheShop)
     }
 }
 
+// Escape on whether to continue the level left running only puts the question away: the title takes input
+// again and the level stays for the next Play, whose question Return answers yes.
+TEST_F(cMenuTest, EscapeOnContinueKeepsTheLevelForTheNextPlay)
+{
+    ASSERT_TRUE(runMenu());
+    confirmName(L"Keeper");
+    harness.stepFrames(2);
+    cPlayer::getInstance()->setComicsState(1);
+    ASSERT_TRUE(cFileManager::getInstance()->create(cGame::getSaveFileName(), true) != nullptr);
+    const auto press = [&](UInt _key)
+    {
+        harness.control(_key + 256);
+        harness.control(_key);
+        harness.stepFrames(1);
+    };
+    cMainMenu* menu = cMainMenu::getInstance();
+    cMainMenu::onClick(menu->getPlayButton());
+    ASSERT_EQ(openPanels().size(), 1u);
+    press(1); // Escape
+    harness.stepFrames(20);
+    EXPECT_TRUE(openPanels().empty()) << "Escape leaves the question standing";
+    EXPECT_TRUE(cGame::isSaveGameExist()) << "Escape dropped the level left running";
+    ASSERT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_RUNNING) << "Escape left the title";
+    ASSERT_EQ(cMainMenu::getInstance(), menu);
+    EXPECT_TRUE(menu->isEnabled());
+
+    cMainMenu::onClick(menu->getPlayButton());
+    ASSERT_EQ(openPanels().size(), 1u) << "the next Play asks again";
+    press(28); // Return
+    EXPECT_TRUE(stepUntil(cGameModule::getInstance(), MODULE_RUNNING)) << "Return does not continue the level";
+}
+
 TEST_F(cMenuTest, TheExitQuestionClosesOpenOptionsFirst)
 {
     ASSERT_TRUE(runMenu());

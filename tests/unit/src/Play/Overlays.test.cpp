@@ -26,9 +26,12 @@
 #include "src/Shop/Shop.h"
 #include "src/Tutorial/BlockingTip.h"
 #include "src/Tutorial/Tutorials.h"
+#include "src/Common/Module.h"
+#include "src/main/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,7 @@ enum class eAct
     Yes, // the buttons of the question on top
     No,
     Escape,
+    Enter,
     AltEnter,
     FocusLoss, // the window loses the focus and gets it back
     Select,    // a click on a stone of a move
@@ -247,6 +251,21 @@ protected:
             player.key(1);
             player.wait(0.5);
             break;
+        case eAct::Enter:
+        {
+            // On the offer, with nothing over it, Return buys as its Buy button does.
+            const bool buys = panel && panel->isShown() && questionsShown() == 0;
+            const float before = steps();
+            player.key(28);
+            if (buys)
+            {
+                stars -= panel->getCost();
+                EXPECT_TRUE(player.stepUntil([&] { return steps() == before + panel->getStepsCount(); }, 5))
+                    << "Return on the offer bought no steps";
+            }
+            player.wait(0.5);
+            break;
+        }
         case eAct::AltEnter:
             hand.control(56 + 256);
             hand.control(28 + 256);
@@ -309,6 +328,8 @@ const sRow rows[] = {
     {"YesOnTheCloseQuestionOverLeaveTheLevelLeavesTheGame", false, {MenuButton, ToShop, CloseWindow, Yes}, true},
     {"TheCloseQuestionOverLeaveTheLevel", false, {MenuButton, ToShop, CloseWindow, No, Try, No, Resume, Try}},
     {"TheOfferTakesNoMoveAndBackResumes", false, {BuySteps, Try, Back, Try}},
+    {"ReturnOnTheOfferBuysAndEscapePutsItAway", false, {BuySteps, Enter, Try, Escape, Try}},
+    {"ReturnOnTheCloseQuestionOverTheOfferLeavesBuyingNothing", false, {BuySteps, CloseWindow, Enter}, true},
     {"ADoubleClickOnBackSpendsNoStep", false, {Select, BuySteps, DoubleBack, Try}},
     {"ADoubleClickOnBackSelectsNothing", false, {BuySteps, DoubleBack, Try}},
     {"FocusLossUnderTheCloseQuestion", false, {CloseWindow, FocusLoss, Try, No, Try}},
@@ -381,6 +402,117 @@ TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKe
     EXPECT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 5)) << "the tip came not back after Resume";
     EXPECT_FALSE(tips->isTipCompleted(Tip_TIME_BAR));
 }
+
+// The moments of a level's entry, from the press of the intro comic's Skip on: the close question asked at
+// each and answered no, by a click and by Escape, and the level starts as it would have without it.
+enum class eEntry
+{
+    ModuleFade,    // the loader fades in over the comic
+    Building,      // the level module loads and makes its screens
+    ScreenShown,   // its screen shows as the loader fades out
+    BoardComingIn, // the board fades in, still empty
+    StonesFalling, // the board plays and its first stones fall in
+    Counting,      // the count-down counts over the board in play
+};
+
+struct sEntryRow
+{
+    const char* name;
+    eEntry moment;
+    bool byKey;
+};
+
+std::ostream& operator<<(std::ostream& _out, const sEntryRow& _row)
+{
+    return _out << _row.name;
+}
+
+bool atMoment(eEntry _moment)
+{
+    cApplication* application = cApplication::getInstance();
+    const cModule* module = application ? application->getCurrentModule() : nullptr;
+    const bool inLevel = module && module->getName() == "Modules/GameModule.xml";
+    const eModuleStatus status = module ? module->getStatus() : MODULE_HIBERNATING;
+    const cBoard* board = cBoard::getInstance();
+    switch (_moment)
+    {
+    case eEntry::ModuleFade:
+        return !inLevel && application->getLoaderFade()->getCurrentAlpha() > 0.0f;
+    case eEntry::Building:
+        return inLevel && (status == MODULE_LOADING || status == MODULE_CREATING);
+    case eEntry::ScreenShown:
+        return inLevel && status == MODULE_PREPARED && cGame::getInstance() && cGame::getInstance()->isShown();
+    case eEntry::BoardComingIn:
+        return inLevel && status == MODULE_RUNNING && board && board->isShown() && board->getPhase() == cBoard::Built;
+    case eEntry::StonesFalling:
+        return board && board->isPlaying() &&
+               (cBoard::sItems.size() < board->getCellsCount() ||
+                std::any_of(cBoard::sItems.begin(), cBoard::sItems.end(), [](const cItem* _item) { return !_item->isIdle(); }));
+    case eEntry::Counting:
+        return cScriptedPlayer::shown<cStartLevelCounter>() != nullptr && board && board->isPlaying();
+    }
+    return false;
+}
+
+class LevelEntry : public testing::TestWithParam<sEntryRow>
+{
+};
+
+TEST_P(LevelEntry, NoOnTheCloseQuestionAtAnyMomentOfTheEntryStartsTheLevel)
+{
+    const sEntryRow& row = GetParam();
+    cScriptedPlayer player(11);
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerSkipsTheIntro());
+    ASSERT_TRUE(player.stepUntil([&] { return atMoment(row.moment); }, 60))
+        << "the entry never reached that moment\n" << cScriptedPlayer::describe();
+    player.harness().post(Platform::WM_CLOSE);
+    player.harness().stepFrames(1);
+    if (row.byKey)
+    {
+        ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+        player.wait(0.5);
+        player.key(1); // Escape
+    }
+    else
+        ASSERT_NO_FATAL_FAILURE(clickAnswer(player, false));
+    ASSERT_FALSE(player.harness().hasQuit());
+    const bool started = player.stepUntil(
+        [&]
+        {
+            player.closeTips();
+            cGame* game = cGame::getInstance();
+            const cBoard* board = cBoard::getInstance();
+            return cScriptedPlayer::running("Modules/GameModule.xml") && game && game->isGameEnabled() && board &&
+                   board->isPlaying() && !board->isBusy() && cBoard::sPlaying && !cBoard::sItems.empty() &&
+                   game->getTimeBar()->isEnabled() && !cScriptedPlayer::shown<cStartLevelCounter>();
+        },
+        30);
+    ASSERT_TRUE(started) << "the level never started\n" << cScriptedPlayer::describe();
+    EXPECT_EQ(questionsShown(), 0);
+    const float before = cGame::getInstance()->getTimeBar()->getTime();
+    EXPECT_TRUE(player.stepUntil(
+        [&]
+        {
+            player.closeTips();
+            return player.playMove();
+        },
+        10))
+        << "the board takes no move\n" << cScriptedPlayer::describe();
+    EXPECT_TRUE(player.stepUntil([&] { return cGame::getInstance()->getTimeBar()->getTime() == before - 1; }, 5))
+        << "the move took no step";
+}
+
+const sEntryRow entryRows[] = {
+    {"ModuleFadeByClick", eEntry::ModuleFade, false},         {"ModuleFadeByKey", eEntry::ModuleFade, true},
+    {"BuildingByClick", eEntry::Building, false},             {"BuildingByKey", eEntry::Building, true},
+    {"ScreenShownByClick", eEntry::ScreenShown, false},       {"ScreenShownByKey", eEntry::ScreenShown, true},
+    {"BoardComingInByClick", eEntry::BoardComingIn, false},   {"BoardComingInByKey", eEntry::BoardComingIn, true},
+    {"StonesFallingByClick", eEntry::StonesFalling, false},   {"StonesFallingByKey", eEntry::StonesFalling, true},
+    {"CountingByClick", eEntry::Counting, false},             {"CountingByKey", eEntry::Counting, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, LevelEntry, testing::ValuesIn(entryRows),
+                         [](const testing::TestParamInfo<sEntryRow>& _info) { return std::string(_info.param.name); });
 
 // The shop comes in after the level is left; the window is closed while it fades in. Nothing of the shop
 // answers under the question, and it plays on once the question is answered no.

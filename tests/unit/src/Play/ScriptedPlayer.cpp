@@ -229,6 +229,12 @@ bool cScriptedPlayer::waitForModule(const std::string& _moduleFile, double _seco
 
 void cScriptedPlayer::newPlayerToFirstLevel()
 {
+    ASSERT_NO_FATAL_FAILURE(newPlayerSkipsTheIntro());
+    ASSERT_TRUE(waitForModule("Modules/GameModule.xml"));
+}
+
+void cScriptedPlayer::newPlayerSkipsTheIntro()
+{
     ASSERT_TRUE(startToMenu());
     ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() != nullptr; }, 5)) << "a first start asks for a name";
     type(L"Tester");
@@ -243,7 +249,6 @@ void cScriptedPlayer::newPlayerToFirstLevel()
     click(880, 720); // Next
     wait(1);
     click(144, 720); // Skip
-    ASSERT_TRUE(waitForModule("Modules/GameModule.xml"));
 }
 
 void cScriptedPlayer::click(Engine::Float _x, Engine::Float _y)

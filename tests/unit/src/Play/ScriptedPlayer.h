@@ -66,6 +66,8 @@ public:
     /// A first start: the name typed, Play after a wait of the seed's own, the intro comic's Next and Skip, up
     /// to the first level (fails the test where the game does not go that way).
     void newPlayerToFirstLevel();
+    /// The same up to the press of the comic's Skip, the frame the first level starts to come in.
+    void newPlayerSkipsTheIntro();
     /// Steps frames until _done holds or _seconds of game time have passed, as the clock counts them: the
     /// frames _done steps itself (a click, a wait) count too.
     bool stepUntil(const std::function<bool()>& _done, double _seconds);

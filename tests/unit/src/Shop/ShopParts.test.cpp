@@ -143,6 +143,62 @@ TEST_F(cHousesTest, BuildingTakesExactlyEnoughStarsAndAnnouncesTheUpgradeOnce)
     EXPECT_EQ(shop->countBuiltHouses(1, 1, 1), 2u);
 }
 
+// The house panel takes the keys of its answer while it shows: Escape is its No, Return and Space its Yes,
+// which pays only what is there; the photo goes on Escape.
+TEST_F(cHousesTest, ThePanelAndThePhotoTakeTheirKeys)
+{
+    writeHouses(house(1, 0, 1, 30) + house(2, 0, 2, 30), 2);
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(29); }));
+    cShop* shop = cShop::getInstance();
+    cHousePanel* panel = cHousePanel::getInstance();
+    cPlayer* player = cPlayer::getInstance();
+    const auto press = [&](UInt _key)
+    {
+        harness.control(_key + 256);
+        harness.control(_key);
+        harness.stepFrames(1);
+    };
+
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    ASSERT_TRUE(panel->isVisible());
+    press(1); // Escape
+    EXPECT_FALSE(panel->isVisible()) << "Escape leaves the house panel standing";
+    EXPECT_FALSE(shop->getHouse(0)->isPulsing());
+    EXPECT_EQ(shop->getSelectedHouse(), nullptr);
+
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    press(28); // Return, a star short
+    EXPECT_FALSE(shop->getHouse(0)->isBuilt());
+    EXPECT_EQ(player->getStars(), 29u);
+    EXPECT_TRUE(panel->isVisible());
+    player->setStars(30);
+    press(28);
+    EXPECT_TRUE(shop->getHouse(0)->isBuilt()) << "Return does not build";
+    EXPECT_EQ(player->getStars(), 0u);
+    EXPECT_FALSE(panel->isVisible());
+    if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
+        cShop::onUnlockUpgradeOk(notice);
+    harness.stepFrames(2);
+
+    // Put away, the panel takes no key.
+    player->setStars(30);
+    press(28);
+    press(57);
+    EXPECT_FALSE(shop->getHouse(1)->isBuilt());
+    EXPECT_EQ(player->getStars(), 30u);
+    cHouse::onBuildClick(shop->getHouse(1)->getBuildButton());
+    press(57); // Space
+    EXPECT_TRUE(shop->getHouse(1)->isBuilt()) << "Space does not build";
+    if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
+        cShop::onUnlockUpgradeOk(notice);
+    harness.stepFrames(2);
+
+    cShop::onButtonFotoClick(shop->getPhotoButton());
+    ASSERT_TRUE(shop->getPhotoPicture()->isShown());
+    press(1);
+    EXPECT_FALSE(shop->getPhotoPicture()->isShown()) << "Escape leaves the photo standing";
+}
+
 // House 3 is left out: house 4 keeps its number, its price and its profile key, and the panel and the build
 // take the house that was clicked.
 TEST_F(cHousesTest, ALayoutThatLeavesANumberOutPricesAndBuildsTheClickedHouse)

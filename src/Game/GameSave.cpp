@@ -1,10 +1,13 @@
 // The running level's save file: the progress bar's record, the time bar's, then the board's, all
 // little-endian. A save is written to a temporary file beside the old one and moved over it only once
 // every byte went through, so a full disk or a killed process always leaves the previous save whole.
-// A save that fails any check on reading is logged, deleted, and the level starts afresh.
+// The level is written whenever its board has settled and differs from what was written last, so a
+// kill loses at most the move in flight. A save that fails any check on reading is logged, deleted,
+// and the level starts afresh.
 #include "src/Game/Game.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
@@ -15,12 +18,31 @@
 #include "src/Game/TimeBar.h"
 
 #include <memory>
+#include <vector>
 
 using namespace Engine;
 
 namespace
 {
 constexpr const char* PARTIAL_SUFFIX = ".partial"; // the new save, until it replaces the old one
+
+/// The records' bytes in memory, in the order written; what the level compares and then writes whole.
+class cSaveBytes : public iFile
+{
+public:
+    ULong getSize() const override { return m_bytes.size(); }
+    ULong seek(const Long, const eSeekFrom) override { return m_bytes.size(); }
+    ULong read(void*, const ULong) override { return 0; }
+    ULong write(const void* _data, const ULong _length) override
+    {
+        const Byte* data = static_cast<const Byte*>(_data);
+        m_bytes.insert(m_bytes.end(), data, data + _length);
+        return _length;
+    }
+    void close() override {}
+
+    std::vector<Byte> m_bytes;
+};
 } // namespace
 
 String cGame::getSaveFileName()
@@ -46,6 +68,13 @@ Bool cGame::isSaveGameExist()
 void cGame::deleteSaveGame()
 {
     TRACE_BEGIN
+    // A level dropped is not written again, whatever its board does until the next level starts.
+    if (cGame* game = getInstance())
+    {
+        game->m_saveDropped = true;
+        game->m_written.clear();
+        game->m_writtenWhole = false;
+    }
     const String name = getSaveFileName();
     if (cFileManager* files = cFileManager::getInstance(); files && !name.empty())
         files->deleteFile(name);
@@ -83,13 +112,54 @@ void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget,
     TRACE_END("void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget, ...)")
 }
 
+Bool cGame::isLevelKept() const
+{
+    // Not while the board fills at the start or finishes, nor once the level was dropped.
+    const cBoard* board = cBoard::getInstance();
+    return isShown() && board && board->isPlaying() && !m_saveDropped;
+}
+
+Bool cGame::keepSaved()
+{
+    TRACE_BEGIN
+    return storeLevel(false);
+    TRACE_END("Bool cGame::keepSaved()")
+}
+
 Bool cGame::saveGame()
 {
     TRACE_BEGIN
-    // Not while the board fills at the start or finishes: its cells are in motion then.
-    const cBoard* board = cBoard::getInstance();
-    if (!isShown() || !board || !board->isPlaying())
+    return storeLevel(true);
+    TRACE_END("Bool cGame::saveGame()")
+}
+
+Bool cGame::storeLevel(Bool _retry)
+{
+    TRACE_BEGIN
+    if (!isLevelKept())
         return false;
+    // Cells in motion, a match waiting or a score still counting in are no state to resume from: the
+    // last settled one stays on disk until the board settles again.
+    if (!cBoard::getInstance()->isSettled())
+        return m_writtenWhole;
+    cSaveBytes bytes;
+    save(&bytes);
+    if (bytes.m_bytes == m_written && (m_writtenWhole || !_retry))
+        return m_writtenWhole;
+    m_writtenWhole = writeSave(bytes.m_bytes);
+    m_written = std::move(bytes.m_bytes);
+    if (m_writtenWhole)
+    {
+        const Float steps = m_timeBar->getTime() + m_timeBar->getComingTime();
+        logToSyslog("Level saved: score " + toString(m_score) + ", steps " + toString(static_cast<Long>(steps)));
+    }
+    return m_writtenWhole;
+    TRACE_END("Bool cGame::storeLevel(Bool _retry)")
+}
+
+Bool cGame::writeSave(const std::vector<Byte>& _bytes)
+{
+    TRACE_BEGIN
     cFileManager* files = cFileManager::getInstance();
     const String name = getSaveFileName();
     if (!files || name.empty())
@@ -101,7 +171,8 @@ Bool cGame::saveGame()
             std::unique_ptr<iFile> file = files->create(partial, true);
             if (!file)
                 throw cString("the file could not be created");
-            save(file.get());
+            if (file->write(_bytes.data(), _bytes.size()) != _bytes.size())
+                throw cString("the disk took only part of it");
         }
         files->moveFile(partial, name);
         return true;
@@ -114,7 +185,7 @@ Bool cGame::saveGame()
             files->deleteFile(partial);
         return false;
     }
-    TRACE_END("Bool cGame::saveGame()")
+    TRACE_END("Bool cGame::writeSave(const std::vector<Byte>& _bytes)")
 }
 
 Bool cGame::loadGame()

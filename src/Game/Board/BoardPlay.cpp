@@ -59,6 +59,18 @@ void cBoard::playing()
     TRACE_END("void cBoard::playing()")
 }
 
+Bool cBoard::isSettled() const
+{
+    if (m_phase != Playing || sItems.size() != getCellsCount())
+        return false;
+    if (const cMatcher* matcher = cMatcher::getInstance(); matcher && matcher->hasMatches())
+        return false;
+    for (const cItem* item : sItems)
+        if (!item->isStill())
+            return false;
+    return true;
+}
+
 void cBoard::finish(void* _data)
 {
     TRACE_BEGIN

@@ -363,6 +363,7 @@ void cGame::startGame(Bool _load)
     m_saveDropped = false;
     m_written.clear();
     m_writtenWhole = false;
+    m_boughtAtWrite = 0.0f;
     m_timeBar->clearComingTime();
     const Bool resume = _load && isSaveGameExist();
     if (resume && player)

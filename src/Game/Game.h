@@ -138,6 +138,8 @@ private:
     /// A level is kept on disk: shown, its board playing, not dropped.
     Engine::Bool isLevelKept() const;
     Engine::Bool storeLevel(Engine::Bool _retry);
+    /// Writes _bytes as the level's save, the score _score shown with them; false (logged) when it failed.
+    Engine::Bool commitSave(std::vector<Engine::Byte>&& _bytes, Engine::Long _score);
     /// Writes the save's bytes to a temporary file and moves it over the save; false (logged) when it failed.
     Engine::Bool writeSave(const std::vector<Engine::Byte>& _bytes);
     /// Opens the in-game menu over the level and pauses it with the menu as key.
@@ -165,6 +167,9 @@ private:
     Engine::Bool m_saveDropped = false;   // the save was deleted: this level is not written again
     std::vector<Engine::Byte> m_written; // the save as last written (or tried) by this level; empty before
     Engine::Bool m_writtenWhole = false;  // m_written is on disk
+    std::size_t m_budgetAt = 0;           // where the time bar's record starts in m_written
+    Engine::Float m_boughtAtWrite = 0.0f; // the time bar's steps bought, as m_written counts them
+    Engine::Long m_lastScore = 0;         // the score m_written holds
     Engine::UInt m_backIndex = 1;
     Engine::cAnimButton* m_buyStepsButton;
     cBuyStepsPanel* m_buyStepsPanel; // a root view: owned, deleted with the controller

@@ -6,6 +6,7 @@
 // and the level starts afresh.
 #include "src/Game/Game.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
@@ -138,23 +139,44 @@ Bool cGame::storeLevel(Bool _retry)
     TRACE_BEGIN
     if (!isLevelKept())
         return false;
-    // Cells in motion, a match waiting or a score still counting in are no state to resume from: the
-    // last settled one stays on disk until the board settles again.
+    // Cells in motion or a score still counting in are no state to resume from: the last settled one stays
+    // on disk until the board settles again, with the steps bought since in its budget (the buy-steps panel
+    // pauses a board wherever it is).
+    const Float bought = m_timeBar->getBoughtTime() - m_boughtAtWrite;
     if (!cBoard::getInstance()->isSettled())
-        return m_writtenWhole;
-    cSaveBytes bytes;
-    save(&bytes);
-    if (bytes.m_bytes == m_written && (m_writtenWhole || !_retry))
-        return m_writtenWhole;
-    m_writtenWhole = writeSave(bytes.m_bytes);
-    m_written = std::move(bytes.m_bytes);
-    if (m_writtenWhole)
     {
-        const Float steps = m_timeBar->getTime() + m_timeBar->getComingTime();
-        logToSyslog("Level saved: score " + toString(m_score) + ", steps " + toString(static_cast<Long>(steps)));
+        if (!m_writtenWhole || bought == 0.0f)
+            return m_writtenWhole;
+        std::vector<Byte> bytes = m_written;
+        writeLEFloat(&bytes[m_budgetAt], readLEFloat(&bytes[m_budgetAt]) + bought);
+        return commitSave(std::move(bytes), m_lastScore);
     }
-    return m_writtenWhole;
+    cSaveBytes bytes;
+    m_progressBar->save(&bytes);
+    const std::size_t budgetAt = bytes.m_bytes.size();
+    m_timeBar->save(&bytes);
+    if (cBoard* board = cBoard::getInstance())
+        board->save(&bytes);
+    if (bytes.m_bytes == m_written && bought == 0.0f && (m_writtenWhole || !_retry))
+        return m_writtenWhole;
+    m_budgetAt = budgetAt;
+    return commitSave(std::move(bytes.m_bytes), m_score);
     TRACE_END("Bool cGame::storeLevel(Bool _retry)")
+}
+
+Bool cGame::commitSave(std::vector<Byte>&& _bytes, Long _score)
+{
+    TRACE_BEGIN
+    m_writtenWhole = writeSave(_bytes);
+    m_written = std::move(_bytes);
+    if (!m_writtenWhole)
+        return false;
+    m_boughtAtWrite = m_timeBar->getBoughtTime();
+    m_lastScore = _score;
+    const Float steps = readLEFloat(&m_written[m_budgetAt]);
+    logToSyslog("Level saved: score " + toString(_score) + ", steps " + toString(static_cast<Long>(steps)));
+    return true;
+    TRACE_END("Bool cGame::commitSave(std::vector<Byte>&& _bytes, Long _score)")
 }
 
 Bool cGame::writeSave(const std::vector<Byte>& _bytes)

@@ -48,9 +48,16 @@ public:
     void appendTime(Engine::Float _time, Engine::Bool _immediately);
     /// Steps paid for and still flying to the bar: the save counts them at once, so that a purchase is never
     /// on disk without what it bought. A landing takes its steps back out (appendTime adds them).
-    void addComingTime(Engine::Float _time) { m_coming = std::max(0.0f, m_coming + _time); }
-    void clearComingTime() { m_coming = 0.0f; }
+    void addComingTime(Engine::Float _time)
+    {
+        m_coming = std::max(0.0f, m_coming + _time);
+        m_bought += std::max(0.0f, _time);
+    }
+    /// A new level: nothing on its way, nothing bought.
+    void clearComingTime() { m_coming = m_bought = 0.0f; }
     Engine::Float getComingTime() const { return m_coming; }
+    /// Every step bought in this level, landed or not.
+    Engine::Float getBoughtTime() const { return m_bought; }
     /// Draws _time: ring visibility and fills, the band's text and the flare.
     void setDisplayTime(Engine::Float _time);
     /// Places the flare at _angle degrees around the bar.
@@ -77,6 +84,7 @@ private:
     Engine::Float m_displayTime = 0.0f;
     Engine::Float m_time = 0.0f;
     Engine::Float m_coming = 0.0f; // bought, still flying
+    Engine::Float m_bought = 0.0f; // bought in this level
     Engine::Float m_changeSpeed = 10.0f; // budget units per second
     Engine::Float m_bandValue = 0.0f;
     Engine::Float m_goldTime = 0.0f;

@@ -94,17 +94,17 @@ echo "the level on disk: $saved"
 resume_level
 [[ $resumed == "$saved" ]] || fail "the level came back with $resumed, where the killed one had $saved"
 
-# "+5 steps" for 20 stars: the panel's Yes, then the kill once the level with the steps bought and the profile
-# with the stars paid are both on disk, while the steps still fly (or have just landed).
+# "+5 steps" for 20 stars: the panel's Yes, then the kill once the profile with the stars paid and the level with
+# the steps bought are both on disk, while the steps still fly (or have just landed).
+# The offer is taken with the board at rest, written again once it settled in this start.
 steps=${saved##*steps }
 score=${saved%%,*}
-wait_for_line 'Board playing' 120
+wait_for_line "Level saved: $saved" 120
 click_at 930 290
 wait_for_line 'Steps offered' 60
-bought() {
-    logged "Level saved: $score, steps $((steps + 5))" && logged 'Profile saved: 480 stars' && return 0
-    click_at 402 470
-    logged_within "Level saved: $score, steps $((steps + 5))" 15 && logged_within 'Profile saved: 480 stars' 15
+bought() { # Yes is pressed until the stars are paid, once; then the level with the steps must follow
+    logged 'Profile saved: 480 stars' || { click_at 402 470; logged_within 'Profile saved: 480 stars' 15 || return 1; }
+    logged_within "Level saved: $score, steps $((steps + 5))" 15
 }
 poll 120 bought || fail "buying five steps did not reach the disk"
 kill_game

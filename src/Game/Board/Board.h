@@ -79,8 +79,8 @@ public:
     // phases
     virtual Engine::Bool isStarting() const { return m_phase == Starting; }
     virtual Engine::Bool isFinished() const { return m_phase == Finish; }
-    /// Playing, every cell holding a still item and no match waiting: the board as a save may take it.
-    /// A paused board's items are disabled but may be settled.
+    /// Playing, and every cell holding a still item: the board as a save may take it. A paused board's
+    /// items are disabled but may be settled.
     Engine::Bool isSettled() const;
     virtual Engine::Bool isPlaying() const { return m_phase == Playing; }
     virtual const Engine::Bool& getMatchProcessing() const { return m_matchProcessing; }

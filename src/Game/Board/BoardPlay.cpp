@@ -61,9 +61,8 @@ void cBoard::playing()
 
 Bool cBoard::isSettled() const
 {
+    // A match waiting on still items has scored nothing yet, and the board finds it again on resuming.
     if (m_phase != Playing || sItems.size() != getCellsCount())
-        return false;
-    if (const cMatcher* matcher = cMatcher::getInstance(); matcher && matcher->hasMatches())
         return false;
     for (const cItem* item : sItems)
         if (!item->isStill())

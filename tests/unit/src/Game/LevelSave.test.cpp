@@ -4,6 +4,7 @@
 // fresh level, and a save that cannot be written leaving the old one whole.
 #include "src/Game/Game.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Trace.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
@@ -240,20 +241,28 @@ TEST_F(LevelSave, TheLevelIsWrittenWheneverItsBoardSettles)
     ASSERT_TRUE(keptUntil([&] { return !board->isSettled(); }));
     game->keepSaved();
     EXPECT_EQ(readSave(), saved) << "the move is in flight";
+    // Steps bought while the stones move: the last settled state, with them in its budget.
+    game->getTimeBar()->addComingTime(5.0f);
+    game->keepSaved();
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(readLEFloat(reinterpret_cast<const Byte*>(&saved[12])) + 5.0f));
+    EXPECT_EQ(readSave().substr(16), saved.substr(16)) << "the board as it last settled";
     ASSERT_TRUE(keptUntil([&] { return board->isSettled(); }));
     game->keepSaved();
-    EXPECT_NE(readSave(), saved) << "the move has settled";
-    EXPECT_EQ(readSave().substr(12, 4), leFloat(game->getTimeBar()->getTime())) << "its step is spent";
+    EXPECT_NE(readSave().substr(16), saved.substr(16)) << "the move has settled";
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(game->getTimeBar()->getTime() + game->getTimeBar()->getComingTime()))
+        << "its step is spent, the steps bought kept";
     const std::size_t lines = TestSupport::syslogLinesWith("Level saved: ").size();
-    int frames = 0;
-    keptUntil([&] { return ++frames > 10; });
-    EXPECT_EQ(TestSupport::syslogLinesWith("Level saved: ").size(), lines) << "a still board is not written again";
+    for (int frames = 0; frames < 3; ++frames)
+        EXPECT_TRUE(game->keepSaved());
+    EXPECT_EQ(TestSupport::syslogLinesWith("Level saved: ").size(), lines) << "an unchanged level is not written again";
 
     game->setupEnabling(false, root); // paused, as a panel over the level pauses it
     harness.stepFrames(3);
+    ASSERT_TRUE(board->isSettled()) << "a board paused at rest stays settled";
     game->getTimeBar()->addComingTime(5.0f);
     EXPECT_TRUE(game->keepSaved());
-    EXPECT_EQ(readSave().substr(12, 4), leFloat(game->getTimeBar()->getTime() + 5.0f)) << "steps on their way";
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(game->getTimeBar()->getTime() + game->getTimeBar()->getComingTime()))
+        << "steps on their way";
 
     cGame::deleteSaveGame();
     game->getTimeBar()->addComingTime(5.0f);

@@ -96,10 +96,12 @@ resume_level
 
 # "+5 steps" for 20 stars: the panel's Yes, then the kill once the profile with the stars paid and the level with
 # the steps bought are both on disk, while the steps still fly (or have just landed).
-# The offer is taken with the board at rest, written again once it settled in this start.
+# The offer is taken once the board has come back to rest and been written in this start (a match the stones
+# make as they come back in may score on the way).
+wait_for_line 'Level saved: ' 120
+saved=$(last_saved)
 steps=${saved##*steps }
 score=${saved%%,*}
-wait_for_line "Level saved: $saved" 120
 click_at 930 290
 wait_for_line 'Steps offered' 60
 bought() { # Yes is pressed until the stars are paid, once; then the level with the steps must follow

@@ -75,7 +75,8 @@ public:
     /// again once it changes. True when the disk holds the level's last settled state; false while no level
     /// is kept (the board fills or finishes, the level was dropped by deleteSaveGame) or the write failed.
     Engine::Bool keepSaved();
-    /// keepSaved, trying a failed write again at once.
+    /// Writes the level as it stands now, settled or not (a quit, a pause, the display's loss), and tries a
+    /// failed write again; false while no level is kept.
     Engine::Bool saveGame() override;
     Engine::Bool isLevelShown() const override { return isShown(); }
     virtual void load(Engine::iFile* _file);
@@ -137,7 +138,7 @@ public:
 private:
     /// A level is kept on disk: shown, its board playing, not dropped.
     Engine::Bool isLevelKept() const;
-    Engine::Bool storeLevel(Engine::Bool _retry);
+    Engine::Bool storeLevel(Engine::Bool _now);
     /// Writes _bytes as the level's save, the score _score shown with them; false (logged) when it failed.
     Engine::Bool commitSave(std::vector<Engine::Byte>&& _bytes, Engine::Long _score);
     /// Writes the save's bytes to a temporary file and moves it over the save; false (logged) when it failed.

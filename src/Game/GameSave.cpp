@@ -134,16 +134,16 @@ Bool cGame::saveGame()
     TRACE_END("Bool cGame::saveGame()")
 }
 
-Bool cGame::storeLevel(Bool _retry)
+Bool cGame::storeLevel(Bool _now)
 {
     TRACE_BEGIN
     if (!isLevelKept())
         return false;
-    // Cells in motion or a score still counting in are no state to resume from: the last settled one stays
-    // on disk until the board settles again, with the steps bought since in its budget (the buy-steps panel
-    // pauses a board wherever it is).
+    // Between frames, cells in motion are no state to resume from: the last settled one stays on disk until
+    // the board settles again, with the steps bought since in its budget (the buy-steps panel pauses a board
+    // wherever it is). A save asked for now (a quit, a pause) takes the level as it stands, as it always did.
     const Float bought = m_timeBar->getBoughtTime() - m_boughtAtWrite;
-    if (!cBoard::getInstance()->isSettled())
+    if (!_now && !cBoard::getInstance()->isSettled())
     {
         if (!m_writtenWhole || bought == 0.0f)
             return m_writtenWhole;
@@ -157,11 +157,11 @@ Bool cGame::storeLevel(Bool _retry)
     m_timeBar->save(&bytes);
     if (cBoard* board = cBoard::getInstance())
         board->save(&bytes);
-    if (bytes.m_bytes == m_written && bought == 0.0f && (m_writtenWhole || !_retry))
+    if (bytes.m_bytes == m_written && bought == 0.0f && (m_writtenWhole || !_now))
         return m_writtenWhole;
     m_budgetAt = budgetAt;
     return commitSave(std::move(bytes.m_bytes), m_score);
-    TRACE_END("Bool cGame::storeLevel(Bool _retry)")
+    TRACE_END("Bool cGame::storeLevel(Bool _now)")
 }
 
 Bool cGame::commitSave(std::vector<Byte>&& _bytes, Long _score)

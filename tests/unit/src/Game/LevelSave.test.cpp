@@ -176,8 +176,8 @@ TEST_F(LevelSave, ASaveThatCannotBeWrittenLeavesTheOldOneWhole)
     EXPECT_FALSE(std::filesystem::exists(savePath() + ".partial"));
 }
 
-// A save is taken only from a shown level whose board plays and has settled: not while the board comes in
-// and fills, not once it finishes, not from a hidden level screen. The file then ends with the board's record.
+// A save is taken only from a shown level whose board plays: not while the board comes in and fills, not
+// once it finishes, not from a hidden level screen. The file then ends with the board's record.
 TEST_F(LevelSave, OnlyAShownLevelWhoseBoardPlaysIsSaved)
 {
     cBoard* board = newLevelWithBoard();
@@ -186,12 +186,6 @@ TEST_F(LevelSave, OnlyAShownLevelWhoseBoardPlaysIsSaved)
     EXPECT_FALSE(cGame::isSaveGameExist()) << "the board is still coming in";
 
     ASSERT_TRUE(stepUntil([&] { return board->isPlaying(); }));
-    if (!board->isSettled())
-    {
-        EXPECT_FALSE(game->saveGame());
-        EXPECT_FALSE(cGame::isSaveGameExist()) << "the stones are still falling in";
-    }
-    ASSERT_TRUE(stepUntil([&] { return board->isSettled(); }));
     game->hide();
     game->saveGame();
     EXPECT_FALSE(cGame::isSaveGameExist()) << "the level screen is hidden";

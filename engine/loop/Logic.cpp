@@ -1,6 +1,7 @@
 #include "engine/loop/Logic.h"
 
 #include "engine/base/Timer.h"
+#include "engine/files/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/SockTransition.h"
@@ -179,6 +180,9 @@ void cLogic::update()
     processSleepingTasks();
     if (m_postProcess)
         m_postProcess();
+    // A setting changed in this frame (or by a message before it) is on disk before the frame shows it.
+    if (cSettings* settings = cSettings::getInstance())
+        settings->saveChanges();
 }
 
 void cLogic::sampleFrameRate()

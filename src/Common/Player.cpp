@@ -186,7 +186,11 @@ void cPlayer::save()
 {
     TRACE_BEGIN
     if (cProfile* profile = cProfile::getInstance())
+    {
         profile->save();
+        if (cPlayer* player = getInstance())
+            player->m_changed = false;
+    }
     if (iRunningLevel* game = iRunningLevel::getInstance())
         game->saveGame();
     TRACE_END("void cPlayer::save()")
@@ -212,6 +216,28 @@ void cPlayer::deleteProfile(const WString& _name)
     TRACE_END("void cPlayer::deleteProfile(const WString& _name)")
 }
 
+void cPlayer::saveChanges()
+{
+    TRACE_BEGIN
+    cPlayer* player = getInstance();
+    cProfile* profile = cProfile::getInstance();
+    if (!player || !player->m_changed || !profile || !profile->m_loaded || profile->m_deleted)
+        return;
+    // A write that fails (a full disk) is tried again with the next change; the old file stays whole.
+    player->m_changed = false;
+    try
+    {
+        profile->saveHeaders();
+        profile->saveAllProps();
+        logToSyslog("Profile saved: " + toString(player->getStars()) + " stars");
+    }
+    catch (const cString& _error)
+    {
+        logToSyslog("The profile could not be saved: " + _error);
+    }
+    TRACE_END("void cPlayer::saveChanges()")
+}
+
 Bool cPlayer::isLoaded() const
 {
     const cProfile* profile = cProfile::getInstance();
@@ -225,7 +251,7 @@ Bool cPlayer::isLoaded() const
     }                                                                                                   \
     void cPlayer::set##Name(const Type& _value)                                                         \
     {                                                                                                   \
-        tableOf<Type>()[composeKey(Key)] = _value;                                                      \
+        store(tableOf<Type>()[composeKey(Key)], _value);                                                \
     }
 #define SUNSTONES_PLAYER_DEFINE_ONE(Name, Key, Type)                                                    \
     Type cPlayer::get##Name(const UInt& _index) const                                                   \
@@ -234,7 +260,7 @@ Bool cPlayer::isLoaded() const
     }                                                                                                   \
     void cPlayer::set##Name(const UInt& _index, const Type& _value)                                     \
     {                                                                                                   \
-        tableOf<Type>()[composeKey(Key, _index)] = _value;                                              \
+        store(tableOf<Type>()[composeKey(Key, _index)], _value);                                        \
     }
 #define SUNSTONES_PLAYER_DEFINE_Act SUNSTONES_PLAYER_DEFINE_ONE
 #define SUNSTONES_PLAYER_DEFINE_House SUNSTONES_PLAYER_DEFINE_ONE
@@ -247,7 +273,7 @@ Bool cPlayer::isLoaded() const
     }                                                                                                   \
     void cPlayer::set##Name(const UInt& _colour, const UInt& _level, const Type& _value)                \
     {                                                                                                   \
-        tableOf<Type>()[composeKey(Key, _colour, _level)] = _value;                                     \
+        store(tableOf<Type>()[composeKey(Key, _colour, _level)], _value);                               \
     }
 #define SUNSTONES_PLAYER_DEFINE(Name, Key, Type, Shape, Initial, Reset) SUNSTONES_PLAYER_DEFINE_##Shape(Name, Key, Type)
 

@@ -1,6 +1,7 @@
 #include "src/Game/BuyStepsPanel.h"
 
 #include "engine/base/Text.h"
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/input/Input.h"
@@ -90,6 +91,8 @@ void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*
     cEffectsManager* effects = cEffectsManager::getInstance();
     tFlight* effect = effects ? effects->createEffect<tFlight>("AppendStepsEffect") : nullptr;
     cGame* game = cGame::getInstance();
+    if (game && game->getTimeBar())
+        game->getTimeBar()->addComingTime(static_cast<Float>(_amount));
     if (!effect || !game)
     {
         if (effect)
@@ -117,7 +120,10 @@ void takeFlownSteps(void* _data, Bool _immediately)
     // The flight outlives a level left while it flew: the steps then have nowhere to go.
     cGame* game = cGame::getInstance();
     if (game && game->getTimeBar())
+    {
+        game->getTimeBar()->addComingTime(-static_cast<Float>(amount));
         game->getTimeBar()->appendTime(static_cast<Float>(amount), _immediately);
+    }
     TRACE_END("void takeFlownSteps(void* _data, Bool _immediately)")
 }
 
@@ -198,6 +204,7 @@ void cBuyStepsPanel::showTransparently()
     cView::showTransparently();
     update();
     bindKeys();
+    logToSyslog("Steps offered");
     TRACE_END("void cBuyStepsPanel::showTransparently()")
 }
 

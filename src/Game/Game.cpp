@@ -379,6 +379,11 @@ void cGame::startGame(Bool _load)
     cPlayer* player = cPlayer::getInstance();
     balance->clearCompletionFlags();
     m_scorePaid = false;
+    m_saveDropped = false;
+    m_written.clear();
+    m_writtenWhole = false;
+    m_boughtAtWrite = 0.0f;
+    m_timeBar->clearComingTime();
     const Bool resume = _load && isSaveGameExist();
     if (resume && player)
         balance->randomStage = player->getLastRandomStage();
@@ -427,6 +432,9 @@ void cGame::startGame(Bool _load)
         board->fadeBoard(true);
 
     setScoreAndUpdate(static_cast<Long>(m_progressBar->getProgress()));
+    if (resume)
+        logToSyslog("Level resumed: score " + toString(m_score) + ", steps " +
+                    toString(static_cast<Long>(m_timeBar->getTime())));
     m_startSoundPending = true;
     m_startCounter->start(&cGame::OnCounterFinish, this);
     TRACE_END("void cGame::startGame(Bool _load)")
@@ -453,8 +461,8 @@ void cGame::finishGame()
     m_buyStepsButton->disable();
     m_menuButton->disable();
     m_progressBar->playFullEffect();
-    if (isSaveGameExist())
-        deleteSaveGame();
+    // The save stays until the finish panel has paid the level: a kill before that resumes the level
+    // from its last settled move.
     TRACE_END("void cGame::finishGame()")
 }
 
@@ -477,6 +485,8 @@ void cGame::onFinishBoard(void*)
     game->m_finishPanel->show();
     game->m_finishPanel->enable();
     game->m_finishPanel->startAnimation();
+    // The panel has paid the level and written the profile: only now does the level's save go.
+    deleteSaveGame();
     // The panel has paid the level's score into the player's total: the total shown here rolls up to
     // it (in the panel's count time) rather than stopping short of the time and sun bonuses.
     game->m_scorePaid = true;

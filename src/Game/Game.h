@@ -71,6 +71,13 @@ public:
 
     // The running level's save file, one per profile beside the profile files.
     virtual Engine::Bool loadGame();
+    /// Writes the level when its board has settled and differs from what was written last; the
+    /// application calls it every frame, before the frame is drawn. A state whose write failed is tried
+    /// again once it changes. True when the disk holds the level's last settled state; false while no level
+    /// is kept (the board fills or finishes, the level was dropped by deleteSaveGame) or the write failed.
+    Engine::Bool keepSaved();
+    /// Writes the level as it stands now, settled or not (a quit, a pause, the display's loss), and tries a
+    /// failed write again; false while no level is kept.
     Engine::Bool saveGame() override;
     Engine::Bool isLevelShown() const override { return isShown(); }
     virtual void load(Engine::iFile* _file);
@@ -103,6 +110,7 @@ public:
     /// The profiles folder and the current profile's ID with ".save"; empty without a profile.
     static Engine::String getSaveFileName();
     static Engine::Bool isSaveGameExist();
+    /// Deletes the save; the running level is then not written again until a level starts.
     static void deleteSaveGame();
 
     static void OnButton(Engine::cView* _sender);
@@ -134,6 +142,13 @@ public:
     static Engine::UInt upcomingBackIndex();
 
 private:
+    /// A level is kept on disk: shown, its board playing, not dropped.
+    Engine::Bool isLevelKept() const;
+    Engine::Bool storeLevel(Engine::Bool _now);
+    /// Writes _bytes as the level's save, the score _score shown with them; false (logged) when it failed.
+    Engine::Bool commitSave(std::vector<Engine::Byte>&& _bytes, Engine::Long _score);
+    /// Writes the save's bytes to a temporary file and moves it over the save; false (logged) when it failed.
+    Engine::Bool writeSave(const std::vector<Engine::Byte>& _bytes);
     /// Opens the in-game menu over the level and pauses it with the menu as key.
     void openMenu();
     void loadBackNode(Engine::iXML* _root, Engine::UInt _index);
@@ -159,6 +174,12 @@ private:
     Engine::Bool m_startSoundPending = false;
     Engine::Long m_score = 0;
     Engine::Bool m_scorePaid = false; // the finish panel has added the level's score to the player's total
+    Engine::Bool m_saveDropped = false;   // the save was deleted: this level is not written again
+    std::vector<Engine::Byte> m_written; // the save as last written (or tried) by this level; empty before
+    Engine::Bool m_writtenWhole = false;  // m_written is on disk
+    std::size_t m_budgetAt = 0;           // where the time bar's record starts in m_written
+    Engine::Float m_boughtAtWrite = 0.0f; // the time bar's steps bought, as m_written counts them
+    Engine::Long m_lastScore = 0;         // the score m_written holds
     Engine::UInt m_backIndex = 1;
     Engine::cAnimButton* m_buyStepsButton;
     cBuyStepsPanel* m_buyStepsPanel; // a root view: owned, deleted with the controller

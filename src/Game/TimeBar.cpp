@@ -230,7 +230,7 @@ Float cTimeBar::getTimePercentage() const
 void cTimeBar::save(iFile* _file)
 {
     TRACE_BEGIN
-    writeSaveFloat(_file, m_time);
+    writeSaveFloat(_file, m_time + m_coming);
     TRACE_END("void cTimeBar::save(iFile* _file)")
 }
 

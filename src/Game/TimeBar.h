@@ -2,6 +2,8 @@
 #include "engine/base/Types.h"
 #include "engine/UI/Border.h"
 
+#include <algorithm>
+
 namespace Engine
 {
 class cProgressRadial;
@@ -35,8 +37,8 @@ public:
     virtual void setBronzeTime(const Engine::Float& _time) { m_bronzeTime = _time; }
     virtual const Engine::Float& getChangeTimeSpeed() const { return m_changeSpeed; }
     virtual void setChangeTimeSpeed(const Engine::Float& _speed) { m_changeSpeed = _speed; }
-    /// The budget's record of the level save: 4 bytes, a little-endian float; load refuses one that is
-    /// not a finite number or lies beyond BudgetLimit.
+    /// The budget's record of the level save: 4 bytes, a little-endian float, with the steps still on their
+    /// way in it; load refuses one that is not a finite number or lies beyond BudgetLimit.
     virtual void load(Engine::iFile* _file);
     virtual void save(Engine::iFile* _file);
 
@@ -45,6 +47,18 @@ public:
     /// Adds _time; at once, or as a run of the display at the change speed. A step that costs a sun says
     /// so over the dial.
     void appendTime(Engine::Float _time, Engine::Bool _immediately);
+    /// Steps paid for and still flying to the bar: the save counts them at once, so that a purchase is never
+    /// on disk without what it bought. A landing takes its steps back out (appendTime adds them).
+    void addComingTime(Engine::Float _time)
+    {
+        m_coming = std::max(0.0f, m_coming + _time);
+        m_bought += std::max(0.0f, _time);
+    }
+    /// A new level: nothing on its way, nothing bought.
+    void clearComingTime() { m_coming = m_bought = 0.0f; }
+    Engine::Float getComingTime() const { return m_coming; }
+    /// Every step bought in this level, landed or not.
+    Engine::Float getBoughtTime() const { return m_bought; }
     /// Draws _time: ring visibility and fills, the band's text and the flare.
     void setDisplayTime(Engine::Float _time);
     /// Places the flare at _angle degrees around the bar.
@@ -78,6 +92,8 @@ private:
     Engine::cTextLine* m_sunsText;
     Engine::Float m_displayTime = 0.0f;
     Engine::Float m_time = 0.0f;
+    Engine::Float m_coming = 0.0f; // bought, still flying
+    Engine::Float m_bought = 0.0f; // bought in this level
     Engine::Float m_changeSpeed = 10.0f; // budget units per second
     Engine::Float m_bandValue = 0.0f;
     Engine::Float m_goldTime = 0.0f;

@@ -79,6 +79,9 @@ public:
     // phases
     virtual Engine::Bool isStarting() const { return m_phase == Starting; }
     virtual Engine::Bool isFinished() const { return m_phase == Finish; }
+    /// Playing, and every cell holding a still item: the board as a save may take it. A paused board's
+    /// items are disabled but may be settled.
+    Engine::Bool isSettled() const;
     virtual Engine::Bool isPlaying() const { return m_phase == Playing; }
     virtual const Engine::Bool& getMatchProcessing() const { return m_matchProcessing; }
     virtual void setMatchProcessing(const Engine::Bool& _value) { m_matchProcessing = _value; }

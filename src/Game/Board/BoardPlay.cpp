@@ -61,6 +61,17 @@ void cBoard::playing()
     TRACE_END("void cBoard::playing()")
 }
 
+Bool cBoard::isSettled() const
+{
+    // A match waiting on still items has scored nothing yet, and the board finds it again on resuming.
+    if (m_phase != Playing || sItems.size() != getCellsCount())
+        return false;
+    for (const cItem* item : sItems)
+        if (!item->isStill())
+            return false;
+    return true;
+}
+
 void cBoard::finish(void* _data)
 {
     TRACE_BEGIN

@@ -397,8 +397,13 @@ Bool cItem::isMatchable() const
 
 Bool cItem::isIdle() const
 {
-    return isEnabled() && !isAnimated() && !m_busy && !m_destroyed && !m_moving && !m_shaking && !isMatching() &&
-           !m_inertiaActive && !m_replaced && !canFall() && !isInterchanging() && !isIncorrectMoving();
+    return isEnabled() && isStill();
+}
+
+Bool cItem::isStill() const
+{
+    return !isAnimated() && !m_busy && !m_destroyed && !m_moving && !m_shaking && !isMatching() && !m_inertiaActive &&
+           !m_replaced && !canFall() && !isInterchanging() && !isIncorrectMoving();
 }
 
 Bool cItem::canFall() const

@@ -299,9 +299,10 @@ TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
     EXPECT_EQ(game->getProgressBar()->getProgress(), progress) << "nothing matched on the way in";
 }
 
-// A level saved half-way and then won: its save goes the moment the aim is reached, before the finish
-// panel, and a save of the player on the finish panel (a quit there) writes none, so the next start of
-// the game offers no finished level to continue and starts a fresh one.
+// A level saved half-way and then won: its save stays while the board finishes (a kill then resumes the level
+// from before the winning move) and goes once the finish panel has paid the level; a save of the player on
+// the finish panel (a quit there) writes none, so the next start of the game offers no finished level to
+// continue and starts a fresh one.
 TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
 {
     TestSupport::cTempFolder home;
@@ -317,8 +318,8 @@ TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
         cPlayer::save();
         ASSERT_TRUE(cGame::isSaveGameExist());
 
-        // The first frame that sees the board finished sees the save gone.
-        bool finished = false, savedAtTheEnd = true;
+        // The first frame that sees the board finished still sees the save.
+        bool finished = false, savedAtTheEnd = false;
         const auto ready = [&] {
             if (!finished && level.board->isFinished())
             {
@@ -334,8 +335,9 @@ TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
             ASSERT_TRUE(level.stepUntil(ready, 300));
         }
         EXPECT_FALSE(level.game->getFinishPanel()->isShown());
-        EXPECT_FALSE(savedAtTheEnd) << "deleted as the level ends";
+        EXPECT_TRUE(savedAtTheEnd) << "kept while the winning move plays";
         ASSERT_TRUE(level.stepUntil([&] { return level.game->getFinishPanel()->isShown(); }, 300));
+        EXPECT_FALSE(cGame::isSaveGameExist()) << "deleted once the panel has paid the level";
         cPlayer::save();
         EXPECT_FALSE(cGame::isSaveGameExist()) << "nothing saved on the finish panel";
     }

@@ -123,6 +123,12 @@ function(sunstones_add_whole_runs target environment modification)
         list(APPEND runs ${target}.shuffled_${seed})
     endforeach()
     set_tests_properties(${runs} PROPERTIES ENVIRONMENT "${environment}" ENVIRONMENT_MODIFICATION "${modification}")
+    # Each run works in a folder of its own: the same tests run side by side in the test-by-test processes, and a
+    # test that counts the lines of the current folder's syslog.log would count theirs too.
+    foreach(run ${runs})
+        file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runs/${run})
+        set_tests_properties(${run} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runs/${run})
+    endforeach()
 endfunction()
 
 # sunstones_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer harness. With SUNSTONES_FUZZ it links

@@ -325,6 +325,7 @@ TEST(ButtonSounds, TheClickSoundsOnThePressOrWithSoundOnUnclickOnTheReleaseAndTh
 TEST_F(ButtonTest, AButtonBeneathABlockingOverlayLooksDisabledUntilTheOverlayGoes)
 {
     Engine::cAnimButton menu;
+    menu.frames_count = 4; // normal, hover, pressed, disabled
     menu.m_frameDisabled = 3;
     menu.setPosition({100, 100});
     menu.setSize({100, 50});

@@ -174,6 +174,24 @@ protected:
         player.click(from.x, from.y);
         player.click(to.x, to.y);
         player.wait(1.5);
+        // A tip that comes up between the two clicks takes the second for its own close, as it does from a hand:
+        // the player closes what shows and makes the move again.
+        const auto tipCameUp = []
+        {
+            const cBoard* board = cBoard::getInstance();
+            return cScriptedPlayer::shown<cBlockingTip>() || (board && board->getSelected());
+        };
+        for (int again = 0; !over && again < 3 && steps() == before && tipCameUp(); ++again)
+        {
+            player.closeTips();
+            if (const cBoard* board = cBoard::getInstance(); board && board->getSelected())
+                player.click(from.x, from.y); // the stone left selected lets go
+            ASSERT_TRUE(playing()) << cScriptedPlayer::describe();
+            ASSERT_TRUE(player.stepUntil([this] { return findMove(); }, 10));
+            player.click(from.x, from.y);
+            player.click(to.x, to.y);
+            player.wait(1.5);
+        }
         if (over)
         {
             EXPECT_EQ(steps(), before) << "a move under a question or panel\n" << cScriptedPlayer::describe();

@@ -54,7 +54,12 @@ logged 'Module "Modules/ShopModule.xml" running' && fail "Escape on whether to c
 compgen -G "$profiles/*.save" >/dev/null || fail "Escape on whether to continue dropped the level left running"
 answer_continue no 'Module "Modules/ShopModule.xml" running'
 compgen -G "$profiles/*.save" >/dev/null && fail "the level declined was still saved"
-# The shop's sky, bare where the house panel will stand: the question has gone from over it.
+# The shop's first tip comes on this first visit; a click beside it, on the sky, closes it and does nothing else.
+wait_for_line 'Tip Tip_SHOP_FIRST_ENTER shown' 60
+sleep 1 # past the tip's block-close time
+click_at 512 140
+wait_for_line 'Tip Tip_SHOP_FIRST_ENTER learned' 30
+# The shop's sky, bare where the house panel will stand: the question and the tip have gone from over it.
 sky=Shop/Art/background.png
 grab_until shop 60 bare shop "$sky" 302 170 722 390
 
@@ -75,7 +80,23 @@ grab_until house_built 60 differs house_panel house_built 10 560 110 700
 # and the sky shows bare where it stood, right of the first monument's next-stage line.
 grab_until notice 60 looks notice "270,250:263163 750,520:20264D 400,500:3260C6 640,500:3260C6 512,330:4ACE67"
 xdotool key Escape
-grab_until notice_closed 60 bare notice_closed "$sky" 300 224 772 420
+# A tip may come up once the notice has gone (the upgrade the stars now pay for): a click beside it, on the sky,
+# closes it, as a player would.
+tips_open() {
+    local shown learned
+    shown=$(grep -c 'Tip Tip_[A-Z_]* shown' syslog.log || true)
+    learned=$(grep -c 'Tip Tip_[A-Z_]* learned' syslog.log || true)
+    ((shown > learned))
+}
+bare_without_tips() {
+    if tips_open; then
+        sleep 1 # past the tip's block-close time
+        click_at 512 140
+        return 1
+    fi
+    bare "$@"
+}
+grab_until notice_closed 60 bare_without_tips notice_closed "$sky" 300 224 772 420
 
 # The statue of that colour opens the scroll; once it has unrolled (both rollers home, the parchment between
 # them), its buy button buys the upgrade step and the caption moves on to the next step. Back closes the
@@ -83,7 +104,7 @@ grab_until notice_closed 60 bare notice_closed "$sky" 300 224 772 420
 scroll_open() {
     holds "differs notice_closed $1 200 180 820 600" "looks $1 150,384:CC9E61 874,384:CC9E61 230,250:F4E5BB 230,520:E6D8B0"
 }
-scroll_closed() { holds "differs upgrade_scroll $1 200 180 820 600" "bare $1 $sky 310 180 820 420"; }
+scroll_closed() { ! tips_open && holds "differs upgrade_scroll $1 200 180 820 600" "bare $1 $sky 310 180 820 420" || { tips_open && sleep 1 && click_at 512 140; return 1; }; }
 click_at 283 470
 grab_until upgrade_scroll 60 scroll_open upgrade_scroll
 click_at 650 560

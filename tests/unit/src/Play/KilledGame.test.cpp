@@ -53,9 +53,15 @@ TEST(KilledGame, TheNextStartContinuesTheLevelFromItsLastSettledMove)
         cScriptedPlayer player(7, home.path());
         ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
         player.wait(4); // the start counter
-        for (int moves = 0; moves < 2; ++moves)
+        // A tip of the first level may take a click for its close, as from a hand: moves until two have scored.
+        for (int moves = 0, tries = 0; moves < 2 && tries < 10; ++tries)
+        {
+            player.closeTips();
+            const Engine::Float before = cGame::getInstance()->getTimeBar()->getTime();
             player.stepUntil([&] { return player.playMove(); }, 10);
-        ASSERT_TRUE(player.stepUntil([] { return cBoard::getInstance()->isSettled(); }, 30));
+            ASSERT_TRUE(player.stepUntil([] { return cBoard::getInstance()->isSettled(); }, 30));
+            moves += cGame::getInstance()->getTimeBar()->getTime() < before ? 1 : 0;
+        }
         score = cGame::getInstance()->getScore();
         steps = cGame::getInstance()->getTimeBar()->getTime();
         EXPECT_GT(score, 0) << "the moves scored";

@@ -5,6 +5,9 @@
 //   BM_LevelFrameStill: the board plays and waits for a move.
 //   BM_LevelFrameMoving: a move is made whenever the board is still, so swaps, matches, falls and
 //   refills run through the frames measured.
+//   BM_LevelFrameMovingKept: the same with the level and the profile kept on disk after every frame, as the
+//   application's hook does: the level is written whenever a move has settled.
+//   BM_LevelSave: one write of the settled level's save (its bytes made, written, moved over the old).
 #include "engine/base/Random.h"
 #include "engine/UI/View.h"
 #include "src/Common/Balance.h"
@@ -13,6 +16,7 @@
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Game/Game.h"
+#include "src/Game/TimeBar.h"
 #include "tests/unit/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +96,12 @@ public:
         return true;
     }
     TestSupport::cEngineHarness& harness() { return m_harness; }
+    /// When the level's save was last written (a stat of the file).
+    std::filesystem::file_time_type saveStamp()
+    {
+        std::error_code error;
+        return std::filesystem::last_write_time(m_harness.userHome() / "Sunstones" / cGame::getSaveFileName(), error);
+    }
 
     cGame* game = nullptr;
     cBoard* board = nullptr;
@@ -138,4 +148,49 @@ void BM_LevelFrameMoving(benchmark::State& _state)
     _state.counters["moves"] = benchmark::Counter(double(moves), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LevelFrameMoving)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_LevelFrameMovingKept(benchmark::State& _state)
+{
+    cLevelBench level;
+    Engine::UInt moves = 0, saves = 0;
+    for (auto _ : _state)
+    {
+        if (level.still())
+            moves += level.move() ? 1 : 0;
+        level.harness().stepFrames(1);
+        const bool profileChanged = cPlayer::getInstance()->isChanged();
+        const auto before = level.saveStamp();
+        level.game->keepSaved();
+        cPlayer::saveChanges();
+        saves += (level.saveStamp() != before ? 1 : 0) + (profileChanged ? 1 : 0);
+    }
+    _state.counters["moves"] = benchmark::Counter(double(moves), benchmark::Counter::kAvgIterations);
+    _state.counters["writes"] = benchmark::Counter(double(saves), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LevelFrameMovingKept)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_LevelSave(benchmark::State& _state)
+{
+    cLevelBench level;
+    if (!level.still())
+    {
+        _state.SkipWithError("the board never settled");
+        return;
+    }
+    cTimeBar* bar = level.game->getTimeBar();
+    Engine::Float coming = 0.0f;
+    for (auto _ : _state)
+    {
+        // Another budget each time, so that every save differs from the last and is written.
+        coming = coming == 0.0f ? 1.0f : 0.0f;
+        bar->clearComingTime();
+        bar->addComingTime(coming);
+        if (!level.game->saveGame())
+        {
+            _state.SkipWithError("the level was not written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LevelSave)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -75,9 +75,10 @@ function(sunstones_add_library name)
     sunstones_precompile(${name})
 endfunction()
 
-# sunstones_add_test(name SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# sunstones_add_test(name SOURCES ... LIBS ... [SEEDS ...]): a GoogleTest executable registered with CTest, each
+# test on its own and the whole executable in one process (sunstones_add_whole_runs, shuffled with SEEDS).
 function(sunstones_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} sunstones_test_support GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${SUNSTONES_ROOT})
@@ -102,6 +103,32 @@ function(sunstones_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "${SUNSTONES_LSAN_OPTIONS}"
                    ENVIRONMENT_MODIFICATION "UBSAN_OPTIONS=set:print_stacktrace=1")
+    sunstones_add_whole_runs(${name} "${SUNSTONES_LSAN_OPTIONS}" "UBSAN_OPTIONS=set:print_stacktrace=1" ${ARG_SEEDS})
+endfunction()
+
+# sunstones_add_whole_runs(target environment modification [SEED...]): CTest runs every test of a test executable
+# in a process of its own, which hides a test that leaves state behind for the next (a singleton, a static, a
+# bound key). These run the executable whole in one process, once in its own order ("<target>.whole") and once
+# shuffled with each SEED ("<target>.shuffled_<seed>"; the seeds of SUNSTONES_SHUFFLE_SEEDS when none is given).
+set(SUNSTONES_SHUFFLE_SEEDS 1 2)
+function(sunstones_add_whole_runs target environment modification)
+    set(seeds ${ARGN})
+    if(NOT seeds)
+        set(seeds ${SUNSTONES_SHUFFLE_SEEDS})
+    endif()
+    add_test(NAME ${target}.whole COMMAND ${target})
+    set(runs ${target}.whole)
+    foreach(seed ${seeds})
+        add_test(NAME ${target}.shuffled_${seed} COMMAND ${target} --gtest_shuffle --gtest_random_seed=${seed})
+        list(APPEND runs ${target}.shuffled_${seed})
+    endforeach()
+    set_tests_properties(${runs} PROPERTIES ENVIRONMENT "${environment}" ENVIRONMENT_MODIFICATION "${modification}")
+    # Each run works in a folder of its own: the same tests run side by side in the test-by-test processes, and a
+    # test that counts the lines of the current folder's syslog.log would count theirs too.
+    foreach(run ${runs})
+        file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runs/${run})
+        set_tests_properties(${run} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runs/${run})
+    endforeach()
 endfunction()
 
 # sunstones_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer harness. With SUNSTONES_FUZZ it links

@@ -322,18 +322,27 @@ void writeEffectArt(const std::filesystem::path& _folder)
     fillShape(crystal, 0, 0, 32, 32, 0x30A0E0FFu, [&](float _x, float _y) { return _x >= 16.0f && diamond(_x, _y); });
     writePng(crystal, _folder / "crystal.png");
 
-    // A ring bow and a shaft with two teeth.
+    // A ring bow and a shaft with two teeth, gold in a dark rim: the sun stone it rides on is gold too.
+    const auto keyShape = [](float _x, float _y)
+    {
+        const float distance = std::hypot(_x - 10.0f, _y - 16.0f);
+        const bool bow = distance <= 7.5f && distance >= 3.5f;
+        const bool shaft = _x >= 17.0f && _x < 29.0f && _y >= 14.0f && _y < 18.0f;
+        const bool teeth = (_x >= 22.0f && _x < 25.0f && _y >= 18.0f && _y < 23.0f) ||
+                           (_x >= 26.0f && _x < 29.0f && _y >= 18.0f && _y < 22.0f);
+        return bow || shaft || teeth;
+    };
     sImage key(32, 32);
-    fillShape(key, 0, 0, 32, 32, 0xE8C040FFu,
-              [](float _x, float _y)
+    fillShape(key, 0, 0, 32, 32, 0x3A2408FFu,
+              [&](float _x, float _y)
               {
-                  const float distance = std::hypot(_x - 9.0f, _y - 16.0f);
-                  const bool bow = distance <= 8.0f && distance >= 4.0f;
-                  const bool shaft = _x >= 16.0f && _x < 31.0f && _y >= 14.0f && _y < 18.0f;
-                  const bool teeth = (_x >= 24.0f && _x < 27.0f && _y >= 18.0f && _y < 23.0f) ||
-                                     (_x >= 28.0f && _x < 31.0f && _y >= 18.0f && _y < 22.0f);
-                  return bow || shaft || teeth;
+                  for (float dy = -2.0f; dy <= 2.0f; dy += 1.0f)
+                      for (float dx = -2.0f; dx <= 2.0f; dx += 1.0f)
+                          if (dx * dx + dy * dy <= 4.5f && keyShape(_x + dx, _y + dy))
+                              return true;
+                  return false;
               });
+    fillShape(key, 0, 0, 32, 32, 0xFFD850FFu, keyShape);
     writePng(key, _folder / "key.png");
 }
 /// The board items' colours, one per element: fire, leaf, water, sun, spirit, amber.

@@ -1,7 +1,7 @@
 // The shop's sample pictures, each painted by a function of the pixel: the background, the element
 // statue and its shadow, monument stages, the whole calendar, houses and building sites, the medals,
 // sockets, gems, lock and house-number tag of the upgrade scroll, the scroll's halves and parchment, the
-// photo, the enemy (four frames side by side), its tooltip, and the one-pixel "pixel.png" that stands for a
+// photo, the enemy (four frames side by side), the village's plots, and the one-pixel "pixel.png" that stands for a
 // missing scheme.
 //
 //     shop-art SHOP_ART_FOLDER DATA_FOLDER
@@ -91,10 +91,11 @@ int main(int _argc, char** _argv)
         const std::string data = std::string(_argv[2]) + "/";
         // Pictures at the size the shop shows them (the background fills the 1024 x 768 design); those with hard
         // edges take 4 x 4 samples a pixel.
+        // The horizon runs under the monuments' lowest stages (design y 258), so that they stand on the sand.
         paint(art + "background.png", 1024, 768,
               [](float, float y)
               {
-                  const float t = std::clamp((y - 0.55f) * 8.0f, 0.0f, 1.0f);
+                  const float t = std::clamp((y - 0.325f) * 60.0f, 0.0f, 1.0f);
                   return sRgba{0.35f + 0.2f * (1 - y) * (1 - t) + 0.25f * t, 0.55f + 0.2f * (1 - y) - 0.1f * t,
                                0.85f - 0.6f * t, 1.0f};
               });
@@ -142,10 +143,35 @@ int main(int _argc, char** _argv)
                   return sRgba{0, 0, 0, 0};
               },
               4);
+        // A site to clear: a heap of grey stones, plain against the sand.
         paint(art + "site.png", 64, 32,
-              [](float x, float y) {
-                  return sRgba{0.55f, 0.45f, 0.3f, 0.8f * box(x, y, 0.05f, 0.08f)};
-              });
+              [](float x, float y)
+              {
+                  const float stones[][3] = {{0.22f, 0.62f, 0.2f}, {0.5f, 0.55f, 0.26f}, {0.78f, 0.64f, 0.19f},
+                                             {0.36f, 0.34f, 0.2f}, {0.64f, 0.36f, 0.2f}};
+                  for (const auto& stone : stones)
+                  {
+                      const float a = disc(x, y * 0.5f, stone[0], stone[1] * 0.5f, stone[2] * 0.5f, 0.03f);
+                      if (a > 0.0f)
+                      {
+                          const float light = 0.75f + 0.25f * std::clamp((stone[1] - y) * 4.0f + 0.5f, 0.0f, 1.0f);
+                          return sRgba{0.52f * light, 0.50f * light, 0.47f * light, a};
+                      }
+                  }
+                  return sRgba{0, 0, 0, 0};
+              },
+              4);
+        // Where a house goes up: a flat stone slab with a dark rim, under the site's stones and the house.
+        paint(art + "plot.png", 64, 16,
+              [](float x, float y)
+              {
+                  // The rim is as wide across as up and down: the slab is four times as wide as high.
+                  const float edge = std::min({x - 0.06f, 0.94f - x, (y - 0.22f) * 0.25f, (0.78f - y) * 0.25f});
+                  const float inner = std::clamp(edge / 0.02f, 0.0f, 1.0f);
+                  return sRgba{0.36f + 0.26f * inner, 0.32f + 0.26f * inner, 0.28f + 0.22f * inner,
+                               box(x, y, 0.02f, 0.08f)};
+              },
+              4);
         // The tag of a house's number in the scroll's list of houses to build: flat, drawn in the parchment's
         // ink, one frame for every state, since it names a house and takes no click.
         paint(art + "number_tag.png", 56, 40,
@@ -264,10 +290,6 @@ int main(int _argc, char** _argv)
                   return c;
               },
               4);
-        paint(art + "tooltip.png", 64, 64,
-              [](float x, float y) {
-                  return sRgba{0.1f, 0.1f, 0.15f, 0.85f * box(x, y, 0.04f, 0.1f)};
-              });
         paint(data + "pixel.png", 1, 1, [](float, float) { return sRgba{1.0f, 1.0f, 1.0f, 1.0f}; });
     }
     catch (const std::exception& _error)

@@ -92,6 +92,19 @@ public:
             }
     }
 
+    // Clears a disc out of what is there, its edge smoothed over one pixel.
+    void hole(float _cx, float _cy, float _radius)
+    {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+            {
+                const float d = std::hypot(float(x) + 0.5f - _cx, float(y) + 0.5f - _cy) - _radius;
+                const float kept = std::clamp(0.5f + d, 0.0f, 1.0f);
+                std::uint8_t& alpha = m_rgba[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 4 + 3];
+                alpha = std::uint8_t(std::lround(float(alpha) * kept));
+            }
+    }
+
     enum eTowards
     {
         UP,
@@ -431,14 +444,18 @@ void drawLevelArt(FT_Face _face, const std::string& _folder)
     } rings[] = {{"ring_bronze", {0.80f, 0.50f, 0.25f, 1.0f}},
                  {"ring_silver", {0.80f, 0.82f, 0.88f, 1.0f}},
                  {"ring_gold", {1.0f, 0.82f, 0.25f, 1.0f}}};
+    // The step rings are bands, so that the steps' number stands on the dial's dark middle; the dial's disc
+    // reaches past them (the rings are shown at 124 of the dial's 150) with a rim of its own.
     for (const auto& ring : rings)
     {
         cImage picture(128, 128);
         picture.disc(64.0f, 64.0f, 62.0f, ring.colour);
+        picture.hole(64.0f, 64.0f, 45.0f);
         picture.save(_folder + "/Art/" + ring.name + ".png");
     }
     cImage dial(160, 160);
-    dial.disc(80.0f, 80.0f, 57.5f, {0.08f, 0.10f, 0.25f, 0.95f});
+    dial.disc(80.0f, 80.0f, 73.0f, {0.95f, 0.78f, 0.35f, 1.0f});
+    dial.disc(80.0f, 80.0f, 70.0f, {0.08f, 0.10f, 0.25f, 1.0f});
     dial.save(_folder + "/Art/dial.png");
 
     // The count-down: three, two and one discs, one frame each, top to bottom.
@@ -452,17 +469,21 @@ void drawLevelArt(FT_Face _face, const std::string& _folder)
     }
     counter.save(_folder + "/Art/counter.png");
 
+    // The rays keep a margin of a tenth of the picture from its edges: drawn smaller than its 128 pixels, a ray
+    // that reaches the edge is cut flat.
     cImage sun(128, 128);
     for (int ray = 0; ray < 12; ++ray)
     {
         const float angle = float(ray) * 3.14159265f / 6.0f;
-        sun.disc(64.0f + 46.0f * std::cos(angle), 64.0f + 46.0f * std::sin(angle), 10.0f, {1.0f, 0.75f, 0.20f, 1.0f});
+        sun.disc(64.0f + 42.0f * std::cos(angle), 64.0f + 42.0f * std::sin(angle), 9.0f, {1.0f, 0.75f, 0.20f, 1.0f});
     }
-    sun.disc(64.0f, 64.0f, 38.0f, {1.0f, 0.88f, 0.30f, 1.0f});
+    sun.disc(64.0f, 64.0f, 35.0f, {1.0f, 0.88f, 0.30f, 1.0f});
     sun.save(_folder + "/Art/sun.png");
-    cImage socketSun(128, 128);
-    socketSun.disc(64.0f, 64.0f, 40.0f, {0.0f, 0.0f, 0.0f, 0.35f});
-    socketSun.save(_folder + "/Art/sun_place.png");
+    // The finish panel's field behind its score and stars, at the size it shows: sunk into the panel.
+    cImage field(280, 116);
+    field.roundedRect(0, 0, 280, 116, 16.0f, 2.0f, {0.62f, 0.68f, 0.90f, 1.0f}, {0.03f, 0.04f, 0.12f, 1.0f},
+                      {0.09f, 0.11f, 0.26f, 1.0f});
+    field.save(_folder + "/Art/score_field.png");
 }
 } // namespace
 
@@ -488,6 +509,11 @@ int main(int _argc, char** _argv)
         panel.roundedRect(0, 0, 64, 64, 18.0f, 4.0f, {0.95f, 0.78f, 0.35f, 1.0f}, {0.16f, 0.20f, 0.42f, 1.0f},
                           {0.08f, 0.10f, 0.25f, 1.0f});
         panel.save(folder + "/panel.png");
+        // A frame with nothing inside: it marks stones on the board and leaves them to be seen.
+        cImage outline(64, 64);
+        outline.roundedRect(0, 0, 64, 64, 18.0f, 5.0f, {1.0f, 0.90f, 0.45f, 1.0f}, {1.0f, 0.90f, 0.45f, 0.0f},
+                            {1.0f, 0.90f, 0.45f, 0.0f});
+        outline.save(folder + "/outline.png");
         // A text field, sunk into the panel: darker at the top, as a shadow falls into a hollow.
         cImage field(32, 32);
         field.roundedRect(0, 0, 32, 32, 8.0f, 2.0f, {0.62f, 0.68f, 0.90f, 1.0f}, {0.03f, 0.04f, 0.12f, 1.0f},
@@ -504,7 +530,9 @@ int main(int _argc, char** _argv)
         labelledButton(face, folder + "/button_no.png", "No", 120, 56);
         labelledButton(face, folder + "/button_photo.png", "Photo", 100, 40);
         labelledButton(face, folder + "/button_play.png", "Play", 220, 64);
-        namedPlate(face, folder + "/plate_score.png", "Score");
+        // The player's whole score, which the level screen counts on from and the finish panel's level score
+        // is paid into: "Total" tells it from the level's own.
+        namedPlate(face, folder + "/plate_score.png", "Total");
         namedPlate(face, folder + "/plate_stars.png", "Stars");
         if (_argc >= 4)
             drawMenuArt(_argv[3]);

@@ -12,6 +12,7 @@ public:
 
     void loadXML(iXML* _xml) override;
     void setStatePicture(eButtonState _state) override;
+    Bool hasDisabledLook() const override { return m_textureDisabled && m_textureDisabled != m_textureNormal; }
 
 private:
     iResource* m_textureNormal = nullptr; // one reference held on each
@@ -29,6 +30,7 @@ public:
 
     void loadXML(iXML* _xml) override;
     void setStatePicture(eButtonState _state) override;
+    Bool hasDisabledLook() const override { return m_frameDisabled != m_frameNormal; }
 
     UInt m_frameNormal = 0;
     UInt m_framePressed = 0;

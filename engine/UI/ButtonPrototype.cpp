@@ -8,6 +8,7 @@
 #include "engine/files/Resource.h"
 #include "engine/files/XML.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMixer.h"
@@ -269,6 +270,52 @@ void cButtonPrototype::unclicked()
         m_pressed = false;
 }
 
+void cButtonPrototype::clickByKey(cView* _button)
+{
+    auto* button = dynamic_cast<cButtonPrototype*>(_button);
+    if (!button || !button->isShown() || !button->isEnabled() || button->isLocked())
+        return;
+    if (button->m_soundsEnabled && button->m_clickSound)
+        playOnce(button->m_clickSound);
+    call(button->m_onClick, button);
+}
+
+namespace
+{
+// Key release codes.
+constexpr eControl KEY_ENTER = eControl(28);
+constexpr eControl KEY_SPACE = eControl(57);
+constexpr eControl KEY_ESCAPE = eControl(1);
+} // namespace
+
+void cButtonPrototype::bindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no)
+{
+    cInput* input = cInput::getInstance();
+    if (!input)
+        return;
+    if (_yes)
+    {
+        input->bind(KEY_ENTER, &cButtonPrototype::clickByKey, _yes);
+        input->bind(KEY_SPACE, &cButtonPrototype::clickByKey, _yes);
+    }
+    if (_no)
+        input->bind(KEY_ESCAPE, &cButtonPrototype::clickByKey, _no);
+}
+
+void cButtonPrototype::unbindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no)
+{
+    cInput* input = cInput::getInstance();
+    if (!input)
+        return;
+    if (_yes)
+    {
+        input->unbind(KEY_ENTER, {&cButtonPrototype::clickByKey, _yes});
+        input->unbind(KEY_SPACE, {&cButtonPrototype::clickByKey, _yes});
+    }
+    if (_no)
+        input->unbind(KEY_ESCAPE, {&cButtonPrototype::clickByKey, _no});
+}
+
 // Callbacks may create or delete buttons: the walks re-read the list's length at every step. Only the
 // buttons inside the overlays that take input answer: a question or a panel on screen keeps the pointer
 // from everything beneath it, and the scope is taken once, so a callback that closes one overlay does not
@@ -295,6 +342,11 @@ void cButtonPrototype::click(cView*)
             scope.admits(button))
             button->clicked();
     }
+}
+
+void cButtonPrototype::forgetLastPress()
+{
+    lastPress() = sLastPress{};
 }
 
 void cButtonPrototype::unclick(cView*)
@@ -345,10 +397,16 @@ void cButtonPrototype::Process()
         cButtonPrototype* button = list[i];
         if (!button->isShown())
             continue;
-        if (button->pointInRect(cursor) && scope.admits(button))
+        // The scope is asked only where it matters: under the pointer, or for a button that shows it.
+        const Bool looks = button->hasDisabledLook();
+        const Bool over = button->pointInRect(cursor);
+        const Bool admitted = over || looks ? scope.admits(button) : true;
+        if (over && admitted)
             hits.push_back(button);
         else if (button->m_state == eButtonState::Hover)
             button->unhovered();
+        if (looks && isValid(button))
+            button->showScope(admitted);
     }
     if (hits.empty())
         return;
@@ -373,6 +431,26 @@ void cButtonPrototype::Process()
         else if (button->m_state == eButtonState::Normal)
             button->hovered();
     }
+}
+
+void cButtonPrototype::showScope(Bool _admitted)
+{
+    if (isLocked())
+        return;
+    if (!_admitted)
+    {
+        if (m_state == eButtonState::Normal)
+        {
+            setState(eButtonState::Disabled);
+            m_outOfScope = true;
+        }
+        return;
+    }
+    if (!m_outOfScope)
+        return;
+    m_outOfScope = false;
+    if (isEnabled() && m_state == eButtonState::Disabled)
+        setState(eButtonState::Normal);
 }
 
 void cButtonPrototype::ClearStateAll()

@@ -72,14 +72,30 @@ public:
     virtual void clicked();
     virtual void hovered();
     virtual void unhovered();
+    /// Whether the layout gives the disabled state a look of its own: such a button shows it while an
+    /// overlay keeps input from it, so that nothing beneath a question or a panel looks live.
+    virtual Bool hasDisabledLook() const { return false; }
+    /// The disabled look shows because input is kept from the button, not because it is disabled.
+    Bool isOutOfScope() const { return m_outOfScope; }
 
     static void click(cView* _unused);
     static void unclick(cView* _unused);
+    /// A key handler that stands for the button bound as its view: the button's click, with its sound, when
+    /// the button is on screen and takes clicks; otherwise nothing.
+    static void clickByKey(cView* _button);
+    /// The keys of a panel's answer: Enter and Space click _yes, Escape clicks _no (either may be null);
+    /// whoever binds them unbinds them with the same buttons.
+    static void bindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no);
+    static void unbindAnswerKeys(cButtonPrototype* _yes, cButtonPrototype* _no);
     static void Process();
     static void ClearStateAll();
+    /// Forgets the last press, which the next press compares with to find the rest of a double click.
+    static void forgetLastPress();
 
 private:
     static std::vector<cButtonPrototype*>& buttons();
+    /// Shows the disabled look while the input scope leaves the button out, and its own state again after.
+    void showScope(Bool _admitted);
     void cancelPress();
 
     eButtonState m_state = eButtonState::None;
@@ -96,5 +112,6 @@ private:
     Bool m_soundOnUnclick = false;
     Bool m_deepProcessing = false;
     Bool m_pressed = false; // a press began here and its release is still due
+    Bool m_outOfScope = false;
 };
 } // namespace Engine

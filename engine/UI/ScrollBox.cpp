@@ -58,8 +58,14 @@ void cScrollBox::placeSlider()
 void cScrollBox::process()
 {
     TRACE_BEGIN
-    if (!m_dragging)
-        return;
+    if (m_dragging)
+        followCursor();
+    TRACE_END("void cScrollBox::process()")
+}
+
+void cScrollBox::followCursor()
+{
+    TRACE_BEGIN
     const Vector2 cursor = iLogicState::getInstance() ? iLogicState::getInstance()->getCursorPos() : Vector2{};
     Float lo = 0.0f, hi = 0.0f, t = 0.0f;
     if (m_layout == 0 || m_layout == 1)
@@ -77,13 +83,16 @@ void cScrollBox::process()
     if (m_onChange)
         m_onChange(this, value);
     placeSlider();
-    TRACE_END("void cScrollBox::process()")
+    TRACE_END("void cScrollBox::followCursor()")
 }
 
 void cScrollBox::clicked()
 {
     cButton::clicked();
     startDrag();
+    // A click on the track puts the knob there at once: a press and its release may come in one frame.
+    if (m_dragging)
+        followCursor();
 }
 
 void cScrollBox::unclicked()

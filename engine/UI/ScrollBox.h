@@ -13,7 +13,8 @@ Float sliderValueAt(Float _t, Float _lo, Float _hi, Float _min, Float _max);
 
 /// A horizontal or vertical track with a draggable knob that sets a value between a minimum and a
 /// maximum. Track and knob are buttons: pressing either starts a drag, releasing (wherever the cursor
-/// is) ends it, and while it lasts the value follows the cursor along the track. Callers may write
+/// is) ends it, and while it lasts the value follows the cursor along the track; a press on the track
+/// moves the knob to it at once. Callers may write
 /// the value themselves and then call placeSlider.
 class cScrollBox : public cButton
 {
@@ -60,6 +61,8 @@ public:
     Float m_value = 0.0f;
 
 private:
+    /// Sets the value where the cursor lies along the track.
+    void followCursor();
     void startDrag();
     void endDrag();
 

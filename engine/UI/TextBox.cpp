@@ -191,6 +191,12 @@ void cTextBox::onChar(wchar_t _ch, cView* _view)
     room.space_advance = box->getSpaceWidth() * box->getMultiplier();
     if (const std::optional<WString> text = typeCharacter(box->getText(), _ch, room))
         box->setText(*text);
+    else if (box->m_refused && _ch != 10 && _ch != 13)
+    {
+        box->m_refused(box, _ch);
+        if (!isValid(box))
+            return;
+    }
     if (box->m_changed)
         box->m_changed(box);
     TRACE_END("void cTextBox::onChar(wchar_t _ch, cView* _view)")

@@ -35,6 +35,9 @@ public:
     /// Asked first for every typed character; false drops it.
     using fConfirmChar = Bool (*)(wchar_t*);
     using fChanged = void (*)(cView*);
+    /// Told of a character the filter let through that the box still refuses: one the font cannot
+    /// draw, or one that would make the text too long.
+    using fRefused = void (*)(cView*, wchar_t);
 
     explicit cTextBox(cView* _parent = nullptr);
     ~cTextBox() noexcept(false) override;
@@ -51,6 +54,7 @@ public:
 
     void setConfirmCharCallback(fConfirmChar _callback) { m_confirmChar = _callback; }
     void setChangedCallback(fChanged _callback) { m_changed = _callback; }
+    void setRefusedCallback(fRefused _callback) { m_refused = _callback; }
     cLetter* getCaret() const { return m_caret; }
     Float getMaxLength() const { return m_maxLength; }
     void setMaxLength(Float _maxLength) { m_maxLength = _maxLength; }
@@ -65,6 +69,7 @@ private:
     Bool m_rightToLeftTyping = false;
     fConfirmChar m_confirmChar = nullptr;
     fChanged m_changed = nullptr;
+    fRefused m_refused = nullptr;
     Float m_maxLength = 10.0f;
     Float m_blinkingPeriod = 0.7f;
     Bool m_caretVisible = true;

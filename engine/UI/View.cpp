@@ -456,6 +456,8 @@ Bool sInputScope::admits(const cView* _view) const
 {
     if (!blocking || !_view)
         return true;
+    if (through && through->letsThrough(_view))
+        return true;
     for (const cView* view = _view; view; view = view->getParent())
         if (std::find(admitted.begin(), admitted.end(), view) != admitted.end())
             return true;
@@ -501,22 +503,34 @@ sInputScope getInputScope()
             standing.push_back({overlays[i], drawnDepth(overlays[i]), i});
     std::sort(standing.begin(), standing.end(), [](const sStanding& _a, const sStanding& _b)
               { return _a.depth != _b.depth ? _a.depth > _b.depth : _a.raised > _b.raised; });
+    // Only the overlay on top takes input; a tip beneath a question takes nothing (it is put away until the
+    // question goes), and one on top lets the pointer through to what it points at.
     sInputScope scope;
-    for (const sStanding& entry : standing)
-    {
-        cView* overlay = overlays[entry.raised];
-        if (overlay->getOverlay() == cView::eOverlay::Passing)
-        {
-            // A tip points at what to do wherever it stands: a panel does not take its button away.
-            scope.admitted.push_back(overlay);
-            continue;
-        }
-        if (scope.blocking)
-            continue;
-        scope.admitted.push_back(overlay);
-        scope.blocking = overlay;
-    }
+    if (standing.empty())
+        return scope;
+    cView* top = overlays[standing.front().raised];
+    scope.admitted.push_back(top);
+    scope.blocking = top;
+    if (top->getOverlay() == cView::eOverlay::Passing)
+        scope.through = top;
     return scope;
+}
+
+const cView* getCoveringOverlay(const cView* _inside)
+{
+    const VIEW_LIST& overlays = getOverlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+    {
+        const cView* overlay = *it;
+        if (overlay->getOverlay() != cView::eOverlay::Blocking || !isStanding(overlay))
+            continue;
+        Bool holds = false;
+        for (const cView* view = _inside; view && !holds; view = view->getParent())
+            holds = view == overlay;
+        if (!holds)
+            return overlay;
+    }
+    return nullptr;
 }
 
 Bool takesInput(const cView* _view)

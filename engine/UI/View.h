@@ -24,7 +24,8 @@ public:
     };
 
     /// What a view standing over the others does with the pointer and the keys while it is shown: a
-    /// blocking one keeps them from everything beneath it, a passing one lets them through as well.
+    /// blocking one keeps them from everything beneath it; a passing one (a tip) takes them too, but lets
+    /// the pointer through to what it points at (`letsThrough`), and under a blocking one takes nothing.
     enum class eOverlay
     {
         None,
@@ -67,6 +68,12 @@ public:
     /// An overlay is raised above the others each time it comes on screen.
     void setOverlay(eOverlay _overlay);
     eOverlay getOverlay() const { return m_overlay; }
+    /// A passing overlay on top lets the pointer through to _view (the view itself, not its children).
+    virtual Bool letsThrough(const cView* _view) const
+    {
+        (void)_view;
+        return false;
+    }
 
     void showTransparently();
     void hideTransparently();
@@ -123,17 +130,21 @@ private:
 
 namespace UI
 {
-/// The views that take the pointer and the keys at one moment: those inside the overlays on screen, from
-/// the one raised last down to the first that blocks, and inside every passing one; every view when none
-/// blocks.
+/// The views that take the pointer and the keys at one moment: those inside the overlay drawn on top, when it
+/// is a passing one also what it lets through, down to and including the first that blocks; every view when
+/// none stands.
 struct sInputScope
 {
     VIEW_LIST admitted;
-    const cView* blocking = nullptr; // the topmost blocking overlay, null when none stands
+    const cView* blocking = nullptr; // the topmost overlay that keeps input from what lies beneath it
+    const cView* through = nullptr;  // a passing overlay on top, which lets the pointer through to a few views
     Bool admits(const cView* _view) const;
 };
 
 sInputScope getInputScope();
+/// The topmost blocking overlay on screen that does not hold _inside (null: any), or null: what a view
+/// that stands over its own screen only (a tip) must not show under.
+const cView* getCoveringOverlay(const cView* _inside);
 /// On screen and not on its way out.
 Bool isStanding(const cView* _overlay);
 /// Whether a handler bound for this view may run now (a null view always may, a destroyed one never).

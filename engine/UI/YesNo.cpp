@@ -81,7 +81,7 @@ void cYesNo::enabled()
         if (m_enterIsYes)
             input->bind(KEY_ENTER, onYes, m_yesButton);
         input->bind(KEY_SPACE, onYes, m_yesButton);
-        input->bind(KEY_ESCAPE, onNo, m_noButton);
+        input->bind(KEY_ESCAPE, onEscape, m_noButton);
     }
     TRACE_END("void cYesNo::enabled()")
 }
@@ -94,7 +94,7 @@ void cYesNo::disabled()
         m_owner->enable();
     unbindPair(KEY_ENTER, onYes, m_yesButton);
     unbindPair(KEY_SPACE, onYes, m_yesButton);
-    unbindPair(KEY_ESCAPE, onNo, m_noButton);
+    unbindPair(KEY_ESCAPE, onEscape, m_noButton);
     TRACE_END("void cYesNo::disabled()")
 }
 
@@ -136,6 +136,12 @@ void cYesNo::onYes(cView* _self)
 void cYesNo::onNo(cView* _self)
 {
     answer(_self, &cYesNo::m_onNo);
+}
+
+void cYesNo::onEscape(cView* _self)
+{
+    const auto* panel = _self ? dynamic_cast<const cYesNo*>(_self->getParent()) : nullptr;
+    answer(_self, panel && panel->m_onEscape ? &cYesNo::m_onEscape : &cYesNo::m_onNo);
 }
 
 void cYesNo::onDefault(cView* _panel)

@@ -1,5 +1,6 @@
 #include "engine/files/Settings.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/TextFile.h"
@@ -45,7 +46,11 @@ cSettings::~cSettings() noexcept(false)
 
 void cSettings::store(const String& _section, const String& _name, WString _text)
 {
-    m_sections[_section][_name] = std::move(_text);
+    WString& value = m_sections[_section][_name];
+    if (value == _text)
+        return;
+    value = std::move(_text);
+    m_changed = true;
 }
 
 void cSettings::setPropertyT(const String& _section, const String& _name, const DXColor& _val)
@@ -122,6 +127,22 @@ void cSettings::save()
     const ULong expected = 2 + 2 * toUtf16(text).size();
     if (saveWStringToFile(m_filename, text) != expected)
         throw cString("Can't write the settings file \"" + m_filename + "\".");
+    m_changed = false;
     TRACE_END("void cSettings::save()")
+}
+
+void cSettings::saveChanges()
+{
+    if (!m_changed)
+        return;
+    try
+    {
+        save();
+    }
+    catch (const cString& _error)
+    {
+        m_changed = false;
+        logToSyslog("The settings could not be saved: " + _error);
+    }
 }
 } // namespace Engine

@@ -6,7 +6,8 @@ namespace Engine
 {
 /// The user's settings, "sys/settings.xml": the constants' table made writable. The per-user copy
 /// of the file hides the data folder's one, which serves as the defaults until the first save.
-/// Setters change memory only; save writes the whole table, and the destructor saves.
+/// Setters change memory and note a changed value; save writes the whole table, saveChanges writes it
+/// only when a value changed since the last write, and the destructor saves.
 class cSettings : public cSingleton<cSettings>, public cPropertyTable
 {
 public:
@@ -41,10 +42,16 @@ public:
     /// Writes the table as UTF-16 XML (root "main", one line, values escaped) into the per-user
     /// folder: into a temporary file first, renamed over the old one, so a failed write keeps it.
     virtual void save();
+    /// save, when a setter changed a value since the last write. A failed write is logged, and tried
+    /// again with the next change; the old file stays whole.
+    void saveChanges();
+    Bool isChanged() const { return m_changed; }
 
 private:
     /// The text save writes.
     WString toXml() const;
     void store(const String& _section, const String& _name, WString _text);
+
+    Bool m_changed = false;
 };
 } // namespace Engine

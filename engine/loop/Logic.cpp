@@ -1,6 +1,7 @@
 #include "engine/loop/Logic.h"
 
 #include "engine/base/Timer.h"
+#include "engine/files/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/SockTransition.h"
@@ -67,6 +68,9 @@ cLogic::~cLogic() noexcept(false)
              {LEFT_ALT_PRESSED, RIGHT_ALT_PRESSED, LEFT_ALT_RELEASED, RIGHT_ALT_RELEASED, PRINT_SCREEN_RELEASED})
             input->unbind(control, {&ignoreKey, nullptr});
     }
+    // The last press was timed by this engine's clock and names its views: the next engine's first press is
+    // no second half of it.
+    cButtonPrototype::forgetLastPress();
 }
 
 void cLogic::setPaused(Bool _paused)
@@ -176,6 +180,9 @@ void cLogic::update()
     processSleepingTasks();
     if (m_postProcess)
         m_postProcess();
+    // A setting changed in this frame (or by a message before it) is on disk before the frame shows it.
+    if (cSettings* settings = cSettings::getInstance())
+        settings->saveChanges();
 }
 
 void cLogic::sampleFrameRate()

@@ -76,7 +76,8 @@ Bool cSoundMixer::init()
         m_voices.push_back({source, nullptr});
     }
     m_initialised = true;
-    setMusicVolume(m_musicVolume);
+    if (g_musicVoice)
+        g_musicVoice->setGain(m_musicVolume);
     return true;
 }
 
@@ -95,11 +96,18 @@ void cSoundMixer::release()
     m_initialised = false;
 }
 
+void cSoundMixer::setSoundVolume(Float _volume)
+{
+    m_soundVolume = _volume;
+    storeVolumes();
+}
+
 void cSoundMixer::setMusicVolume(Float _volume)
 {
     m_musicVolume = _volume;
     if (g_musicVoice)
         g_musicVoice->setGain(_volume);
+    storeVolumes();
 }
 
 void cSoundMixer::storeVolumes() const

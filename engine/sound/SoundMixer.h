@@ -69,10 +69,11 @@ public:
     Bool isInitialized() const { return m_initialised; }
     Bool isPaused() const { return m_paused; }
     const String& getMusicName() const { return m_musicName; }
-    /// The effects volume; a change reaches the sounding voices at the next process.
+    /// The effects volume; a change reaches the sounding voices at the next process, and the settings at once.
     Float getSoundVolume() const { return m_soundVolume; }
-    void setSoundVolume(Float _volume) { m_soundVolume = _volume; }
-    /// The music volume, held with or without a music voice; the voice sounds at it.
+    void setSoundVolume(Float _volume);
+    /// The music volume, held with or without a music voice; the voice sounds at it. A change reaches the
+    /// settings at once.
     Float getMusicVolume() const { return m_musicVolume; }
     void setMusicVolume(Float _volume);
     /// Writes both volumes into the settings; the settings' owner saves the file.

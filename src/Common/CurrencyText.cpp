@@ -8,6 +8,7 @@
 #include "engine/files/XML.h"
 #include "engine/sound/SoundMixer.h"
 #include "engine/UI/Picture.h"
+#include "engine/UI/TextButton.h"
 #include "src/Common/GameSounds.h"
 #include "src/Common/LayoutNodes.h"
 
@@ -37,6 +38,7 @@ void cCurrencyText::cMultiplierAnimation::start()
     TRACE_BEGIN
     cSinusTask::start();
     m_baseMultiplier = m_target->getMultiplier();
+    m_baseColor = m_target->getColor();
     m_target->setColor(DXColor{1.0f, 0.0f, 0.0f, 1.0f});
     TRACE_END("void cCurrencyText::cMultiplierAnimation::start()")
 }
@@ -51,7 +53,8 @@ void cCurrencyText::cMultiplierAnimation::change(Float& _value, Float)
 void cCurrencyText::cMultiplierAnimation::finish()
 {
     TRACE_BEGIN
-    m_target->setColor(DXColor{1.0f, 1.0f, 1.0f, 1.0f});
+    // Back to the colour it had: a gold counter that came back white looked like another counter.
+    m_target->setColor(m_baseColor);
     cSinusTask::finish();
     TRACE_END("void cCurrencyText::cMultiplierAnimation::finish()")
 }
@@ -205,4 +208,32 @@ void cCurrencyText::setIncreaseSound(sSoundInstance* _sound)
     dropSoundInstance(m_increaseSound);
     m_increaseSound = _sound;
     TRACE_END("void cCurrencyText::setIncreaseSound(sSoundInstance* _sound)")
+}
+
+void cPriceLook::loadXML(iXML* _buttonNode, const cTextAnimButton* _button)
+{
+    TRACE_BEGIN
+    m_payable = _button->getText()->m_stateColor;
+    iXML* text = nullptr;
+    if (_buttonNode && _buttonNode->get("Text", text) && text)
+        readAttribute(text, L"color_short", m_short);
+    m_loaded = true;
+    TRACE_END("void cPriceLook::loadXML(iXML* _buttonNode, const cTextAnimButton* _button)")
+}
+
+void cPriceLook::show(cTextAnimButton* _button, ULong _price, ULong _stars) const
+{
+    TRACE_BEGIN
+    _button->setText(toWString(_price));
+    if (!m_loaded)
+        return;
+    auto& colors = _button->getText()->m_stateColor;
+    const Bool payable = _stars >= _price;
+    // The disabled state keeps its own grey: a price that buys nothing yet says so by its frame.
+    for (std::size_t state = 1; state < colors.size(); ++state)
+        colors[state] = payable ? m_payable[state] : m_short;
+    const Int state = static_cast<Int>(_button->getState());
+    if (state >= 0 && state < static_cast<Int>(colors.size()))
+        _button->getText()->setColor(colors[static_cast<std::size_t>(state)]);
+    TRACE_END("void cPriceLook::show(cTextAnimButton* _button, ULong _price, ULong _stars) const")
 }

@@ -4,11 +4,13 @@
 #include "src/Common/AnimatedControl.h"
 #include "src/Common/SinusTask.h"
 
+#include <array>
 #include <vector>
 
 namespace Engine
 {
 class cPicture;
+class cTextAnimButton;
 struct sSoundInstance;
 } // namespace Engine
 
@@ -44,6 +46,7 @@ public:
 
     private:
         Engine::Float m_baseMultiplier = 1.0f;
+        Engine::DXColor m_baseColor{1.0f, 1.0f, 1.0f, 1.0f};
         cCurrencyText* m_target; // not owned
     };
 
@@ -88,4 +91,22 @@ private:
     Engine::cPicture* m_icon = nullptr;                // children: the tree deletes them
     Engine::cPicture* m_back = nullptr;
     cMultiplierAnimation* m_notEnough = nullptr; // owned
+};
+
+/// A price on a labelled button, tinted by whether the player can pay it: the label's own colours when he
+/// can, and its "color_short" (a light red when the layout has none) in every live state when he cannot,
+/// so that a price beyond his stars does not look payable. The button stays live: its click tells why.
+class cPriceLook
+{
+public:
+    /// Reads the label's colours of the button's node; _button has loaded that node.
+    void loadXML(Engine::iXML* _buttonNode, const Engine::cTextAnimButton* _button);
+    /// Writes _price on the button and tints it for a player with _stars.
+    void show(Engine::cTextAnimButton* _button, Engine::ULong _price, Engine::ULong _stars) const;
+    Engine::DXColor getShortColor() const { return m_short; }
+
+private:
+    std::array<Engine::DXColor, 4> m_payable{};
+    Engine::DXColor m_short{1.0f, 0.55f, 0.5f, 1.0f};
+    Engine::Bool m_loaded = false;
 };

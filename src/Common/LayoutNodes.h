@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Types.h"
+#include "engine/files/StringManager.h"
 #include "engine/files/XML.h"
 #include "engine/UI/View.h"
 
@@ -31,4 +32,12 @@ inline void openFaded(Engine::cView* _view)
     _view->hide();
     _view->showTransparently();
     _view->enable();
+}
+
+/// The string table's text for _key, or _english where the table lacks it (or there is no table).
+inline Engine::WString tableText(const wchar_t* _key, const wchar_t* _english)
+{
+    const Engine::cStringManager* strings = Engine::cStringManager::getInstance();
+    const Engine::WString found = strings ? strings->getString(_key) : Engine::WString();
+    return found.empty() || found == _key ? Engine::WString(_english) : found;
 }

@@ -1,5 +1,6 @@
 #include "src/Common/Player.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Constants.h"
@@ -69,11 +70,11 @@ template <class T> T initialValue(cPlayer::eInitial _initial, UInt _colour, UInt
 }
 } // namespace
 
-const std::array<cPlayer::sKey, 58>& cPlayer::keys()
+const std::array<cPlayer::sKey, cPlayer::KEY_COUNT>& cPlayer::keys()
 {
 #define SUNSTONES_PLAYER_ROW(Name, Key, Type, Shape, Initial, Reset)                                    \
     sKey{Key, eTable::Type, eIndex::Shape, eInitial::Initial, Reset},
-    static const std::array<sKey, 58> table = {{SUNSTONES_PLAYER_KEYS(SUNSTONES_PLAYER_ROW)}};
+    static const std::array<sKey, KEY_COUNT> table = {{SUNSTONES_PLAYER_KEYS(SUNSTONES_PLAYER_ROW)}};
 #undef SUNSTONES_PLAYER_ROW
     return table;
 }
@@ -185,10 +186,56 @@ void cPlayer::save()
 {
     TRACE_BEGIN
     if (cProfile* profile = cProfile::getInstance())
+    {
         profile->save();
+        if (cPlayer* player = getInstance())
+            player->m_changed = false;
+    }
     if (iRunningLevel* game = iRunningLevel::getInstance())
         game->saveGame();
     TRACE_END("void cPlayer::save()")
+}
+
+void cPlayer::deleteProfile(const WString& _name)
+{
+    TRACE_BEGIN
+    cProfile* profile = cProfile::getInstance();
+    if (!profile)
+        return;
+    profile->deleteProfile(_name);
+    if (!profile->m_deleted)
+        return; // not listed: nothing changed
+    logToSyslog("Player \"" + toNarrow(_name) + "\" deleted");
+    // The store is spent once it has deleted a profile: kept, it would name another player while holding
+    // the deleted one's progress, and hand that progress to them on the next save.
+    const WString next = profile->m_currentUser;
+    delete getInstance();
+    delete cProfile::getInstance();
+    if (!next.empty())
+        new cPlayer(next);
+    TRACE_END("void cPlayer::deleteProfile(const WString& _name)")
+}
+
+void cPlayer::saveChanges()
+{
+    TRACE_BEGIN
+    cPlayer* player = getInstance();
+    cProfile* profile = cProfile::getInstance();
+    if (!player || !player->m_changed || !profile || !profile->m_loaded || profile->m_deleted)
+        return;
+    // A write that fails (a full disk) is tried again with the next change; the old file stays whole.
+    player->m_changed = false;
+    try
+    {
+        profile->saveHeaders();
+        profile->saveAllProps();
+        logToSyslog("Profile saved: " + toString(player->getStars()) + " stars");
+    }
+    catch (const cString& _error)
+    {
+        logToSyslog("The profile could not be saved: " + _error);
+    }
+    TRACE_END("void cPlayer::saveChanges()")
 }
 
 Bool cPlayer::isLoaded() const
@@ -204,7 +251,7 @@ Bool cPlayer::isLoaded() const
     }                                                                                                   \
     void cPlayer::set##Name(const Type& _value)                                                         \
     {                                                                                                   \
-        tableOf<Type>()[composeKey(Key)] = _value;                                                      \
+        store(tableOf<Type>()[composeKey(Key)], _value);                                                \
     }
 #define SUNSTONES_PLAYER_DEFINE_ONE(Name, Key, Type)                                                    \
     Type cPlayer::get##Name(const UInt& _index) const                                                   \
@@ -213,7 +260,7 @@ Bool cPlayer::isLoaded() const
     }                                                                                                   \
     void cPlayer::set##Name(const UInt& _index, const Type& _value)                                     \
     {                                                                                                   \
-        tableOf<Type>()[composeKey(Key, _index)] = _value;                                              \
+        store(tableOf<Type>()[composeKey(Key, _index)], _value);                                        \
     }
 #define SUNSTONES_PLAYER_DEFINE_Act SUNSTONES_PLAYER_DEFINE_ONE
 #define SUNSTONES_PLAYER_DEFINE_House SUNSTONES_PLAYER_DEFINE_ONE
@@ -226,7 +273,7 @@ Bool cPlayer::isLoaded() const
     }                                                                                                   \
     void cPlayer::set##Name(const UInt& _colour, const UInt& _level, const Type& _value)                \
     {                                                                                                   \
-        tableOf<Type>()[composeKey(Key, _colour, _level)] = _value;                                     \
+        store(tableOf<Type>()[composeKey(Key, _colour, _level)], _value);                               \
     }
 #define SUNSTONES_PLAYER_DEFINE(Name, Key, Type, Shape, Initial, Reset) SUNSTONES_PLAYER_DEFINE_##Shape(Name, Key, Type)
 

@@ -5,10 +5,11 @@
 
 #include <array>
 
-/// The game's typed view of the open profile: one getter and one setter per progress key. It keeps no
-/// data of its own; every value lives in the profile store's tables, which the player opens for its
-/// profile and closes (writing the profile) when it is deleted. A getter of a missing key inserts it
-/// with zero or false; setters change memory only, and only save() or deletion writes the disk.
+/// The game's typed view of the open profile: one getter and one setter per progress key. Every value
+/// lives in the profile store's tables, which the player opens for its profile and closes (writing the
+/// profile) when it is deleted. A getter of a missing key inserts it with zero or false; a setter that
+/// changes a value marks the profile changed, and saveChanges writes it whole, so that what one frame
+/// changed (a purchase and its price) reaches the disk together.
 class cPlayer : public Engine::cSingleton<cPlayer>
 {
 public:
@@ -59,10 +60,20 @@ public:
     void reset();
     /// Writes the profile list, the profile's property file and the running level.
     static void save();
+    /// Deletes the profile _name with its files from the open store and makes the player the first
+    /// remaining profile in name order; no player is left when none remains.
+    static void deleteProfile(const Engine::WString& _name);
+    /// Writes the profile when a setter changed it since the last write; the application calls it every
+    /// frame, before the frame is drawn. A profile that could not be read, or was deleted, is not written.
+    static void saveChanges();
+    Engine::Bool isChanged() const { return m_changed; }
     /// False when the profile's files could not be read; the profile is then left as it was on disk.
     Engine::Bool isLoaded() const;
 
-    static const std::array<sKey, 58>& keys();
+#define SUNSTONES_PLAYER_KEY_COUNT(...) +1
+    static constexpr std::size_t KEY_COUNT = 0 SUNSTONES_PLAYER_KEYS(SUNSTONES_PLAYER_KEY_COUNT);
+#undef SUNSTONES_PLAYER_KEY_COUNT
+    static const std::array<sKey, KEY_COUNT>& keys();
     /// Number of indices initialisation covers for a one-index shape (colours for ColourLevel).
     static Engine::UInt indexCount(eIndex _index);
     static Engine::String composeKey(const char* _key);
@@ -94,4 +105,15 @@ public:
 #undef SUNSTONES_PLAYER_DECLARE_Act
 #undef SUNSTONES_PLAYER_DECLARE_ONE
 #undef SUNSTONES_PLAYER_DECLARE_Plain
+
+private:
+    template <class T> void store(T& _slot, const T& _value)
+    {
+        if (_slot == _value)
+            return;
+        _slot = _value;
+        m_changed = true;
+    }
+
+    Engine::Bool m_changed = false;
 };

@@ -27,6 +27,7 @@
     X(HeartsLastLifeTime, "gp_HeartsLastLifeTime", Float, Plain, Zero, true)                            \
     X(HeartsProgressValue, "gp_HeartsProgressValue", Float, Plain, Zero, true)                          \
     X(LastRandomStage, "gp_LastRandomStage", Int, Plain, Zero, true)                                    \
+    X(LastBackIndex, "gp_LastBackIndex", UInt, Plain, Absent, false)                                    \
     X(StoryComplete, "gp_StoryComplete", Bool, Plain, Zero, true)                                       \
     X(ActComplete, "gp_ActComplete", Bool, Act, Zero, true)                                             \
     X(CurrentAct, "gp_CurrentAct", UInt, Plain, Zero, true)                                             \

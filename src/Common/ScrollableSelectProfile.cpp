@@ -1,5 +1,7 @@
 #include "src/Common/ScrollableSelectProfile.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/Profile.h"
 #include "engine/files/XML.h"
@@ -48,6 +50,7 @@ cScrollableSelectProfile::cScrollableSelectProfile() : cBack(nullptr)
     m_logo = new cBorder(this);
     m_namePlate = new cBorder(this);
     m_prompt = new cTextLine(this);
+    m_messageLine = new cTextLine(this);
     m_list = new cScrollableList(this);
     m_namePattern = new cButtonPrototype(this);
     m_okButton->setOnClick(onOk);
@@ -56,7 +59,9 @@ cScrollableSelectProfile::cScrollableSelectProfile() : cBack(nullptr)
     m_cancelButton->setOnClick(onCancelForced);
     m_nameEdit->setConfirmCharCallback(OnConfirmChar);
     m_nameEdit->setChangedCallback(onNameChanged);
+    m_nameEdit->setRefusedCallback(onNameRefused);
     loadXML();
+    logToSyslog("Players list opened");
     TRACE_END("cScrollableSelectProfile::cScrollableSelectProfile()")
 }
 
@@ -87,6 +92,10 @@ void cScrollableSelectProfile::loadXML(iXML* _xml_doc)
     m_stringNew = (*_xml_doc)[L"StringNew"];
     m_stringConfirm = (*_xml_doc)[L"StringConfirm"];
     readAttribute(_xml_doc, L"MaxProfiles", m_maxProfiles);
+    m_messages.loadXML(_xml_doc, m_messageLine);
+    if (iXML* pattern = nullptr; _xml_doc->get("UserNamePattern", pattern) && pattern)
+        if (iXML* text = nullptr; pattern->get("Text", text) && text)
+            readAttribute(text, L"color_current", m_currentColor);
 
     const std::pair<const char*, cView*> parts[] = {
         {"Background", m_background},     {"BigLogo", m_logo},          {"PodlogkaPodImia", m_namePlate},
@@ -136,18 +145,50 @@ void cScrollableSelectProfile::updateList()
         if (hasPattern)
             entry->loadXML(pattern);
         entry->setText(name);
+        // A name stored before names were held to the field's width still stays inside its entry.
+        const Float room = entry->getSize().x - 24.0f, width = entry->getText()->getWidth();
+        if (room > 0.0f && width > room)
+            for (Float& multiplier : entry->getText()->m_stateMultiplier)
+                multiplier *= room / width;
+        entry->getText()->setMultiplier(entry->getText()->m_stateMultiplier[1]);
         entry->setOnClick(onNameSelect);
         entry->show();
         m_list->addItem(entry);
     }
+    markCurrent();
     TRACE_END("void cScrollableSelectProfile::updateList()")
+}
+
+void cScrollableSelectProfile::markCurrent()
+{
+    TRACE_BEGIN
+    const cProfile* store = cProfile::getInstance();
+    iXML* pattern = nullptr;
+    iXML* text = nullptr;
+    DXColor own{1.0f, 1.0f, 1.0f, 1.0f};
+    if (m_layout && m_layout->get("UserNamePattern", pattern) && pattern && pattern->get("Text", text) && text)
+        readAttribute(text, L"color", own);
+    for (UInt i = 0; i < m_list->getItemsCount(); ++i)
+    {
+        auto* entry = dynamic_cast<cTextAnimButton*>(m_list->getItem(i));
+        if (!entry)
+            continue;
+        const Bool current = store && entry->getText()->getText() == store->m_currentUser;
+        auto& colours = entry->getText()->m_stateColor;
+        for (std::size_t state = 1; state < colours.size(); ++state)
+            colours[state] = current ? m_currentColor : own;
+        const Int state = static_cast<Int>(entry->getState());
+        if (state >= 0 && state < static_cast<Int>(colours.size()))
+            entry->getText()->setColor(colours[static_cast<std::size_t>(state)]);
+    }
+    TRACE_END("void cScrollableSelectProfile::markCurrent()")
 }
 
 void cScrollableSelectProfile::process()
 {
     TRACE_BEGIN
     cBack::process();
-    if (m_nameEdit->getText().empty())
+    if (getTypedName().empty())
     {
         if (m_okButton->isEnabled())
             m_okButton->disable();
@@ -207,16 +248,28 @@ UInt cScrollableSelectProfile::storedCount()
 Bool cScrollableSelectProfile::isNameInsideList() const
 {
     const cProfile* store = cProfile::getInstance();
-    return store && store->m_profiles.count(m_nameEdit->getText()) > 0;
+    return store && store->m_profiles.count(getTypedName()) > 0;
+}
+
+WString cScrollableSelectProfile::getTypedName() const
+{
+    return trimProfileName(m_nameEdit->getText());
 }
 
 void cScrollableSelectProfile::onOk(cView*)
 {
     TRACE_BEGIN
     cScrollableSelectProfile* screen = getInstance();
-    if (!screen || screen->m_nameEdit->getText().empty() || !screen->m_okButton->isEnabled())
+    if (!screen)
         return;
-    replacePlayer(screen->m_nameEdit->getText());
+    if (screen->getTypedName().empty())
+    {
+        screen->m_messages.blankConfirmed();
+        return;
+    }
+    if (!screen->m_okButton->isEnabled())
+        return;
+    replacePlayer(screen->getTypedName());
     screen->disable();
     screen->discardTransparently();
     if (screen->m_onOk)
@@ -270,6 +323,7 @@ void cScrollableSelectProfile::onDelete(cView*)
     panel->hide();
     panel->showTransparently();
     panel->enable();
+    logToSyslog("Delete of player \"" + toNarrow(screen->m_nameEdit->getText()) + "\" asked");
     TRACE_END("void cScrollableSelectProfile::onDelete(cView* _view)")
 }
 
@@ -280,16 +334,15 @@ void cScrollableSelectProfile::onDeleteConfirm(cView* _panel)
     if (!screen)
         return;
     const WString name = screen->m_nameEdit->getText();
-    if (cProfile* store = cProfile::getInstance(); store && !name.empty())
+    if (cProfile::getInstance() && !name.empty())
     {
-        store->deleteProfile(name);
+        // The first remaining profile in name order becomes the current one, whichever was deleted.
+        cPlayer::deleteProfile(name);
         screen->updateList();
         screen->m_deleteButton->disable();
         screen->m_nameEdit->setText(L"");
         screen->m_exitButton->disable();
-        // The first remaining profile in name order becomes the current one, whichever was deleted.
-        const WString next = store->m_currentUser; // the store goes with the old player
-        replacePlayer(next);
+        screen->markCurrent();
     }
     if (_panel)
         _panel->discardTransparently();
@@ -326,6 +379,7 @@ void cScrollableSelectProfile::onNameSelect(cView* _entry)
     const WString name = entry->getText()->getText();
     screen->m_nameEdit->setText(name);
     replacePlayer(name);
+    screen->markCurrent();
     screen->m_deleteButton->enable();
     screen->m_okButton->show();
     screen->m_okButton->setText(screen->m_stringOk);
@@ -335,12 +389,14 @@ void cScrollableSelectProfile::onNameSelect(cView* _entry)
 
 Bool cScrollableSelectProfile::OnConfirmChar(wchar_t* _ch)
 {
-    if (*_ch == 8)
-        return true;
-    if (isRefusedInProfileName(*_ch))
-        return false;
-    const cScrollableSelectProfile* screen = getInstance();
-    return screen && screen->m_nameEdit->isCharAvail(*_ch);
+    cScrollableSelectProfile* screen = getInstance();
+    return screen && screen->m_messages.confirmChar(*_ch, screen->m_nameEdit);
+}
+
+void cScrollableSelectProfile::onNameRefused(cView*, wchar_t _ch)
+{
+    if (cScrollableSelectProfile* screen = getInstance())
+        screen->m_messages.refused(_ch);
 }
 
 void cScrollableSelectProfile::onNameChanged(cView*)
@@ -349,7 +405,8 @@ void cScrollableSelectProfile::onNameChanged(cView*)
     cScrollableSelectProfile* screen = getInstance();
     if (!screen)
         return;
-    if (screen->m_nameEdit->getText().empty())
+    screen->m_messages.nameChanged(screen->m_nameEdit);
+    if (screen->getTypedName().empty())
     {
         screen->m_okButton->disable();
         screen->m_deleteButton->disable();

@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/base/Math.h"
 #include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
 #include "engine/UI/Back.h"
+#include "engine/UI/NewProfile.h"
 
 namespace Engine
 {
@@ -49,8 +51,12 @@ public:
     /// The name field's filter: false refuses the typed character.
     static Engine::Bool OnConfirmChar(wchar_t* _ch);
     static void onNameChanged(Engine::cView* _nameEdit);
-    /// The name field holds a stored profile name exactly.
+    static void onNameRefused(Engine::cView* _nameEdit, wchar_t _ch);
+    /// The name field holds a stored profile name (the spaces at its ends aside).
     Engine::Bool isNameInsideList() const;
+    /// The name field's text as a profile name keeps it.
+    Engine::WString getTypedName() const;
+    const Engine::cNameMessages& getMessages() const { return m_messages; }
 
     cScrollableList* getList() const { return m_list; }
     Engine::cTextBox* getNameEdit() const { return m_nameEdit; }
@@ -66,6 +72,8 @@ private:
     void unbindKeys();
     /// The names the profile store holds; none without a store.
     static Engine::UInt storedCount();
+    /// Draws the current player's entry in the layout's "color_current", the others in their own.
+    void markCurrent();
 
     // Children: the tree deletes them.
     cScrollableList* m_list = nullptr;
@@ -79,6 +87,9 @@ private:
     Engine::cBorder* m_logo = nullptr;
     Engine::cBorder* m_namePlate = nullptr;
     Engine::cTextLine* m_prompt = nullptr;
+    Engine::cTextLine* m_messageLine = nullptr;
+    Engine::cNameMessages m_messages;
+    Engine::DXColor m_currentColor{1.0f, 0.85f, 0.47f, 1.0f};
     Engine::cButtonPrototype* m_namePattern = nullptr;
     fCallback m_onOk = nullptr;
     fCallback m_onCancel = nullptr;

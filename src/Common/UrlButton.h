@@ -3,8 +3,9 @@
 #include "engine/UI/TextButton.h"
 
 /// A text button that carries a web address from its layout ("url", which may be a string-table key).
-/// A click only writes "Open url: " and the address to the syslog (nothing is opened), then calls the
-/// click callback its owner set. The button's own click handler stays in place: the click-callback
+/// A click only writes "Open url: " and the address to the syslog (nothing is opened), puts the layout's
+/// "StringClicked" on its label so that the player sees the click arrived and what came of it, then calls
+/// the click callback its owner set. The button's own click handler stays in place: the click-callback
 /// accessors read and write the owner's callback beside it.
 class cUrlButton : public Engine::cTextAnimButton
 {
@@ -22,5 +23,6 @@ public:
 
 private:
     Engine::WString m_url;
+    Engine::WString m_clicked; // the label after a click; none keeps the label
     Engine::fViewCallback m_furtherClick = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "src/Game/BuyStepsPanel.h"
 
 #include "engine/base/Text.h"
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/input/Input.h"
@@ -16,7 +17,6 @@
 #include "src/Common/EffectsManager.h"
 #include "src/Game/Game.h"
 #include "src/Game/TimeBar.h"
-#include "src/Tutorial/Tutorials.h"
 
 #include <limits>
 #include <utility>
@@ -33,10 +33,13 @@ ULong playerStars()
     return player ? player->getStars() : 0;
 }
 
-WString withStars(WString _text)
+/// _many with the player's stars, or _one when he has a single star and the layout gives it.
+WString withStars(WString _many, WString _one)
 {
-    replaceAll(_text, L"%d", toWString(playerStars()));
-    return _text;
+    const ULong stars = playerStars();
+    WString text = stars == 1 && !_one.empty() ? std::move(_one) : std::move(_many);
+    replaceAll(text, L"%d", toWString(stars));
+    return text;
 }
 
 void setEnabled(cView* _view, Bool _enabled)
@@ -88,6 +91,8 @@ void flyStepsToTimeBar(const Vector2& _from, Float _speed, UInt _amount, void (*
     cEffectsManager* effects = cEffectsManager::getInstance();
     tFlight* effect = effects ? effects->createEffect<tFlight>("AppendStepsEffect") : nullptr;
     cGame* game = cGame::getInstance();
+    if (game && game->getTimeBar())
+        game->getTimeBar()->addComingTime(static_cast<Float>(_amount));
     if (!effect || !game)
     {
         if (effect)
@@ -115,7 +120,10 @@ void takeFlownSteps(void* _data, Bool _immediately)
     // The flight outlives a level left while it flew: the steps then have nowhere to go.
     cGame* game = cGame::getInstance();
     if (game && game->getTimeBar())
+    {
+        game->getTimeBar()->addComingTime(-static_cast<Float>(amount));
         game->getTimeBar()->appendTime(static_cast<Float>(amount), _immediately);
+    }
     TRACE_END("void takeFlownSteps(void* _data, Bool _immediately)")
 }
 
@@ -130,6 +138,11 @@ cBuyStepsPanel::cBuyStepsPanel(cView*)
     loadXML(cResourceManager::getInstance()->getXML("Game/BuyStepsPanel.xml"));
     update();
     TRACE_END("cBuyStepsPanel::cBuyStepsPanel(cView* _parent)")
+}
+
+cBuyStepsPanel::~cBuyStepsPanel() noexcept(false)
+{
+    unbindKeys();
 }
 
 void cBuyStepsPanel::loadXML(iXML* _xml)
@@ -148,22 +161,32 @@ void cBuyStepsPanel::loadXML(iXML* _xml)
     replaceAll(caption, L"%e", toWString(m_stepsCount));
     m_captionText->setText(caption);
     m_countTemplate = m_countText->getText();
-    m_countText->setText(withStars(m_countTemplate));
+    if (iXML* count = nullptr; _xml->get("CountText", count) && count)
+        m_countTemplateOne = (*count)[L"StringOne"];
+    m_countText->setText(withStars(m_countTemplate, m_countTemplateOne));
     TRACE_END("void cBuyStepsPanel::loadXML(iXML* _xml)")
 }
 
 void cBuyStepsPanel::update()
 {
     TRACE_BEGIN
-    m_countText->setText(withStars(m_countTemplate));
+    m_countText->setText(withStars(m_countTemplate, m_countTemplateOne));
     setEnabled(m_yesButton, playerStars() >= m_cost);
     TRACE_END("void cBuyStepsPanel::update()")
 }
 
-void cBuyStepsPanel::bindEscape()
+void cBuyStepsPanel::bindKeys()
 {
     if (cInput* input = cInput::getInstance())
         input->bind(ESCAPE, &cBuyStepsPanel::onEscape, this);
+    cButtonPrototype::bindAnswerKeys(m_yesButton, nullptr);
+}
+
+void cBuyStepsPanel::unbindKeys()
+{
+    if (cInput* input = cInput::getInstance())
+        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    cButtonPrototype::unbindAnswerKeys(m_yesButton, nullptr);
 }
 
 void cBuyStepsPanel::showed()
@@ -171,9 +194,7 @@ void cBuyStepsPanel::showed()
     TRACE_BEGIN
     cBorder::showed();
     update();
-    bindEscape();
-    if (cTutorials* tutorials = cTutorials::getInstance())
-        tutorials->clear();
+    bindKeys();
     TRACE_END("void cBuyStepsPanel::showed()")
 }
 
@@ -182,15 +203,15 @@ void cBuyStepsPanel::showTransparently()
     TRACE_BEGIN
     cView::showTransparently();
     update();
-    bindEscape();
+    bindKeys();
+    logToSyslog("Steps offered");
     TRACE_END("void cBuyStepsPanel::showTransparently()")
 }
 
 void cBuyStepsPanel::close()
 {
     TRACE_BEGIN
-    if (cInput* input = cInput::getInstance())
-        input->unbind(ESCAPE, {&cBuyStepsPanel::onEscape, this});
+    unbindKeys();
     hideTransparently();
     if (m_onClose)
         m_onClose();

@@ -21,7 +21,7 @@ public:
 
     /// A top-level view: _parent is not used.
     explicit cBuyStepsPanel(Engine::cView* _parent);
-    ~cBuyStepsPanel() noexcept(false) override = default;
+    ~cBuyStepsPanel() noexcept(false) override;
 
     void loadXML(Engine::iXML* _xml) override;
     /// The stars shown and whether the yes button can pay.
@@ -49,7 +49,8 @@ public:
     static void onEscape(Engine::cView* _self);
 
 private:
-    void bindEscape();
+    void bindKeys();
+    void unbindKeys();
 
     Engine::cAnimButton* m_backButton; // children: the tree deletes them
     Engine::cAnimButton* m_yesButton;
@@ -60,6 +61,7 @@ private:
     Engine::cMultilineText* m_captionText;
     Engine::cMultilineText* m_countText;
     Engine::WString m_countTemplate;
+    Engine::WString m_countTemplateOne; // for a player with one star
 };
 
 /// Sends a flying "AppendStepsEffect" from _from to the time bar carrying _amount, which _arrive gets as

@@ -130,6 +130,11 @@ void cFinishLevelPanel::loadXML(iXML* _xml)
     const Vector2 heartsPosition = m_heartsButton->getPosition();
     cDialog::loadXML(_xml);
     m_heartsButton->setPosition(heartsPosition);
+    // The level's own place for it: clear of the board's cells, where a click meant for a stone as the
+    // level ends would leave the level.
+    Vector2 levelPlace;
+    if (readAttribute(_xml, L"HeartsPosition", levelPlace))
+        m_heartsButton->setPosition(levelPlace);
     readAttribute(_xml, L"ScoresTime", m_scoresTime);
     readAttribute(_xml, L"StarsTime", m_starsTime);
     readAttribute(_xml, L"TimeTime", m_timeTime);
@@ -241,6 +246,9 @@ void cFinishLevelPanel::startAnimation()
         m_scoresSpeed = static_cast<Float>(m_winScores) / m_scoresTime;
     }
     m_timePercentage = bar ? bar->getTimePercentage() : 0.0f;
+    // The panel drains what is left of the budget into the score: the dial's suns no longer tell the result.
+    if (bar)
+        bar->getSunsText()->hide();
     m_sunIndex = 0;
     m_dropValue = m_dropTarget = time;
     m_suns = bar ? countSuns(bar->getTime(), bar->getDisplayTime(), bar->getBronzeTime(), bar->getSilverTime()) : 0;
@@ -252,10 +260,18 @@ void cFinishLevelPanel::startAnimation()
     // The result is recorded at once: skipping or leaving the panel changes nothing of it.
     if (m_suns > 3)
         throw cString("Suns count not valid!");
+    // Each sun's stars and scores as the level played pays them: recording a gold result raises the
+    // difficulty, which a bonus by difficulty would count once more if the suns asked for it later.
     ULong scores = static_cast<ULong>(m_targetScore);
-    for (UInt sun = 1; sun <= m_suns; ++sun)
-        scores += medalOf(sun).bonusScores;
-    const ULong stars = m_suns == 0 ? balance->getLevelNormalStars() : lastSunStars(medalOf(m_suns), m_timePercentage);
+    for (UInt sun = 1; sun <= m_sunPictures.size(); ++sun)
+    {
+        const sMedal values = medalOf(sun);
+        m_sunStars[sun - 1] = sun == m_suns ? lastSunStars(values, m_timePercentage) : values.stars + values.bonusStars;
+        m_sunScores[sun - 1] = values.bonusScores;
+        if (sun <= m_suns)
+            scores += values.bonusScores;
+    }
+    const ULong stars = m_suns == 0 ? balance->getLevelNormalStars() : m_sunStars[m_suns - 1];
     balance->completeLevel(scores, stars, m_suns);
 
     cTask* task = new cTask();
@@ -426,10 +442,9 @@ void cFinishLevelPanel::revealSun()
             effect->start(0.0f, false, nullptr, nullptr);
         }
     const UInt medal = m_sunIndex + 1;
-    const sMedal values = medalOf(medal);
-    m_targetStars = m_sunIndex + 1 == m_suns ? lastSunStars(values, m_timePercentage) : values.stars + values.bonusStars;
+    m_targetStars = m_sunStars[m_sunIndex];
     m_starsText->setValue(m_targetStars);
-    m_targetScore += static_cast<Long>(values.bonusScores);
+    m_targetScore += static_cast<Long>(m_sunScores[m_sunIndex]);
     m_scoresText->setValue(static_cast<ULong>(m_targetScore));
     if (cGameSounds* sounds = cGameSounds::getInstance())
         sounds->playSoundOnce("LevelFinishSunGet" + toString(medal));

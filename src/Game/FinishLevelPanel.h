@@ -75,6 +75,10 @@ private:
     Engine::Float m_shownScore = 0.0f;
     Engine::Float m_scoresSpeed = 1000.0f; // points per second
     Engine::ULong m_targetStars = 0;
+    // Per sun, from the first: the stars shown when it rises (the last one's is what the level pays) and its
+    // bonus scores, fixed when the result is recorded.
+    std::array<Engine::ULong, 3> m_sunStars{};
+    std::array<Engine::ULong, 3> m_sunScores{};
     Engine::Float m_starsSpeed = 300.0f;
     Engine::Float m_dropValue = 0.0f;
     Engine::Float m_dropTarget = 0.0f;

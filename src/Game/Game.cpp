@@ -32,7 +32,6 @@
 #include "src/Game/ProgressBar.h"
 #include "src/Game/StartLevelCounter.h"
 #include "src/Game/TimeBar.h"
-#include "src/Tutorial/Tutorials.h"
 
 #include <array>
 
@@ -54,16 +53,17 @@ cPyroEffect* childEffect(const char* _id, cView* _parent)
         effect->setParent(_parent);
     return effect;
 }
-
-void clearTips()
-{
-    if (cTutorials* tutorials = cTutorials::getInstance())
-        tutorials->clear();
-}
 } // namespace
 
 UInt cGame::upcomingBackIndex()
 {
+    // A saved level comes back on the background it was left on, in this run of the game or a later one.
+    if (const cPlayer* player = cPlayer::getInstance(); player && isSaveGameExist())
+    {
+        const UInt saved = player->getLastBackIndex();
+        if (std::find(BACK_ROTATION.begin(), BACK_ROTATION.end(), saved) != BACK_ROTATION.end())
+            return saved;
+    }
     return BACK_ROTATION[UInt(s_backCounter) % BACK_ROTATION.size()];
 }
 
@@ -84,6 +84,7 @@ cGame::cGame(cView* _parent) : cBack(_parent)
     m_menuButton->setOnClick(&cGame::OnButton);
     m_scoreText = new cCurrencyText(this);
     m_crystalsText = new cTextLine(this);
+    m_levelText = new cTextLine(this);
     m_scoreEffect = childEffect("ScoresTextEffect", this);
     m_crystalEffect = childEffect("CrystalTextEffect", this);
     m_buyStepsButton = new cAnimButton(this);
@@ -119,6 +120,7 @@ void cGame::loadXML(iXML* _xml)
     loadBackNode(_xml, m_backIndex);
     loadChildInto(_xml, "ScoreText", m_scoreText);
     loadChildInto(_xml, "CrystalsText", m_crystalsText);
+    loadChildInto(_xml, "LevelText", m_levelText);
     loadChildInto(_xml, "ProgressBar", m_progressBar);
     loadChildInto(_xml, "TimeBar", m_timeBar);
     loadChildInto(_xml, "MenuBtn", m_menuButton);
@@ -209,7 +211,7 @@ void cGame::disabled()
 void cGame::setUIVisible(const Bool& _visible)
 {
     TRACE_BEGIN
-    for (cView* view : std::initializer_list<cView*>{m_timeBar, m_progressBar, m_menuButton, m_scoreText, m_crystalsText})
+    for (cView* view : std::initializer_list<cView*>{m_timeBar, m_progressBar, m_menuButton, m_scoreText, m_crystalsText, m_levelText})
         if (_visible)
             view->show();
         else
@@ -286,6 +288,23 @@ void cGame::addScore(const Long& _score)
     TRACE_END("void cGame::addScore(const Long& _score)")
 }
 
+WString cGame::getActLevelText() const
+{
+    WString text = tableText(L"ActLevel", L"Act %1 \u00B7 Level %2");
+    replaceAll(text, L"%1", toWString(m_act));
+    replaceAll(text, L"%2", toWString(m_level));
+    return text;
+}
+
+Long cGame::getScoreTaken(const Long& _score) const
+{
+    // The bar holds its progress at the next crystal not yet taken, and at the aim; the level's score is
+    // the progress, truncated.
+    const Float progress = m_progressBar->getProgress();
+    const Float after = std::min(progress + static_cast<Float>(_score), m_progressBar->getNextAim());
+    return std::max<Long>(static_cast<Long>(after) - static_cast<Long>(progress), 0);
+}
+
 void cGame::takeCrystal()
 {
     TRACE_BEGIN
@@ -360,6 +379,11 @@ void cGame::startGame(Bool _load)
     cPlayer* player = cPlayer::getInstance();
     balance->clearCompletionFlags();
     m_scorePaid = false;
+    m_saveDropped = false;
+    m_written.clear();
+    m_writtenWhole = false;
+    m_boughtAtWrite = 0.0f;
+    m_timeBar->clearComingTime();
     const Bool resume = _load && isSaveGameExist();
     if (resume && player)
         balance->randomStage = player->getLastRandomStage();
@@ -367,16 +391,24 @@ void cGame::startGame(Bool _load)
     {
         const Int stage = balance->pickRandomStage();
         if (player)
+        {
             player->setLastRandomStage(stage);
+            player->setLastBackIndex(m_backIndex);
+        }
     }
+
+    m_act = balance->getCurrentAct() + 1;
+    m_level = (player ? player->getLevelsComplete() : 0) + 1;
+    m_levelText->setText(getActLevelText());
 
     m_timeBar->setGoldTime(balance->getGoldTime());
     m_timeBar->setSilverTime(balance->getSilverTime());
     m_timeBar->setBronzeTime(balance->getBronzeTime());
     m_timeBar->setTime(balance->getStartTime());
+    m_timeBar->getSunsText()->show();
     m_timeBar->disable();
     m_menuButton->enable();
-    m_buyStepsButton->enable();
+    updateBuyStepsButton();
 
     m_progressBar->setProgress(0.0f);
     m_progressBar->setMaxProgress(static_cast<Float>(balance->getCurrentWinScores()));
@@ -400,6 +432,9 @@ void cGame::startGame(Bool _load)
         board->fadeBoard(true);
 
     setScoreAndUpdate(static_cast<Long>(m_progressBar->getProgress()));
+    if (resume)
+        logToSyslog("Level resumed: score " + toString(m_score) + ", steps " +
+                    toString(static_cast<Long>(m_timeBar->getTime())));
     m_startSoundPending = true;
     m_startCounter->start(&cGame::OnCounterFinish, this);
     TRACE_END("void cGame::startGame(Bool _load)")
@@ -410,6 +445,7 @@ void cGame::OnCounterFinish(void* _data)
     TRACE_BEGIN
     cGame* game = static_cast<cGame*>(_data);
     game->m_timeBar->enable();
+    game->updateBuyStepsButton();
     game->setScoreAndUpdate(static_cast<Long>(game->m_progressBar->getProgress()));
     TRACE_END("void cGame::OnCounterFinish(void* _data)")
 }
@@ -425,8 +461,8 @@ void cGame::finishGame()
     m_buyStepsButton->disable();
     m_menuButton->disable();
     m_progressBar->playFullEffect();
-    if (isSaveGameExist())
-        deleteSaveGame();
+    // The save stays until the finish panel has paid the level: a kill before that resumes the level
+    // from its last settled move.
     TRACE_END("void cGame::finishGame()")
 }
 
@@ -449,6 +485,8 @@ void cGame::onFinishBoard(void*)
     game->m_finishPanel->show();
     game->m_finishPanel->enable();
     game->m_finishPanel->startAnimation();
+    // The panel has paid the level and written the profile: only now does the level's save go.
+    deleteSaveGame();
     // The panel has paid the level's score into the player's total: the total shown here rolls up to
     // it (in the panel's count time) rather than stopping short of the time and sun bonuses.
     game->m_scorePaid = true;
@@ -495,18 +533,25 @@ void cGame::setupEnabling(Bool _enabled, cView* _key)
         else if (!enabled && m_startCounter->isEnabled())
             m_startCounter->disable();
     }
-    clearTips();
+    // A tip stays: it waits, unread, under what paused the level and comes back once that goes.
     if ((m_enabledState != 0.0f) == enabled)
         return;
     m_enabledState = enabled ? 1.0f : 0.0f;
     showBoard(enabled);
-    if (enabled && !m_buyStepsButton->isEnabled())
-        m_buyStepsButton->enable();
-    else if (!enabled && m_buyStepsButton->isEnabled())
-        m_buyStepsButton->disable();
+    updateBuyStepsButton();
     if (cGameSounds* sounds = cGameSounds::getInstance())
         sounds->stopLooped();
     TRACE_END("void cGame::setupEnabling(Bool _enabled, cView* _key)")
+}
+
+void cGame::updateBuyStepsButton()
+{
+    // Live exactly while play runs and the Menu is: not in the count-down, nor once the level is decided.
+    const Bool live = m_enablingKeys.empty() && m_menuButton->isEnabled();
+    if (live && !m_buyStepsButton->isEnabled())
+        m_buyStepsButton->enable();
+    else if (!live && m_buyStepsButton->isEnabled())
+        m_buyStepsButton->disable();
 }
 
 Bool cGame::isPausedBy(const cView* _key) const
@@ -520,10 +565,7 @@ void cGame::showBoard(Bool _showing)
     if (!_showing)
         onPause();
     if (cBoard* board = cBoard::getInstance())
-    {
-        clearTips();
         board->slideBoard(_showing);
-    }
     TRACE_END("void cGame::showBoard(Bool _showing)")
 }
 

@@ -1,10 +1,14 @@
 // The running level's save file: the progress bar's record, the time bar's, then the board's, all
 // little-endian. A save is written to a temporary file beside the old one and moved over it only once
 // every byte went through, so a full disk or a killed process always leaves the previous save whole.
-// A save that fails any check on reading is logged, deleted, and the level starts afresh.
+// The level is written whenever its board has settled and differs from what was written last, so a
+// kill loses at most the move in flight. A save that fails any check on reading is logged, deleted,
+// and the level starts afresh.
 #include "src/Game/Game.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/base/Trace.h"
 #include "engine/files/File.h"
 #include "engine/files/FileManager.h"
@@ -15,12 +19,31 @@
 #include "src/Game/TimeBar.h"
 
 #include <memory>
+#include <vector>
 
 using namespace Engine;
 
 namespace
 {
 constexpr const char* PARTIAL_SUFFIX = ".partial"; // the new save, until it replaces the old one
+
+/// The records' bytes in memory, in the order written; what the level compares and then writes whole.
+class cSaveBytes : public iFile
+{
+public:
+    ULong getSize() const override { return m_bytes.size(); }
+    ULong seek(const Long, const eSeekFrom) override { return m_bytes.size(); }
+    ULong read(void*, const ULong) override { return 0; }
+    ULong write(const void* _data, const ULong _length) override
+    {
+        const Byte* data = static_cast<const Byte*>(_data);
+        m_bytes.insert(m_bytes.end(), data, data + _length);
+        return _length;
+    }
+    void close() override {}
+
+    std::vector<Byte> m_bytes;
+};
 } // namespace
 
 String cGame::getSaveFileName()
@@ -46,6 +69,13 @@ Bool cGame::isSaveGameExist()
 void cGame::deleteSaveGame()
 {
     TRACE_BEGIN
+    // A level dropped is not written again, whatever its board does until the next level starts.
+    if (cGame* game = getInstance())
+    {
+        game->m_saveDropped = true;
+        game->m_written.clear();
+        game->m_writtenWhole = false;
+    }
     const String name = getSaveFileName();
     if (cFileManager* files = cFileManager::getInstance(); files && !name.empty())
         files->deleteFile(name);
@@ -83,13 +113,75 @@ void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget,
     TRACE_END("void cGame::readSave(iFile* _file, cProgressBar* _progress, cTimeBar* _budget, ...)")
 }
 
+Bool cGame::isLevelKept() const
+{
+    // Not while the board fills at the start or finishes, nor once the level was dropped.
+    const cBoard* board = cBoard::getInstance();
+    return isShown() && board && board->isPlaying() && !m_saveDropped;
+}
+
+Bool cGame::keepSaved()
+{
+    TRACE_BEGIN
+    return storeLevel(false);
+    TRACE_END("Bool cGame::keepSaved()")
+}
+
 Bool cGame::saveGame()
 {
     TRACE_BEGIN
-    // Not while the board fills at the start or finishes: its cells are in motion then.
-    const cBoard* board = cBoard::getInstance();
-    if (!isShown() || !board || !board->isPlaying())
+    return storeLevel(true);
+    TRACE_END("Bool cGame::saveGame()")
+}
+
+Bool cGame::storeLevel(Bool _now)
+{
+    TRACE_BEGIN
+    if (!isLevelKept())
         return false;
+    // Between frames, cells in motion are no state to resume from: the last settled one stays on disk until
+    // the board settles again, with the steps bought since in its budget (the buy-steps panel pauses a board
+    // wherever it is). A save asked for now (a quit, a pause) takes the level as it stands, as it always did.
+    const Float bought = m_timeBar->getBoughtTime() - m_boughtAtWrite;
+    if (!_now && !cBoard::getInstance()->isSettled())
+    {
+        if (!m_writtenWhole || bought == 0.0f)
+            return m_writtenWhole;
+        std::vector<Byte> bytes = m_written;
+        writeLEFloat(&bytes[m_budgetAt], readLEFloat(&bytes[m_budgetAt]) + bought);
+        return commitSave(std::move(bytes), m_lastScore);
+    }
+    cSaveBytes bytes;
+    m_progressBar->save(&bytes);
+    const std::size_t budgetAt = bytes.m_bytes.size();
+    m_timeBar->save(&bytes);
+    if (cBoard* board = cBoard::getInstance())
+        board->save(&bytes);
+    if (bytes.m_bytes == m_written && bought == 0.0f && (m_writtenWhole || !_now))
+        return m_writtenWhole;
+    m_budgetAt = budgetAt;
+    return commitSave(std::move(bytes.m_bytes), m_score);
+    TRACE_END("Bool cGame::storeLevel(Bool _now)")
+}
+
+Bool cGame::commitSave(std::vector<Byte>&& _bytes, Long _score)
+{
+    TRACE_BEGIN
+    m_writtenWhole = writeSave(_bytes);
+    m_written = std::move(_bytes);
+    if (!m_writtenWhole)
+        return false;
+    m_boughtAtWrite = m_timeBar->getBoughtTime();
+    m_lastScore = _score;
+    const Float steps = readLEFloat(&m_written[m_budgetAt]);
+    logToSyslog("Level saved: score " + toString(_score) + ", steps " + toString(static_cast<Long>(steps)));
+    return true;
+    TRACE_END("Bool cGame::commitSave(std::vector<Byte>&& _bytes, Long _score)")
+}
+
+Bool cGame::writeSave(const std::vector<Byte>& _bytes)
+{
+    TRACE_BEGIN
     cFileManager* files = cFileManager::getInstance();
     const String name = getSaveFileName();
     if (!files || name.empty())
@@ -101,7 +193,8 @@ Bool cGame::saveGame()
             std::unique_ptr<iFile> file = files->create(partial, true);
             if (!file)
                 throw cString("the file could not be created");
-            save(file.get());
+            if (file->write(_bytes.data(), _bytes.size()) != _bytes.size())
+                throw cString("the disk took only part of it");
         }
         files->moveFile(partial, name);
         return true;
@@ -114,7 +207,7 @@ Bool cGame::saveGame()
             files->deleteFile(partial);
         return false;
     }
-    TRACE_END("Bool cGame::saveGame()")
+    TRACE_END("Bool cGame::writeSave(const std::vector<Byte>& _bytes)")
 }
 
 Bool cGame::loadGame()

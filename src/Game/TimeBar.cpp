@@ -9,6 +9,7 @@
 #include "engine/UI/TextLine.h"
 #include "src/Common/LayoutNodes.h"
 #include "src/Common/EffectsManager.h"
+#include "src/Effects/FlyTextEffect.h"
 #include "src/Game/SaveRecord.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ cPyroEffect* makeEffect(const char* _id, cView* _parent)
 
 cTimeBar::cTimeBar(cView* _parent)
     : cBorder(_parent), m_gold(new cProgressRadial(this)), m_silver(new cProgressRadial(this)),
-      m_bronze(new cProgressRadial(this)), m_text(new cTextLine(this))
+      m_bronze(new cProgressRadial(this)), m_text(new cTextLine(this)), m_sunsText(new cTextLine(this))
 {
     TRACE_BEGIN
     m_flare = makeEffect("TimeBarFlare", this);
@@ -60,6 +61,7 @@ void cTimeBar::loadXML(iXML* _xml)
     loadChildInto(_xml, "SilverBar", m_silver);
     loadChildInto(_xml, "BronzeBar", m_bronze);
     loadChildInto(_xml, "TimeText", m_text);
+    loadChildInto(_xml, "SunsText", m_sunsText);
     readAttribute(_xml, L"ChangeTimeSpeed", m_changeSpeed);
     updateFlare(-90.0f);
     TRACE_END("void cTimeBar::loadXML(iXML* _xml)")
@@ -78,6 +80,8 @@ void cTimeBar::appendTime(Float _time, Bool _immediately)
 {
     TRACE_BEGIN
     const Float target = m_time + _time;
+    if (sunsAt(target) < sunsAt(m_time))
+        tellSunLost();
     if (_immediately)
     {
         setTime(target);
@@ -127,7 +131,39 @@ void cTimeBar::setDisplayTime(Float _time)
         updateFlare(t > g ? 270.0f : fill * 360.0f - 90.0f);
     // A budget read from a save may be any finite number: the shown count stays within what an Int holds.
     m_text->setText(toWString(static_cast<Int>(std::clamp(m_bandValue, -2.0e9f, 2.0e9f))));
+    // The count is the steps that still keep the band's suns: "1, for 3 suns" above the silver mark keeps
+    // three for one more step.
+    static const wchar_t* const SUNS[][2] = {{L"DialSuns0", L"no sun"},
+                                             {L"DialSuns1", L"for 1 sun"},
+                                             {L"DialSuns2", L"for 2 suns"},
+                                             {L"DialSuns3", L"for 3 suns"}};
+    const UInt band = t > s ? 3 : t > b ? 2 : t > 0.0f ? 1 : 0;
+    m_sunsText->setText(tableText(SUNS[band][0], SUNS[band][1]));
     TRACE_END("void cTimeBar::setDisplayTime(Float _time)")
+}
+
+UInt cTimeBar::sunsAt(Float _time) const
+{
+    if (_time >= m_silverTime)
+        return 3;
+    if (_time >= m_bronzeTime)
+        return 2;
+    return _time >= 0.0f ? 1 : 0;
+}
+
+void cTimeBar::tellSunLost()
+{
+    TRACE_BEGIN
+    cEffectsManager* effects = cEffectsManager::getInstance();
+    cFlyTextEffect* fly = effects ? effects->createEffect<cFlyTextEffect>("FlyTextEffect") : nullptr;
+    if (!fly)
+        return;
+    // It rises from under the count over the dial, inside the column of the dial and its buttons.
+    const Vector2 at = getPosition();
+    fly->setDeep(m_text->getDeep() + 5.0f);
+    fly->setArea(Vector2(at.x - getSize().x * 0.6f, 0.0f), Vector2(at.x + getSize().x * 0.6f, 0.0f));
+    fly->startEffect(Vector2(at.x, at.y + getSize().y * 0.3f), tableText(L"SunLost", L"A sun lost"));
+    TRACE_END("void cTimeBar::tellSunLost()")
 }
 
 void cTimeBar::process()
@@ -194,7 +230,7 @@ Float cTimeBar::getTimePercentage() const
 void cTimeBar::save(iFile* _file)
 {
     TRACE_BEGIN
-    writeSaveFloat(_file, m_time);
+    writeSaveFloat(_file, m_time + m_coming);
     TRACE_END("void cTimeBar::save(iFile* _file)")
 }
 

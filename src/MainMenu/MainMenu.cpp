@@ -130,6 +130,7 @@ void cMainMenu::onClick(cView* _sender)
             menu->m_continuePanel = panel;
             panel->setOnYes(&cMainMenu::onLoadGameYes);
             panel->setOnNo(&cMainMenu::onLoadGameNo);
+            panel->setOnEscape(&cMainMenu::onLoadGameLater);
             openFaded(panel);
             menu->disable();
         }
@@ -219,18 +220,24 @@ void cMainMenu::onUserOk()
 void cMainMenu::onUserCancel()
 {
     TRACE_BEGIN
+    // The players list replaces the player as soon as one is picked or deleted, before OK: the one it
+    // leaves is the one who plays, so the title and the tips follow them as after OK.
+    onUserOk();
+    TRACE_END("void cMainMenu::onUserCancel()")
+}
+
+void cMainMenu::closeContinueQuestion(cView* _self)
+{
+    if (_self)
+        _self->discardTransparently();
     if (cMainMenu* menu = getInstance())
         menu->enable();
-    TRACE_END("void cMainMenu::onUserCancel()")
 }
 
 void cMainMenu::onLoadGameYes(cView* _self)
 {
     TRACE_BEGIN
-    if (_self)
-        _self->discardTransparently();
-    if (cMainMenu* menu = getInstance())
-        menu->enable();
+    closeContinueQuestion(_self);
     startModule(eModuleId::Game);
     TRACE_END("void cMainMenu::onLoadGameYes(cView* _self)")
 }
@@ -238,12 +245,17 @@ void cMainMenu::onLoadGameYes(cView* _self)
 void cMainMenu::onLoadGameNo(cView* _self)
 {
     TRACE_BEGIN
-    if (_self)
-        _self->discardTransparently();
+    closeContinueQuestion(_self);
     if (cGame::isSaveGameExist())
         cGame::deleteSaveGame();
-    if (cMainMenu* menu = getInstance())
-        menu->enable();
     startModule(eModuleId::Shop);
     TRACE_END("void cMainMenu::onLoadGameNo(cView* _self)")
+}
+
+void cMainMenu::onLoadGameLater(cView* _self)
+{
+    TRACE_BEGIN
+    closeContinueQuestion(_self);
+    logToSyslog("Continue question put away");
+    TRACE_END("void cMainMenu::onLoadGameLater(cView* _self)")
 }

@@ -34,6 +34,8 @@ public:
     static void onUserCancel();
     static void onLoadGameYes(Engine::cView* _self);
     static void onLoadGameNo(Engine::cView* _self);
+    /// Escape: the question goes, the level left running stays for the next Play.
+    static void onLoadGameLater(Engine::cView* _self);
 
     Engine::cTextAnimButton* getPlayButton() const { return m_play; }
     Engine::cTextAnimButton* getOptionsButton() const { return m_options; }
@@ -46,6 +48,7 @@ public:
     Engine::sSoundInstance* getWaterfall() const { return m_waterfall; }
 
 private:
+    static void closeContinueQuestion(Engine::cView* _self);
     // Children of the tree, as are all views below.
     Engine::cView* m_layer;
     Engine::cTextAnimButton* m_play;

@@ -94,8 +94,8 @@ void cMenuModule::startRunning()
         cMainMenu::onUserOk();
         return;
     }
-    if (cProfile* damaged = cProfile::getInstance())
-        damaged->deleteProfile(name);
+    // The damaged profile goes; the first remaining one plays until the players list settles who does.
+    cPlayer::deleteProfile(name);
     auto* notice = new cYesNo(nullptr, "UI/ProfileCorrupted.xml");
     m_notice = notice;
     notice->setOnYes(&cMenuModule::onCorruptedOk);

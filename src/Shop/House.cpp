@@ -288,7 +288,10 @@ void cHousePanel::loadXML(iXML* _xml)
     cBorder::loadXML(_xml);
     iXML* node = nullptr;
     if (_xml->get("YesButton", node) && node)
+    {
         m_yes->loadXML(node);
+        m_priceLook.loadXML(node, m_yes);
+    }
     if (_xml->get("NoButton", node) && node)
         m_no->loadXML(node);
     if (_xml->get("TextType0", node) && node)
@@ -318,12 +321,19 @@ void cHousePanel::showPanel(UInt _index)
     TRACE_BEGIN
     setHouse(_index);
     show();
+    cButtonPrototype::bindAnswerKeys(m_yes, m_no);
     TRACE_END("void cHousePanel::showPanel(UInt _index)")
 }
 
 void cHousePanel::hidePanel()
 {
+    cButtonPrototype::unbindAnswerKeys(m_yes, m_no);
     hide();
+}
+
+cHousePanel::~cHousePanel() noexcept(false)
+{
+    cButtonPrototype::unbindAnswerKeys(m_yes, m_no);
 }
 
 void cHousePanel::setHouse(UInt _index)
@@ -347,7 +357,8 @@ void cHousePanel::setHouse(UInt _index)
         m_textType0->hide();
         m_textType1->show();
     }
-    m_yes->setText(toWString(m_cost));
+    const cPlayer* player = cPlayer::getInstance();
+    m_priceLook.show(m_yes, m_cost, player ? player->getStars() : 0);
     for (cPicture* face : m_faces)
         face->hide();
     TRACE_END("void cHousePanel::setHouse(UInt _index)")

@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 #include "engine/UI/Border.h"
 #include "engine/UI/Control.h"
+#include "src/Common/CurrencyText.h"
 
 #include <vector>
 
@@ -95,9 +96,10 @@ public:
     using Engine::cSingleton<cHousePanel>::getInstance;
 
     explicit cHousePanel(Engine::cView* _parent);
-    ~cHousePanel() noexcept(false) override = default;
+    ~cHousePanel() noexcept(false) override;
     void loadXML(Engine::iXML* _xml) override;
 
+    /// Shown, the panel takes the keys of its answer.
     void showPanel(Engine::UInt _index);
     void hidePanel();
     void setHouse(Engine::UInt _index);
@@ -112,6 +114,7 @@ public:
 private:
     Engine::cTextAnimButton* m_yes; // children
     Engine::cAnimButton* m_no;
+    cPriceLook m_priceLook;
     Engine::UInt m_cost = 0;
     Engine::UInt m_colour = 0;
     Engine::UInt m_level = 0;

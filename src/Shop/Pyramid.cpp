@@ -186,7 +186,7 @@ void cPyramid::onStageClick(cView* _stage)
     cShop* shop = cShop::getInstance();
     auto* pyramid = dynamic_cast<iPyramid*>(_stage ? _stage->getParent() : nullptr);
     if (shop && pyramid)
-        shop->offerPlaceTip(shop->pyramidTip(pyramid));
+        shop->offerPyramidTip(pyramid);
     TRACE_END("static void cPyramid::onStageClick(cView* _stage)")
 }
 

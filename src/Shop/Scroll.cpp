@@ -146,7 +146,10 @@ void cScroll::loadXML(iXML* _xml)
         m_buildButtonText->loadXML(node);
     m_buildButtonText->hide();
     if (_xml->get("BuyButton", node) && node)
+    {
         m_buyButton->loadXML(node);
+        m_priceLook.loadXML(node, m_buyButton);
+    }
     if (_xml->get("BuyButtonNormal", node) && node)
         m_buyNormal.loadXML(node);
     if (_xml->get("BuyButtonMax", node) && node)
@@ -571,7 +574,7 @@ void cScroll::update()
     auto placeBuyButton = [&](const cState& _look)
     {
         static_cast<cState&>(*m_buyButton) = _look;
-        m_buyButton->setText(toWString(P));
+        m_priceLook.show(m_buyButton, P, player->getStars());
         m_buyButton->setPosition(m_buyButtonHome);
         m_buyButton->setDirty();
         if (P == 0)

@@ -4,6 +4,7 @@
 #include "engine/base/Types.h"
 #include "engine/UI/Personage.h"
 #include "engine/UI/State.h"
+#include "src/Common/CurrencyText.h"
 #include "src/Common/Dialog.h"
 #include "src/Game/Board/Items/BasicItem.h"
 #include "src/Tutorial/VideoTutorial.h"
@@ -159,6 +160,7 @@ private:
     Engine::cTextAnimButton* m_buyButton;
     Engine::cState m_buyNormal;
     Engine::cState m_buyMax;
+    cPriceLook m_priceLook;
     Engine::cMultilineText* m_infoText;
     Engine::cTextLine* m_captionText;
     Engine::cMultilineText* m_buildButtonText;

@@ -6,6 +6,7 @@
 #include "engine/base/Timer.h"
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/loop/Logic.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Border.h"
@@ -13,6 +14,7 @@
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/Scavenger.h"
 #include "engine/UI/TextButton.h"
+#include "engine/UI/TextLine.h"
 #include "src/Common/Shell.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
@@ -28,7 +30,10 @@
 #include "src/Shop/House.h"
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
+#include "src/Shop/ShopModule.h"
+#include "src/Tutorial/Tutorials.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -111,6 +116,7 @@ cShop::cShop(cView* _parent) : cBack(_parent), m_housePanel(nullptr), m_controls
     }
     m_starsText = new cCurrencyText(m_controlsLayer);
     m_enemyTooltip = new cBorder(this);
+    m_nextStageText = new cTextLine(this);
     m_housePanel = new cHousePanel(this);
     m_enemyShadow = new cPicture(this);
     loadXML(cResourceManager::getInstance()->getXML("Shop/Shop.xml"));
@@ -124,6 +130,7 @@ cShop::cShop(cView* _parent) : cBack(_parent), m_housePanel(nullptr), m_controls
 cShop::~cShop() noexcept(false)
 {
     TRACE_BEGIN
+    cButtonPrototype::unbindAnswerKeys(nullptr, m_photoPicture);
     if (cPlayer* player = cPlayer::getInstance())
     {
         player->setLastStars(player->getStars());
@@ -183,6 +190,9 @@ void cShop::loadXML(iXML* _xml)
     loadChildInto(_xml, "ScoresText", m_scoresText);
     loadChildInto(_xml, "NibiruTooltip", m_enemyTooltip);
     m_enemyTooltip->hide();
+    loadChildInto(_xml, "NextStageText", m_nextStageText);
+    m_nextStageFormat = m_nextStageText->getText();
+    m_nextStageText->hide();
     for (UInt a = 0; a < m_pyramids.size(); ++a)
     {
         const String name = "Pyramid" + toString(a + 1);
@@ -296,6 +306,12 @@ void cShop::process()
     processStatues(dt);
     processTooltip(dt);
     startPendingStage();
+    // The first visit's tip, whether or not the visit builds a stage.
+    const cTutorials* tutorials = cTutorials::getInstance();
+    const cShopModule* module = cShopModule::getInstance();
+    if (tutorials && tutorials->canShowTip(Tip_SHOP_FIRST_ENTER) && isEnabled() && !isScrollShowing() && module &&
+        module->isReady())
+        requestTip(Tip_SHOP_FIRST_ENTER, false);
     updateTutorial();
     TRACE_END("virtual void cShop::process()")
 }
@@ -406,7 +422,36 @@ void cShop::update()
         m_scoresText->setValue(player->getScores());
     }
     updateHouseGroup();
+    updateNextStage();
     TRACE_END("void cShop::update()")
+}
+
+void cShop::updateNextStage()
+{
+    TRACE_BEGIN
+    m_nextStageText->hide();
+    const cPlayer* player = cPlayer::getInstance();
+    const cBalance* balance = cBalance::getInstance();
+    if (!player || !balance || !m_currentPyramid || m_nextStageFormat.empty())
+        return;
+    // Stars won in levels build the monument; once its act's stages are all won there is no next one.
+    const UInt act = player->getCurrentAct();
+    if (act >= balance->getActsCount() || player->getCurrentStage() >= balance->getAct(act).stages.size())
+        return;
+    WString text = m_nextStageFormat;
+    replaceAll(text, L"%e", toWString(player->getEarnedStars()));
+    replaceAll(text, L"%d", toWString(balance->getStageStarsNeed()));
+    m_nextStageText->setText(text);
+    // Under the monument, but whole on the screen: the first monument stands near its left edge.
+    Float x = m_currentPyramid->getPosition().x;
+    if (const cGraphics* graphics = cGraphics::getInstance())
+    {
+        const Float half = m_nextStageText->getWidth() / 2.0f + 8.0f;
+        x = std::clamp(x, half, std::max(half, static_cast<Float>(graphics->getWidth()) - half));
+    }
+    m_nextStageText->setPosition(Vector2(x, m_nextStageText->getPosition().y));
+    m_nextStageText->show();
+    TRACE_END("void cShop::updateNextStage()")
 }
 
 void cShop::updateHouseGroup()
@@ -556,13 +601,20 @@ void cShop::onButtonClick(cView* _button)
 void cShop::onButtonFotoClick(cView*)
 {
     if (cShop* shop = getInstance())
+    {
         shop->m_photoPicture->show();
+        // Escape puts the photo away as a click on it does.
+        cButtonPrototype::bindAnswerKeys(nullptr, shop->m_photoPicture);
+    }
 }
 
 void cShop::onButtonFotoPictureClick(cView*)
 {
     if (cShop* shop = getInstance())
+    {
+        cButtonPrototype::unbindAnswerKeys(nullptr, shop->m_photoPicture);
         shop->m_photoPicture->hide();
+    }
 }
 
 // The picture of a flying medal.

@@ -17,6 +17,7 @@ class cAnimButton;
 class cBorder;
 class cButtonPrototype;
 class cPyroEffect;
+class cTextLine;
 } // namespace Engine
 class cCompositeButton;
 class cCurrencyText;
@@ -121,8 +122,10 @@ public:
     Engine::ULong calendarStarsLeft() const;
     /// The calendar tip's text with every "%d" made the stars still missing.
     Engine::WString withStarsLeft(Engine::WString _text) const;
-    /// Asks for a place tip when nothing else is on top of the shop.
-    void offerPlaceTip(eTip _tip);
+    /// Asks for a place tip when nothing else is on top of the shop; true when it shows.
+    Engine::Bool offerPlaceTip(eTip _tip);
+    /// A click on a pyramid: its tip; on the current act's, the stars its next stage still needs.
+    void offerPyramidTip(iPyramid* _pyramid);
     /// A tip in window kind 1 without a frame, at _target or at none ((-1, -1)); false when none showed.
     static Engine::Bool requestTip(eTip _tip, Engine::Bool _force,
                                    Engine::Vector2 _target = Engine::Vector2(-1.0f, -1.0f),
@@ -170,6 +173,8 @@ public:
     cHousePanel* getHousePanel() const { return m_housePanel; }
     cUnbrokenCalendar* getUnbrokenCalendar() const { return m_unbrokenCalendar; }
     Engine::cBorder* getEnemyTooltip() const { return m_enemyTooltip; }
+    /// Under the monument being built: the stars won towards its next stage and the stars it needs.
+    Engine::cTextLine* getNextStageText() const { return m_nextStageText; }
     Engine::cPicture* getEnemyShadow() const { return m_enemyShadow; }
     Engine::cAnimButton* getMenuButton() const { return m_menuButton; }
     Engine::UInt getGroupedHouses() const { return m_groupedHouses; }
@@ -183,6 +188,7 @@ private:
     void processStatues(Engine::Float _dt);
     void processTooltip(Engine::Float _dt);
     void startPendingStage();
+    void updateNextStage();
     /// The enemy and its shadow, which never stands without it.
     void showEnemy(Engine::Bool _shown);
     /// The end of a monument's stage that is not its last: the next one, or the buttons back.
@@ -204,6 +210,8 @@ private:
     cCurrencyText* m_scoresText = nullptr;
     Engine::cBorder* m_enemyTooltip = nullptr;
     Engine::Float m_tooltipAlpha = 0.0f;
+    Engine::cTextLine* m_nextStageText = nullptr;
+    Engine::WString m_nextStageFormat; // "%e" the stars won towards the stage, "%d" the stars it needs
     iPyramid* m_currentPyramid = nullptr;
     std::vector<iPyramid*> m_pyramids; // children, one per act
     cUnbrokenCalendar* m_unbrokenCalendar = nullptr;

@@ -13,6 +13,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Common/EffectsManager.h"
+#include "src/Common/LayoutNodes.h"
 #include "src/Shop/Enemy.h"
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
@@ -83,11 +84,6 @@ void cShop::startPendingStage()
     lockAllButtons();
     m_currentPyramid->buildStagesTo(last + 1);
     player->setLastPyramidStage(last + 1);
-    const cTutorials* tutorials = cTutorials::getInstance();
-    const cShopModule* module = cShopModule::getInstance();
-    if (tutorials && tutorials->canShowTip(Tip_SHOP_FIRST_ENTER) && isEnabled() && !isScrollShowing() && module &&
-        module->isReady())
-        requestTip(Tip_SHOP_FIRST_ENTER, false);
     TRACE_END("void cShop::startPendingStage()")
 }
 
@@ -323,12 +319,32 @@ WString cShop::withStarsLeft(WString _text) const
     return _text;
 }
 
-void cShop::offerPlaceTip(eTip _tip)
+Bool cShop::offerPlaceTip(eTip _tip)
 {
     if (_tip == Tip_NONE || !isEnabled() || isScrollShowing() || isTipWindowOpen() ||
         cUnlockUpgradePanel::getInstance())
+        return false;
+    return requestTip(_tip, true);
+}
+
+void cShop::offerPyramidTip(iPyramid* _pyramid)
+{
+    TRACE_BEGIN
+    const eTip tip = pyramidTip(_pyramid);
+    if (!offerPlaceTip(tip) || tip != Tip_CLICK_PYRAMID)
         return;
-    requestTip(_tip, true);
+    const cPlayer* player = cPlayer::getInstance();
+    const cBalance* balance = cBalance::getInstance();
+    const cTutorials* tutorials = cTutorials::getInstance();
+    iTip* window = tutorials ? tutorials->getCurrentWindow() : nullptr;
+    if (!player || !balance || !window || _pyramid != getPyramid(player->getCurrentAct()))
+        return;
+    const ULong need = balance->getStageStarsNeed(), earned = player->getEarnedStars();
+    // In place of the tip's own text, which says only what the monument is: the window holds two lines.
+    WString needs = tableText(L"MonumentNeeds", L"Win levels: %d more stars build its next stage.");
+    replaceAll(needs, L"%d", toWString(earned < need ? need - earned : 0));
+    window->setText(needs);
+    TRACE_END("void cShop::offerPyramidTip(iPyramid* _pyramid)")
 }
 
 Bool cShop::requestTip(eTip _tip, Bool _force, Vector2 _target, fCallback _onClose, cView* _owner)
@@ -359,7 +375,7 @@ void cShop::onPyramidPlaceClick(cView* _button)
     cShop* shop = getInstance();
     auto* button = dynamic_cast<cControl*>(_button);
     if (shop && button)
-        shop->offerPlaceTip(shop->pyramidTip(shop->getPyramid(button->getUserIndex())));
+        shop->offerPyramidTip(shop->getPyramid(button->getUserIndex()));
     TRACE_END("static void cShop::onPyramidPlaceClick(cView* _button)")
 }
 

@@ -10,14 +10,17 @@
 #include "engine/UI/MultilineTextBox.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/Scavenger.h"
+#include "engine/UI/TextLine.h"
+#include "src/Common/LayoutNodes.h"
 
 using namespace Engine;
 
 cUnlockUpgradePanel::cUnlockUpgradePanel(const char* _layout, UInt _colour, Int _act)
-    : cYesNo(nullptr, _layout), m_colour(_colour), m_caption(nullptr), m_act(_act)
+    : cYesNo(nullptr, _layout), m_colour(_colour), m_caption(nullptr), m_actTitle(nullptr), m_act(_act)
 {
     TRACE_BEGIN
     m_caption = new cMultilineText(this);
+    m_actTitle = new cTextLine(this);
     if (_layout && *_layout)
         loadXML(cResourceManager::getInstance()->getXML(_layout));
     TRACE_END("cUnlockUpgradePanel::cUnlockUpgradePanel(const char* _layout, UInt _colour, Int _act)")
@@ -40,6 +43,17 @@ void cUnlockUpgradePanel::loadXML(iXML* _xml)
     if (_xml->get("Caption", node) && node)
         m_caption->loadXML(node);
     m_caption->hide();
+    if (_xml->get("ActTitle", node) && node)
+        m_actTitle->loadXML(node);
+    m_actTitle->hide();
+    // A new element comes with the act after the one just ended.
+    if (m_act >= 1)
+    {
+        WString title = tableText(L"ActComplete", L"Act %1 complete!");
+        replaceAll(title, L"%1", toWString(m_act));
+        m_actTitle->setText(title);
+        m_actTitle->show();
+    }
     iXML* acts = nullptr;
     if (_xml->get("ActsMedal", acts) && acts)
     {

@@ -8,6 +8,7 @@
 namespace Engine
 {
 class cMultilineText;
+class cTextLine;
 class cPicture;
 } // namespace Engine
 
@@ -38,6 +39,8 @@ public:
     Engine::UInt getColour() const { return m_colour; }
     Engine::Bool isWaiting() const { return m_waiting; }
     Engine::cMultilineText* getCaption() const { return m_caption; }
+    /// Over a new element's medal: the act it ends ("Act 1 complete!"); empty and hidden otherwise.
+    Engine::cTextLine* getActTitle() const { return m_actTitle; }
     const std::vector<Engine::cPicture*>& getMedalPictures() const { return m_medals; }
 
     /// The colour of an act that names none: no medal is shown.
@@ -47,6 +50,7 @@ private:
     std::vector<Engine::cPicture*> m_medals; // children
     Engine::UInt m_colour;
     Engine::cMultilineText* m_caption; // a child
+    Engine::cTextLine* m_actTitle;     // a child
     std::vector<Engine::UInt> m_actColours;
     Engine::Int m_act;
     Engine::Float m_delay = 0.0f;

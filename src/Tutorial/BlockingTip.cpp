@@ -10,6 +10,7 @@
 #include "engine/UI/TextButton.h"
 #include "src/Common/FitView.h"
 #include "src/Common/LayoutNodes.h"
+#include "src/Tutorial/TipBoard.h"
 #include "src/Tutorial/TipItem.h"
 #include "src/Tutorial/Tutorials.h"
 
@@ -172,6 +173,9 @@ void cBlockingTip::setItem(iTipItem* _item)
     {
         m_item = _item;
         m_itemView = _item ? _item->getTipView() : nullptr;
+        // The frame keeps where it lies from the item: over its cell, or over both stones of a move.
+        m_followOffset = m_itemView && !isEmpty(m_targetRect) ? centreOf(m_targetRect) - m_itemView->getPosition()
+                                                              : Vector2();
     }
 }
 
@@ -198,6 +202,39 @@ void cBlockingTip::closedByMouse()
 {
     if (m_autoclose && m_blockCloseTimer < 0.0f)
         cDialog::closedByMouse();
+}
+
+void cBlockingTip::showed()
+{
+    TRACE_BEGIN
+    iTip::showed();
+    // The frame is a view of its own beside the window: it comes and goes with it.
+    if (m_selectRect && cView::isValid(m_selectRect))
+        m_selectRect->show();
+    TRACE_END("void cBlockingTip::showed()")
+}
+
+void cBlockingTip::hid()
+{
+    TRACE_BEGIN
+    iTip::hid();
+    if (m_selectRect && cView::isValid(m_selectRect))
+        m_selectRect->hide();
+    TRACE_END("void cBlockingTip::hid()")
+}
+
+Bool cBlockingTip::letsThrough(const cView* _view) const
+{
+    if (!_view || !isShown())
+        return false;
+    if (m_item && _view == m_itemView)
+        return true;
+    // A button the arrow points into: doing what the tip says.
+    const auto* control = dynamic_cast<const cControl*>(_view);
+    if (!control || control->getType() != 4 || isNoTarget(m_target))
+        return false;
+    const cRect rect = getControlRect(control);
+    return m_target.x >= rect.left && m_target.x <= rect.right && m_target.y >= rect.top && m_target.y <= rect.bottom;
 }
 
 void cBlockingTip::onButtonClick(cView* _button)
@@ -258,6 +295,8 @@ void cBlockingTip::setTipRect(const cRect& _rect)
         if (m_layout->get("SelectRect", node) && node)
             m_selectRect->loadXML(node);
         fitViewToRect(m_selectRect, _rect);
+        if (!isShown())
+            m_selectRect->hide();
     }
     if (!m_hasRectArrows)
         return;
@@ -268,10 +307,19 @@ void cBlockingTip::setTipRect(const cRect& _rect)
     m_rectArrowBases[BOTTOM] = Vector2(middle.x, _rect.bottom);
     m_rectArrowBases[LEFT] = Vector2(_rect.left, middle.y);
     const Bool shown = !isEmpty(_rect);
+    // An arrow at the board's edge would stand outside it, pointing in from nowhere: only those over the
+    // board show.
+    const iTipBoard* board = iTipBoard::getInstance();
+    const cRect area = board ? board->getTipArea() : cRect();
+    const std::array<Vector2, 4> outwards{Vector2(0.0f, -1.0f), Vector2(-1.0f, 0.0f), Vector2(1.0f, 0.0f),
+                                          Vector2(0.0f, 1.0f)};
     for (UInt i = 0; i < 4; ++i)
     {
         m_rectArrows[i]->setPosition(m_rectArrowBases[i]);
-        if (shown)
+        const Vector2 at = m_rectArrowBases[i] + outwards[i] * m_rectArrowOffset;
+        const Bool inside = isEmpty(area) ||
+                            (at.x >= area.left && at.x <= area.right && at.y >= area.top && at.y <= area.bottom);
+        if (shown && inside)
             m_rectArrows[i]->show();
         else
             m_rectArrows[i]->hide();
@@ -382,7 +430,7 @@ void cBlockingTip::process()
             return;
         }
         const Vector2 half((m_targetRect.right - m_targetRect.left) / 2.0f, (m_targetRect.bottom - m_targetRect.top) / 2.0f);
-        const Vector2& at = m_itemView->getPosition();
+        const Vector2 at = m_itemView->getPosition() + m_followOffset;
         setTipRect(cRect(at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y));
     }
     updateAnimation(cTimer::getInstance()->getFrameTime());

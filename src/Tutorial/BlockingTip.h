@@ -32,6 +32,10 @@ public:
     void close() override;
     void closedByEscape() override;
     void closedByMouse() override;
+    void showed() override;
+    void hid() override;
+    /// The pointer reaches what the tip points at: the item it follows and a button at its target.
+    Engine::Bool letsThrough(const Engine::cView* _view) const override;
 
     void setTargetPosition(const Engine::Vector2& _target, Engine::Float _angle) override;
     void setShowArrow(Engine::Bool _show) override;
@@ -72,6 +76,7 @@ private:
 
     iTipItem* m_item = nullptr;
     Engine::cControl* m_itemView = nullptr; // the item's view, checked for life before the item is asked
+    Engine::Vector2 m_followOffset{};       // from the item to the middle of the frame that follows it
     // Children: the view tree deletes them.
     Engine::cPicture* m_textGround;
     Engine::cMultilineText* m_tipText;

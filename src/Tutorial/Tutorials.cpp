@@ -9,6 +9,7 @@
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Scavenger.h"
+#include "engine/UI/View.h"
 #include "src/Common/AchievementManager.h"
 #include "src/Common/FitView.h"
 #include "src/Common/Player.h"
@@ -16,6 +17,8 @@
 #include "src/Tutorial/TipBoard.h"
 #include "src/Tutorial/TipCover.h"
 #include "src/Tutorial/TipItem.h"
+
+#include <algorithm>
 
 using namespace Engine;
 
@@ -143,6 +146,7 @@ void cTutorials::loadXML(iXML* _xml)
         readAttribute(node, L"ShowArrow", tip.ShowArrow);
         readAttribute(node, L"AutoClose", tip.AutoClose);
         readAttribute(node, L"Angle", tip.Angle);
+        readAttribute(node, L"Marker", tip.Marker);
         Bool off = false;
         if (readAttribute(node, L"Off", off) && off)
             m_completed[id] = true;
@@ -170,7 +174,7 @@ Bool cTutorials::canShowTip(eTip _tip) const
     return !(panel && panel->coversTips());
 }
 
-Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool& _force)
+Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool& _force, iTipItem* _also)
 {
     TRACE_BEGIN
     // Already pointing there.
@@ -187,12 +191,18 @@ Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool
     cRect rect;
     if (const cControl* cell = _item->getTipCell())
         rect = getControlRect(cell);
+    if (const cControl* other = _also && _also != _item ? _also->getTipCell() : nullptr; other && _item->getTipCell())
+    {
+        const cRect more = getControlRect(other);
+        rect = cRect(std::min(rect.left, more.left), std::min(rect.top, more.top), std::max(rect.right, more.right),
+                     std::max(rect.bottom, more.bottom));
+    }
     if (!tryShowTip(target, rect, _tip, nullptr, forced, 0, nullptr))
         return false;
     if (auto* window = dynamic_cast<cBlockingTip*>(m_currentWindow))
         window->setItem(_item);
     return true;
-    TRACE_END("Engine::Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool& _force)")
+    TRACE_END("Engine::Bool cTutorials::tryShowTip(eTip _tip, iTipItem* _item, Vector2& _position, Bool& _force, iTipItem* _also)")
 }
 
 Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _owner, Bool _force, Int _kind,
@@ -220,8 +230,10 @@ Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _o
     window->setText(WString());
     window->setTip(_tip);
     const sTipInfo& tip = m_tips[_tip];
-    window->setText(tip.Text);
-    window->setShowArrow(tip.ShowArrow);
+    // A marker leaves the board as it is to play: the pointer and the keys pass it by.
+    window->setOverlay(tip.Marker ? cView::eOverlay::None : cView::eOverlay::Passing);
+    window->setText(tip.Marker ? WString() : tip.Text);
+    window->setShowArrow(tip.ShowArrow && !tip.Marker);
     window->setAutoclose(tip.AutoClose);
     // A tip that does not close by itself always has its button.
     window->setShowButton(tip.ShowButton || !tip.AutoClose);
@@ -230,10 +242,16 @@ Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _o
     window->setTipRect(_rect);
     window->update();
     m_currentTip = _tip;
+    m_owner = _owner;
     window->enable();
     window->showModal(tip.BlockView ? _owner : nullptr, _callback, nullptr);
-    // A run of the game is followed through its log: each tip a player sees, and each learned.
-    logToSyslog("Tip " + tipIds[_tip] + " shown");
+    m_aside = false;
+    // Asked for under a question or a panel (a level's first tip when the close question comes as the level
+    // comes in): it waits, unread, until they go.
+    if (isCovered())
+        putAside(true);
+    else
+        logShown();
     return true;
     TRACE_END("Engine::Bool cTutorials::tryShowTip(Vector2& _target, cRect& _rect, eTip _tip, cView* _owner, Bool _force, Int _kind, fCallback _callback)")
 }
@@ -251,7 +269,12 @@ void cTutorials::hideTip(iTip* _window)
     TRACE_BEGIN
     if (!_window)
         return;
+    // Taken away by the game, not closed by the player: not learned.
+    m_takingAway = true;
     _window->close();
+    m_takingAway = false;
+    if (_window == m_currentWindow)
+        m_aside = false;
     _window->hide();
     _window->setParent(nullptr);
     m_currentWindow = nullptr;
@@ -274,12 +297,21 @@ void cTutorials::clear()
     TRACE_BEGIN
     if (!m_currentWindow)
         return;
-    learn(m_currentTip);
     iTip* window = m_currentWindow;
+    // A tip the game takes away is not learned: only the player's own close or doing what it points at
+    // teaches it, and a press that asked it to close in the same dispatch was the player's.
+    if (cView::isValid(window) && window->isCloseRequested())
+        learn(m_currentTip);
     // Forgotten first: closing calls back into setClosedTip.
     m_currentWindow = nullptr;
-    if (cView::isValid(window) && window->isShown())
+    m_owner = nullptr;
+    if (cView::isValid(window) && (window->isShown() || m_aside))
+    {
+        m_takingAway = true;
         window->close();
+        m_takingAway = false;
+    }
+    m_aside = false;
     m_pause = m_showDelay;
     m_currentTip = Tip_NONE;
     TRACE_END("void cTutorials::clear()")
@@ -310,7 +342,7 @@ void cTutorials::updateTutorial()
 void cTutorials::setClosedTip()
 {
     TRACE_BEGIN
-    if (m_currentTip < TIPS_COUNT && m_pause < 0.0f)
+    if (m_currentTip < TIPS_COUNT && m_pause < 0.0f && !m_takingAway)
         learn(m_currentTip);
     m_currentTip = Tip_NONE;
     TRACE_END("void cTutorials::setClosedTip()")
@@ -321,9 +353,46 @@ void cTutorials::process()
     TRACE_BEGIN
     if (const cTimer* timer = cTimer::getInstance())
         m_pause -= timer->getFrameTime();
-    if (m_currentWindow && !m_currentWindow->isShown())
+    if (!m_currentWindow)
+        return;
+    const Bool covered = isCovered();
+    if (m_aside && !covered)
+    {
+        putAside(false);
+        logShown();
+    }
+    else if (!m_aside && covered && m_currentWindow->isShown() && m_currentWindow->getFadeState() != cView::eFade::Hiding)
+        putAside(true);
+    else if (!m_aside && !m_currentWindow->isShown())
         clear();
     TRACE_END("void cTutorials::process()")
+}
+
+Bool cTutorials::isCovered() const
+{
+    // A question or panel over the tip's own screen; the panel the tip was asked over (its owner's) does not.
+    if (UI::getCoveringOverlay(cView::isValid(m_owner) ? m_owner : nullptr))
+        return true;
+    const iTipCover* panel = iTipCover::getInstance();
+    return panel && panel->coversTips();
+}
+
+void cTutorials::putAside(Bool _aside)
+{
+    TRACE_BEGIN
+    m_aside = _aside;
+    if (_aside)
+        m_currentWindow->hide();
+    else
+        m_currentWindow->showTransparently();
+    TRACE_END("void cTutorials::putAside(Bool _aside)")
+}
+
+void cTutorials::logShown() const
+{
+    // A run of the game is followed through its log: each tip a player sees, and each learned.
+    if (m_currentTip < TIPS_COUNT)
+        logToSyslog("Tip " + tipIds[m_currentTip] + " shown");
 }
 
 iTipItem* cTutorials::getTipItem() const

@@ -29,6 +29,7 @@ struct sTipInfo
     Engine::Bool ShowArrow = true;
     Engine::Float BlockCloseTimer = 0.0f; // seconds in which Escape and presses cannot close it
     Engine::Float Angle = 45.0f;          // of the arrow, degrees
+    Engine::Bool Marker = false; // a frame on the board and nothing more: no box, no arrow, it takes no input
 };
 
 /// The catalogue of the tutorial tips and the controller of the one tip window that may be up. Game code
@@ -54,8 +55,10 @@ public:
 
     /// The tip is not learned, no window is current and the buy-steps panel is not up.
     Engine::Bool canShowTip(eTip _tip) const;
-    /// A tip at a board item: at _position, or at the item itself for (-1, -1); window kind 0, no owner.
-    Engine::Bool tryShowTip(eTip _tip, iTipItem* _item, Engine::Vector2& _position, Engine::Bool& _force);
+    /// A tip at a board item: at _position, or at the item itself for (-1, -1); window kind 0, no owner. The
+    /// frame takes in the cell of _also too (the other stone of a move), when given.
+    Engine::Bool tryShowTip(eTip _tip, iTipItem* _item, Engine::Vector2& _position, Engine::Bool& _force,
+                            iTipItem* _also = nullptr);
     /// A tip at _target ((-1, -1): none) with a frame over _rect ((0, 0, 0, 0): none) in window kind
     /// _kind; _owner is taken out of play while it shows when the tip blocks; _callback runs at its close.
     Engine::Bool tryShowTip(Engine::Vector2& _target, Engine::cRect& _rect, eTip _tip, Engine::cView* _owner,
@@ -64,12 +67,14 @@ public:
     void hideTip(eTip _tip);
     /// Closes and forgets the window; the current tip stays and the pause does not restart.
     void hideTip(iTip* _window);
-    /// Closes the current window, marks its tip learned (unless NoAutocomplete) and restarts the pause.
+    /// Takes the current window away, its tip not learned, and restarts the pause.
     void clear();
     void complete(eTip _tip);
     /// Reloads every learned flag from the player's profile.
     void updateTutorial() override;
     Engine::Bool isTipCompleted(eTip _tip) const;
+    /// The current window waits, hidden and unread, under a question or panel that came over its screen.
+    Engine::Bool isTipAside() const { return m_currentWindow && m_aside; }
 
     /// A tip window is current.
     Engine::Bool isTipShowing() const override { return m_currentWindow != nullptr; }
@@ -89,11 +94,18 @@ public:
 private:
     /// Marks the tip learned unless NoAutocomplete, in the profile too; logged the first time only.
     void learn(eTip _tip);
+    /// A question or panel stands over the screen the current tip was asked on.
+    Engine::Bool isCovered() const;
+    void putAside(Engine::Bool _aside);
+    void logShown() const;
 
     std::array<sTipInfo, TIPS_COUNT> m_tips{};
     std::array<Engine::Bool, TIPS_COUNT> m_completed{};
     iTip* m_currentWindow = nullptr;
     eTip m_currentTip = Tip_NONE;
+    Engine::cView* m_owner = nullptr; // the screen the current tip was asked over, when it gave one
+    Engine::Bool m_aside = false;      // the current window waits hidden until nothing covers its screen
+    Engine::Bool m_takingAway = false; // the game closes the window: its close learns nothing
     std::map<Engine::Int, iTip*> m_windows; // root views, discarded with the catalogue
     Engine::Float m_pause = 0.0f;           // seconds; an unforced tip waits while above 0
     Engine::Float m_showDelay = 3.0f;

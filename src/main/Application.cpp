@@ -80,6 +80,7 @@ cApplication::cApplication()
     {
         logic->setPauseHandler(&cApplication::onAppPaused);
         logic->setExitHandler(&cApplication::onAppFinish);
+        logic->setPostProcess(&cApplication::keepOnDisk);
     }
     TRACE_END("cApplication::cApplication()")
 }
@@ -91,6 +92,7 @@ cApplication::~cApplication() noexcept(false)
     {
         logic->setExitHandler(nullptr);
         logic->setPauseHandler(nullptr);
+        logic->setPostProcess(nullptr);
     }
     // A panel still open or still fading out when the program ends goes with the application.
     if (cView::isValid(m_exitQuestion))
@@ -120,6 +122,9 @@ void cApplication::startModule(cModule* _module)
         runDeferredStart();
     if (cShopModule* shop = cShopModule::getInstance())
         shop->setReady(false);
+    // A tip belongs to the screen it points at: leaving the screen takes it away, unread.
+    if (cTutorials* tutorials = cTutorials::getInstance())
+        tutorials->clear();
     if (_module->NeedPreload)
     {
         if (m_currentModule)
@@ -244,6 +249,16 @@ void cApplication::postProcess(void*)
     if (logic && !logic->isMinimized() && !logic->isPaused() && getInstance())
         processManagers();
     TRACE_END("void cApplication::postProcess(void* _unused)")
+}
+
+void cApplication::keepOnDisk()
+{
+    TRACE_BEGIN
+    // The level first: steps bought are never on disk as paid for without the steps.
+    if (cGame* game = cGame::getInstance())
+        game->keepSaved();
+    cPlayer::saveChanges();
+    TRACE_END("void cApplication::keepOnDisk()")
 }
 
 void cApplication::processManagers()

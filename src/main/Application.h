@@ -20,7 +20,7 @@ class cApplication : public iShell
 public:
     static cApplication* getInstance() { return static_cast<cApplication*>(iShell::getInstance()); }
 
-    /// Reads "Application.xml" and registers the exit and pause handlers with the logic.
+    /// Reads "Application.xml" and registers the exit and pause handlers and keepOnDisk with the logic.
     cApplication();
     ~cApplication() noexcept(false) override;
 
@@ -48,6 +48,9 @@ public:
 
     /// The engine's idle hook; the argument is not used.
     static void postProcess(void* _unused);
+    /// The logic's hook after a frame's updates, before its draw: what the frame changed of the running
+    /// level and of the profile goes to disk.
+    static void keepOnDisk();
     static void processManagers();
 
     /// The first enabled and shown of the front screens; remembered, and given again when none is.

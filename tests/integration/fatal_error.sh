@@ -3,7 +3,8 @@
 # stack in error.log and on stderr, innermost first and the main body's "Kestrune" once last, and
 # ends with code 1. The data folder is named both ways: relative to the executable's folder, and
 # by its absolute path. A start-up callback that fails (no Application.xml) passes through the
-# engine's run as well, and nothing is saved; so does a broken file of a manager, read a few frames later.
+# engine's run as well, and nothing is saved; so does a broken file of a manager, read a few frames later (which
+# keeps only what those frames wrote).
 source "$(dirname "$0")/common.sh" "$@"
 export SDL_VIDEODRIVER=offscreen
 
@@ -42,7 +43,11 @@ failed_start() {
         grep -qiF "$text" error.log || fail "error.log does not name $text"
     done
     ends_with_label
-    [[ ! -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "a failed run saved the settings"
+    # A start that fails before its first frame has written nothing; one that fails a few frames in keeps what those
+    # frames changed, as any frame does.
+    if [[ -z ${frames_ran:-} ]]; then
+        [[ ! -f $XDG_DATA_HOME/$(constant app_directory)/sys/settings.xml ]] || fail "a failed run saved the settings"
+    fi
 }
 
 cp -r "$data" nostart
@@ -53,5 +58,5 @@ failed_start nostart 'application.xml' 'initializeAll' 'engine->process()'
 cp -r "$data" brokenmanager
 rm -f brokenmanager/Balance.xml # a link to the source file, maybe: never written through
 echo '<Broken' >brokenmanager/Balance.xml
-failed_start brokenmanager 'balance.xml' 'startManagers' 'engine->process()'
+frames_ran=1 failed_start brokenmanager 'balance.xml' 'startManagers' 'engine->process()'
 echo "PASS"

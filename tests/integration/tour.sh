@@ -44,6 +44,17 @@ settled() {
     python3 "$integration/tour.py" wait "$SUNSTONES_TEST_VIEWS" "$game_pid" 120 "$@" || fail "waiting for $*"
 }
 
+# press_tip_ok: presses the standing tip's OK until the tip has gone: a press in the tip's first moments (its
+# block-close time) closes nothing, as for a hand.
+press_tip_ok() {
+    local try
+    for try in 1 2 3 4 5 6; do
+        click_button OK
+        python3 "$integration/tour.py" wait "$SUNSTONES_TEST_VIEWS" "$game_pid" 5 gone:cBlockingTip && return 0
+    done
+    fail "the tip's OK did not close it"
+}
+
 # shot NAME CONDITION...: once the screen has settled on the conditions, grabs it as OUT/MODE/PART-NAME.png and
 # checks it; the views the grab shows are kept beside it (tour.py grab).
 shots=0
@@ -284,8 +295,7 @@ won() {
     # The shop's first tip and the panel of the element the act brings come up together.
     wait_for_line 'Tip Tip_SHOP' 60
     shot shop shown:cBlockingTip
-    click_button OK
-    settled gone:cBlockingTip
+    press_tip_ok
     # Each element the act brings has its panel, one after the other.
     local panels=0
     settled shown:cUnlockUpgradePanel
@@ -295,6 +305,13 @@ won() {
         settled any
     done
     shot shop_bare gone:cBlockingTip
+    # The moon under the pointer: its tooltip names it and what sends it away.
+    local mx my
+    read -r mx my < <(design 900 130)
+    xdotool mousemove --sync "$mx" "$my"
+    shot shop_moon_tooltip "text:The dark moon"
+    read -r mx my < <(design 512 400)
+    xdotool mousemove --sync "$mx" "$my"
     exit_question exit_over_shop
     finish_tour
 }
@@ -313,31 +330,24 @@ more() {
         Tip_TIME_BAR
     to_shop
     # The first site's build button, its panel, and Yes (its label is the price).
-    click 90 600
+    click 46 600
     shot shop_house_panel shown:cHousePanel
     click 440 330
     shot shop_unlock_upgrade shown:cUnlockUpgradePanel
     click_button Fine
     settled gone:cUnlockUpgradePanel
-    # The green statue opens the scroll. Buy (its label the price) pays the first step; the second needs houses
-    # not built yet, and its tip says so over the scroll.
+    # The green statue opens the scroll. Buy (its label the price) pays the first step.
     click 283 470
     shot shop_scroll shown:cScroll
     click 650 560
     settled any
-    click 650 560
-    wait_for_line 'Tip Tip_UPGRADE_LOCKED shown' 60
-    shot shop_tip_upgrade_locked shown:cBlockingTip
-    click_button OK
-    settled gone:cBlockingTip
     key Escape
     settled gone:cScroll
     # A click on the pyramid being built: a tip says how it grows.
     click 160 250
     wait_for_line 'Tip Tip_CLICK_PYRAMID shown' 60
     shot shop_tip_pyramid shown:cBlockingTip
-    click_button OK
-    settled gone:cBlockingTip
+    press_tip_ok
     # The next level plays the second stage: after its crystal's tip at the progress bar comes the time bar's.
     click_button cHeartsButton
     wait_for_line 'Tip Tip_PROGRESS_BAR shown' 120
@@ -397,8 +407,7 @@ to_shop() { # to_shop: the finish panel's hearts open the shop, and OK answers i
     wait_for_line 'Module "Modules/ShopModule.xml" running' 60
     wait_for_line 'Tip Tip_SHOP_FIRST_ENTER shown' 60
     settled shown:cBlockingTip
-    click_button OK
-    settled gone:cBlockingTip
+    press_tip_ok
 }
 
 logged_more() { # logged_more TEXT COUNT: syslog.log holds TEXT more than COUNT times

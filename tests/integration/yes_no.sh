@@ -5,7 +5,8 @@ source "$(dirname "$0")/common.sh" "$@"
 without_game_screens
 # A fresh player's first start asks the name over the menu, with a panel, texts and a field of its own where
 # the yes/no panel stands: it is put off the screen, so that what is looked at is the yes/no panel alone.
-sed -i 's/position="[^"]*"/position="-4000,-4000"/' "$work/quiet/UI/NewUser.xml"
+# It is also put beneath the panel: the overlay drawn on top takes input, and what lies beneath looks disabled.
+sed -i 's/position="[^"]*"/position="-4000,-4000"/; s/deep="[^"]*"/deep="1"/' "$work/quiet/UI/NewUser.xml"
 export SDL_VIDEODRIVER=offscreen
 export SUNSTONES_TEST_YESNO=UI/YesNo.xml
 

@@ -4,6 +4,7 @@
 #include "src/Common/GameSounds.h"
 #include "src/Common/Player.h"
 #include "src/Common/EffectsManager.h"
+#include "src/Common/FitView.h"
 #include "src/Game/Board/Cell.h"
 #include "src/Game/Board/Cursor.h"
 #include "src/Game/Board/Matcher.h"
@@ -21,6 +22,8 @@
 #include "engine/base/Trace.h"
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
+
+#include <algorithm>
 
 using namespace Engine;
 
@@ -224,6 +227,27 @@ void cBoard::lightAllCells()
         static_cast<cCell*>(cell)->highlight(false);
 }
 
+cRect cBoard::getTipArea() const
+{
+    cRect area;
+    Bool any = false;
+    for (const cBasicCell* cell : getCells())
+    {
+        const auto* control = dynamic_cast<const cControl*>(cell);
+        if (!control)
+            continue;
+        const cRect rect = getControlRect(control);
+        if (!any)
+            area = rect;
+        area.left = std::min(area.left, rect.left);
+        area.top = std::min(area.top, rect.top);
+        area.right = std::max(area.right, rect.right);
+        area.bottom = std::max(area.bottom, rect.bottom);
+        any = true;
+    }
+    return area;
+}
+
 Bool cBoard::isDarkCells() const
 {
     for (const cBasicCell* cell : getCells())
@@ -250,6 +274,10 @@ void cBoard::moveBoard(Bool _showing, Int _ignoredPhase, Bool _duringPlay)
 {
     TRACE_BEGIN
     if (m_phase == Starting || m_phase == _ignoredPhase)
+        return;
+    // A board still coming in for its first start keeps coming under a pause: sliding it away would cut its
+    // fade short, and the start that fade's end gives with it.
+    if (_duringPlay && m_phase == Built)
         return;
     if (m_home.x == -1.0f)
         m_home = getPosition();

@@ -79,6 +79,9 @@ public:
     // phases
     virtual Engine::Bool isStarting() const { return m_phase == Starting; }
     virtual Engine::Bool isFinished() const { return m_phase == Finish; }
+    /// Playing, and every cell holding a still item: the board as a save may take it. A paused board's
+    /// items are disabled but may be settled.
+    Engine::Bool isSettled() const;
     virtual Engine::Bool isPlaying() const { return m_phase == Playing; }
     virtual const Engine::Bool& getMatchProcessing() const { return m_matchProcessing; }
     virtual void setMatchProcessing(const Engine::Bool& _value) { m_matchProcessing = _value; }
@@ -148,12 +151,19 @@ public:
     virtual void deselect(cItem& _item);
     virtual void deselect();
 
-    /// A move among the live items, in a shuffled order.
+    /// A move among the live items: one that takes a crystal when there is one, else any in a shuffled order.
     using cCellTable::findPossibleMove;
     virtual Engine::Bool getPossibleMove(cBasicItem::sPossibleMove& _possible_move);
     /// The move hint; a board without a move frees a bound item or loses five random items.
     virtual void findPossibleMove();
     virtual void checkTips();
+    /// A step the level took (an accepted move, a special's).
+    void countStep() { ++m_stepsTaken; }
+    /// Steps a crystal may stay where no move takes it; at the look after the last of them it moves to the
+    /// nearest stone that a move takes.
+    static constexpr Engine::UInt CRYSTAL_PATIENCE = 3;
+    /// Once per step, on a quiet board: see CRYSTAL_PATIENCE.
+    void keepCrystalsInReach();
     virtual void clearHint();
     /// Highlights the items of a colour (AnyColor: none).
     static void hintColor(cBoard* _board, const eItemColor& _color);
@@ -186,6 +196,7 @@ public:
     virtual void lightAllCells();
     /// Whether any grid cell is dark.
     Engine::Bool isDarkCells() const override;
+    Engine::cRect getTipArea() const override;
 
     /// Reads a board record into the pools of a table of the record's size, refusing any byte that
     /// cannot be an item of one of the colours given before anything is queued. Texts thrown:
@@ -252,6 +263,9 @@ private:
     Engine::Float m_crystalCreateRandFactor = 0.1f;
     Engine::Float m_crystalChance = 1.0f;
     std::array<Engine::Bool, COLOURS> m_topItems{};
+    Engine::UInt m_stepsTaken = 0;
+    Engine::UInt m_crystalLook = 0;       // the steps at the last look at the crystals
+    Engine::UInt m_crystalOutOfReach = 0; // looks in a row that found no move taking a crystal
     Engine::Float m_calFallDelay = 0.05f;
     std::vector<Engine::Bool> m_restoredPools; // per column: its pool still holds restored items
 

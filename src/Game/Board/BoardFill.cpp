@@ -159,7 +159,9 @@ void cBoard::fillRandom(const Bool& _blockers)
         for (UInt misses = MISSES; needCrystal && misses > 0;)
         {
             const UInt i = randomIndex(UInt(E));
-            if (prizes[i] == 0 && blocks[i] != Blocked)
+            // A crystal on a blocker waits for what frees the blocker, and a bound one for stones lined up
+            // with a stone that never moves: it rides on a free stone.
+            if (prizes[i] == 0 && blocks[i] == Free)
             {
                 prizes[i] = Crystal;
                 needCrystal = false;

@@ -38,6 +38,8 @@ void cBoard::starting()
         return;
     m_phase = Starting;
     m_crystalChance = m_crystalCreateRandFactor;
+    m_crystalLook = m_stepsTaken;
+    m_crystalOutOfReach = 0;
     m_topItems.fill(false);
     m_autoMatch = false;
     sPlaying = false;
@@ -57,6 +59,17 @@ void cBoard::playing()
     // From here a close of the window saves the level: runs that leave a level wait for this line.
     logToSyslog("Board playing");
     TRACE_END("void cBoard::playing()")
+}
+
+Bool cBoard::isSettled() const
+{
+    // A match waiting on still items has scored nothing yet, and the board finds it again on resuming.
+    if (m_phase != Playing || sItems.size() != getCellsCount())
+        return false;
+    for (const cItem* item : sItems)
+        if (!item->isStill())
+            return false;
+    return true;
 }
 
 void cBoard::finish(void* _data)
@@ -212,6 +225,10 @@ void cBoard::deselect()
 Bool cBoard::getPossibleMove(cBasicItem::sPossibleMove& _possible_move)
 {
     TRACE_BEGIN
+    // The bar stands still until its crystal is taken: the hint goes for it first.
+    for (cItem* item : sItems)
+        if (item->getPrize() == Crystal && findMoveTaking(*item, _possible_move))
+            return true;
     std::vector<cItem*> items(sItems.begin(), sItems.end());
     shuffleRandom(items.begin(), items.end());
     for (cItem* item : items)
@@ -234,7 +251,8 @@ void cBoard::findPossibleMove()
             {
                 Vector2 position(-1.0f, -1.0f);
                 Bool force = false;
-                tips->tryShowTip(Tip_POSSIBLE_MOVE, dynamic_cast<cItem*>(move.first), position, force);
+                tips->tryShowTip(Tip_POSSIBLE_MOVE, dynamic_cast<cItem*>(move.first), position, force,
+                                 dynamic_cast<cItem*>(move.second));
             }
         }
         return;
@@ -261,6 +279,7 @@ void cBoard::checkTips()
     for (cItem* item : sItems)
         if (!item->canShowTutorial())
             return;
+    keepCrystalsInReach();
     if (cTutorials* tips = cTutorials::getInstance())
     {
         const iLevelPlay* level = iLevelPlay::getInstance();
@@ -300,6 +319,61 @@ void cBoard::checkTips()
         sHintTimer = 0.0f;
     }
     TRACE_END("void cBoard::checkTips()")
+}
+
+void cBoard::keepCrystalsInReach()
+{
+    TRACE_BEGIN
+    if (m_stepsTaken == m_crystalLook)
+        return;
+    m_crystalLook = m_stepsTaken;
+    const auto settled = [](const cItem* _item) { return _item->getCell() && _item->isValid() && _item->isIdle(); };
+    cItem* crystal = nullptr;
+    cBasicItem::sPossibleMove move;
+    for (cItem* item : sItems)
+    {
+        if (item->getPrize() != Crystal || !settled(item))
+            continue;
+        if (findMoveTaking(*item, move))
+        {
+            m_crystalOutOfReach = 0;
+            return;
+        }
+        crystal = crystal ? crystal : item;
+    }
+    if (!crystal)
+    {
+        m_crystalOutOfReach = 0;
+        return;
+    }
+    if (++m_crystalOutOfReach < CRYSTAL_PATIENCE)
+        return;
+    // Held by its blocker, or boxed in by blockers and stones that no move lines up with it: the crystal
+    // goes to the nearest free stone that a move takes. Without one the board has no move at all, and the
+    // hint's rescue comes first.
+    const cBasicCell* from = crystal->cBasicItem::getCell();
+    cItem* best = nullptr;
+    UInt bestDistance = 0;
+    for (cItem* item : sItems)
+    {
+        if (item == crystal || item->getPrize() != NoPrize || item->getBlock() != Free ||
+            item->getLevel() != 0 || !settled(item) || !findMoveTaking(*item, move))
+            continue;
+        const cBasicCell* cell = item->cBasicItem::getCell();
+        const auto apart = [](UInt _a, UInt _b) { return _a > _b ? _a - _b : _b - _a; };
+        const UInt distance = apart(cell->getCol(), from->getCol()) + apart(cell->getRow(), from->getRow());
+        if (!best || distance < bestDistance)
+        {
+            best = item;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        return;
+    m_crystalOutOfReach = 0;
+    crystal->replaceBy(crystal->getColor(), crystal->getLevel(), NoPrize, crystal->getBlock());
+    best->replaceBy(best->getColor(), best->getLevel(), Crystal, Free);
+    TRACE_END("void cBoard::keepCrystalsInReach()")
 }
 
 void cBoard::clearHint()

@@ -95,8 +95,16 @@ void cBoardRules::addScore(const Engine::Long& _score)
         level->addScore(_score);
 }
 
+Engine::Long cBoardRules::getScoreTaken(const Engine::Long& _score) const
+{
+    const iLevelPlay* level = iLevelPlay::getInstance();
+    return level ? level->getScoreTaken(_score) : _score;
+}
+
 void cBoardRules::decStep()
 {
+    if (cBoard* board = cBoard::getInstance())
+        board->countStep();
     if (iLevelPlay* level = iLevelPlay::getInstance())
         level->decStep();
 }

@@ -51,6 +51,8 @@ public:
 
     // the level
     virtual void addScore(const Engine::Long& _score);
+    /// What the level would count of the score now; the whole score without a level.
+    virtual Engine::Long getScoreTaken(const Engine::Long& _score) const;
     /// A swap that made a match costs a step of a step-limited level.
     virtual void decStep();
 

@@ -194,6 +194,40 @@ Engine::Bool cCellTable::findPossibleMove(cBasicItem::sPossibleMove& _possible_m
     TRACE_END("Bool cCellTable::findPossibleMove(sPossibleMove& _possible_move, const Bool& _shuffle)")
 }
 
+Engine::Bool cCellTable::findMoveTaking(const cBasicItem& _item, cBasicItem::sPossibleMove& _move) const
+{
+    TRACE_BEGIN
+    auto& item = const_cast<cBasicItem&>(_item);
+    if (!item.getCell() || !item.isMatchable() || !item.isValid())
+        return false;
+    // Each pair once: every item with its neighbours in the two directions after it.
+    for (cBasicCell* cell : m_cells)
+    {
+        cBasicItem* first = cell->getItem();
+        if (!first || !first->isInterchangeable())
+            continue;
+        for (eCellDirection direction : {eCellDirection::NextRow, eCellDirection::NextColumn})
+        {
+            cBasicItem* second = first->getNeighborItem(direction);
+            if (!second || !second->isInterchangeable())
+                continue;
+            first->swap(*second);
+            const Engine::Bool taken = item.checkMatch(nullptr);
+            first->swap(*second);
+            if (taken)
+            {
+                // The item itself moves when it is one of the two: a player reaches for it.
+                const Engine::Bool own = second == &item;
+                _move.first = own ? second : first;
+                _move.second = own ? first : second;
+                return true;
+            }
+        }
+    }
+    return false;
+    TRACE_END("Bool cCellTable::findMoveTaking(const cBasicItem& _item, sPossibleMove& _move) const")
+}
+
 Engine::Bool cCellTable::processMatches()
 {
     TRACE_BEGIN

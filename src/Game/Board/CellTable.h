@@ -37,6 +37,9 @@ public:
     virtual Engine::Bool checkMatches();
     /// The first item (column by column, or in a shuffled order) that has a possible move fills it in.
     virtual Engine::Bool findPossibleMove(cBasicItem::sPossibleMove& _possible_move, const Engine::Bool& _shuffle = false);
+    /// A swap of two neighbouring interchangeable items after which the item stands in a line of a match
+    /// (the item may be one of the two); false when no swap takes it.
+    Engine::Bool findMoveTaking(const cBasicItem& _item, cBasicItem::sPossibleMove& _move) const;
     /// Hands the match of every item that has one to the match manager's test set.
     virtual Engine::Bool processMatches();
     /// Lets every item fall as far as it can.

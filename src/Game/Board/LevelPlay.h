@@ -19,6 +19,8 @@ public:
     virtual void onPlaying() = 0;
     /// 0 does nothing.
     virtual void addScore(const Engine::Long& _score) = 0;
+    /// The part of a score that addScore would count now: the bar stands still at a crystal not yet taken.
+    virtual Engine::Long getScoreTaken(const Engine::Long& _score) const { return _score; }
     /// A move that made a match costs one step.
     virtual void decStep() = 0;
     virtual void takeCrystal() = 0;

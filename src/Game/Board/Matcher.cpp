@@ -13,6 +13,8 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Scavenger.h"
 
+#include <algorithm>
+
 namespace
 {
 void loadScoreStrings(Engine::iXML* _list, cMatcher::SCORE_STRINGS& _strings, Engine::Bool _numbered)
@@ -273,6 +275,10 @@ void cMatcher::showScores(const SCORE_STRINGS& _list, Engine::UInt _index, Engin
                           const Engine::Vector2& _position)
 {
     TRACE_BEGIN
+    // The text tells what the level counts: nothing while its bar stands at a crystal.
+    const Engine::ULong taken = Engine::ULong(std::max<Engine::Long>(getRules().getScoreTaken(Engine::Long(_score)), 0));
+    if (taken == 0 && _score != 0)
+        return;
     cEffectsManager* effects = cEffectsManager::getInstance();
     cFlyTextEffect* text = effects ? effects->createEffect<cFlyTextEffect>("FlyTextEffect") : nullptr;
     if (!text)
@@ -291,7 +297,7 @@ void cMatcher::showScores(const SCORE_STRINGS& _list, Engine::UInt _index, Engin
         const Engine::Float left = board->getPosition().x - board->getSize().x / 2.0f;
         text->setArea(Engine::Vector2(left, 0.0f), Engine::Vector2(left + board->getSize().x, 0.0f));
     }
-    text->startEffect(_position, scoreText(*record, _score));
+    text->startEffect(_position, scoreText(*record, taken));
     TRACE_END("void cMatcher::showScores(...)")
 }
 

@@ -149,9 +149,10 @@ void copySampleData(const cEngineHarness& _harness, std::initializer_list<const 
 std::string shopLayout(unsigned _acts, unsigned _stagesPerAct, const std::string& _extra)
 {
     std::string text = R"(<Shop Visible="0" Enable="1" MaxHousesInGroup="5">)";
-    text += buttonAt("MenuButton", 60, 40) + R"(<ControlsLayer Visible="1" Enable="1"/>)";
+    text += buttonAt("MenuButton", 60, 40) + buttonAt("ButtonPhoto", 960, 40) + buttonAt("ButtonPhotoPicture", 512, 384) +
+            R"(<ControlsLayer Visible="1" Enable="1"/>)";
     text += R"(<StarsText Visible="1" Enable="1" Localized="0"/><ScoresText Visible="1" Enable="1" Localized="0"/>)";
-    text += R"(<HousePanel position="512,384" size="300,200">)" + buttonAt("YesButton", 460, 430) +
+    text += R"(<HousePanel position="512,384" size="300,200" Enable="1">)" + buttonAt("YesButton", 460, 430) +
             buttonAt("NoButton", 564, 430) + "</HousePanel>";
     for (int c = 0; c < 6; ++c)
         text += "<Element" + std::to_string(c + 1) + R"(Button position=")" + std::to_string(100 + 120 * c) +
@@ -304,7 +305,7 @@ void writeLevelLayouts(const cEngineHarness& _harness)
     _harness.data("Game/BuyStepsPanel.xml", R"(<BuyStepsPanel position="512,384" size="300,200" Cost="30" StepsCount="5" EffectMoveSpeed="1000">)" +
                                                levelButton("BackButton", 450, 440) + levelButton("YesButton", 570, 440) +
                                                R"(<CaptionText String="Buy %e steps for %d stars" Visible="1"/>
-        <CountText String="You have %d stars, %d!" Visible="1"/></BuyStepsPanel>)");
+        <CountText String="You have %d stars, %d!" StringOne="You have %d star" Visible="1"/></BuyStepsPanel>)");
     _harness.data("Game/GameMenu.xml", R"(<GameMenu position="512,384" size="300,300" CloseByEscape="1" Enable="1">)" +
                                           levelButton("ResumeButton", 512, 300) + levelButton("OptionsButton", 512, 384) +
                                           levelButton("ExitButton", 512, 468) + "</GameMenu>");

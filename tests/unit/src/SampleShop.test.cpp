@@ -4,6 +4,7 @@
 #include "engine/files/XML.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/d3dx8/ImageFile.h"
+#include "src/Common/CurrencyText.h"
 #include "tests/unit/src/GameData.h"
 #include "tests/unit/support/EngineHarness.h"
 
@@ -33,7 +34,7 @@ class SampleShop : public testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* layout : {"Shop/Scroll.xml", "Shop/Shop.xml"})
+        for (const char* layout : {"Shop/Scroll.xml", "Shop/Shop.xml", "Balance.xml"})
             harness.data(layout, readSampleShopFile(SAMPLE_SHOP_DATA / layout));
         harness.start();
     }
@@ -98,6 +99,48 @@ TEST_F(SampleShop, AHouseThatWaitsForASiteStandsOnIt)
     EXPECT_GT(onSites, 0);
 }
 
+// A step that waits for houses waits for ones the shop has: else the scroll offers a price that no act lets
+// the player pay, and the stars have nothing to buy.
+TEST_F(SampleShop, EveryUpgradeStepWaitsOnlyForHousesTheShopHas)
+{
+    Engine::iXML* houses = node("Shop/Shop.xml", "Houses");
+    ASSERT_NE(houses, nullptr);
+    const auto housesOf = [&](int _colour, int _level, int _step)
+    {
+        int count = 0;
+        for (int number = 1; number <= int(houses->getChildCount()); ++number)
+        {
+            Engine::iXML* house = node("Shop/Shop.xml", "Houses/House" + std::to_string(number));
+            if (!house)
+                continue;
+            count += attribute(house, L"HouseColor") == std::to_string(_colour) &&
+                             attribute(house, L"HouseLevel") == std::to_string(_level) &&
+                             attribute(house, L"HouseUpgrade") == std::to_string(_step)
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
+    int steps = 0;
+    for (int colour = 0; colour < 6; ++colour)
+        for (int level = 0; level < 3; ++level)
+        {
+            const std::string path = "Upgrades/Color" + std::to_string(colour) + "/Level" + std::to_string(level);
+            Engine::iXML* levelNode = node("Balance.xml", path);
+            ASSERT_NE(levelNode, nullptr);
+            const int last = std::stoi("0" + attribute(levelNode, L"MaxUpgrade"));
+            for (int step = 0; step <= last; ++step)
+            {
+                SCOPED_TRACE(path + "/Upgrade" + std::to_string(step));
+                Engine::iXML* stepNode = node("Balance.xml", path + "/Upgrade" + std::to_string(step));
+                ASSERT_NE(stepNode, nullptr);
+                EXPECT_LE(std::stoi("0" + attribute(stepNode, L"NeedHouseCount")), housesOf(colour, level, step));
+                ++steps;
+            }
+        }
+    EXPECT_GT(steps, 18);
+}
+
 /// The share of grey pixels (red, green and blue within 16 of each other) among the opaque pixels of
 /// frame _frame of a picture of _frames frames stacked top to bottom.
 float greyShare(const std::string& _picture, int _frame, int _frames)
@@ -155,3 +198,34 @@ TEST_F(SampleShop, TheHousesAStepWaitsForAreNamedByTagsNotButtons)
     EXPECT_EQ(attribute(text, L"color_disabled"), ink);
 }
 } // namespace
+
+// A click on a price beyond the player's stars says why: the stars counter flashes red and swells, and
+// then shows its own colour again.
+TEST(SampleShopStars, AShortPriceFlashesTheStarsCounterAndLeavesItsColour)
+{
+    TestSupport::cEngineHarness harness;
+    harness.data("Shop/Shop.xml", readSampleShopFile(SAMPLE_SHOP_DATA / "Shop/Shop.xml"));
+    TestSupport::copySampleData(harness, {"fonts", "UI/Art"});
+    harness.start();
+    Engine::iXML* layout = TestSupport::layoutNode("Shop/Shop.xml", "StarsText");
+    ASSERT_NE(layout, nullptr);
+    cCurrencyText stars;
+    stars.loadXML(layout);
+    stars.show();
+    stars.enable();
+    const Engine::UInt own = stars.getColor().toARGB();
+    const Engine::Float size = stars.getMultiplier();
+    stars.playNotEnoughAnimation();
+    ASSERT_TRUE(stars.isAnimated()) << "the layout gives the counter no pulse";
+    EXPECT_EQ(stars.getColor().toARGB(), 0xFFFF0000u);
+    Engine::Float largest = size;
+    for (int frame = 0; frame < 600 && stars.isAnimated(); ++frame)
+    {
+        harness.stepFrames(1);
+        largest = std::max(largest, stars.getMultiplier());
+    }
+    EXPECT_FALSE(stars.isAnimated());
+    EXPECT_GT(largest, size * 1.1f);
+    EXPECT_EQ(stars.getColor().toARGB(), own);
+    EXPECT_FLOAT_EQ(stars.getMultiplier(), size);
+}

@@ -397,8 +397,13 @@ Bool cItem::isMatchable() const
 
 Bool cItem::isIdle() const
 {
-    return isEnabled() && !isAnimated() && !m_busy && !m_destroyed && !m_moving && !m_shaking && !isMatching() &&
-           !m_inertiaActive && !m_replaced && !canFall() && !isInterchanging() && !isIncorrectMoving();
+    return isEnabled() && isStill();
+}
+
+Bool cItem::isStill() const
+{
+    return !isAnimated() && !m_busy && !m_destroyed && !m_moving && !m_shaking && !isMatching() && !m_inertiaActive &&
+           !m_replaced && !canFall() && !isInterchanging() && !isIncorrectMoving();
 }
 
 Bool cItem::canFall() const
@@ -476,9 +481,10 @@ void cItem::destroy()
     if (!isMatched() && getBlock() == Free)
     {
         const ULong score = rules.getMatchScore(getLevel(), getUpgrade()) * (m_scoreMultiplier + 1);
-        rules.addScore(Long(score));
+        // Shown before it is counted: the text tells what the level takes of it.
         if (cMatcher* matcher = rules.getMatcher())
             matcher->showSingleScores(0, score, cell ? cell->cControl::getPosition() : getPosition());
+        rules.addScore(Long(score));
     }
     cBoard* board = cBoard::getInstance();
     if (m_levelUp != 0)

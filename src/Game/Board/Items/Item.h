@@ -77,7 +77,11 @@ public:
     Engine::Bool isMatchable() const override;
     Engine::Bool isInterchangeable() const override;
     Engine::Bool isValid() const override;
-    Engine::Bool isIdle() const override;
+    /// Enabled and still.
+    Engine::Bool isIdle() const final;
+    /// In its cell and at rest, taking part in nothing that would change the board, whether or not the
+    /// item is enabled (a paused board's items are not).
+    virtual Engine::Bool isStill() const;
     Engine::Bool checkMatch(cBasicMatch* _match) override;
     Engine::UInt continueMatch(const eCellDirection& _direction, cBasicItem* _from, cMatchGraph& _graph) override;
     cBasicMatch* createMatch() override;

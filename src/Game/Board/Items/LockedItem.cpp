@@ -154,10 +154,13 @@ void cLockedItem::unlockCage()
     if (cPlayer* player = cPlayer::getInstance())
         player->setUnlockedItemsCount(player->getUnlockedItemsCount() + 1);
     startEffectHere("MatchCage");
-    // The cage's tip points at a lock that is gone.
+    // The cage's tip points at a lock that is gone: the player did what it said.
     if (cTutorials* tutorials = cTutorials::getInstance())
         if (const iTip* window = tutorials->getCurrentWindow(); window && window->getTip() == Tip_CAGE_ELEMENT)
+        {
+            tutorials->complete(Tip_CAGE_ELEMENT);
             tutorials->clear();
+        }
     release();
     TRACE_END("void cLockedItem::unlockCage()")
 }

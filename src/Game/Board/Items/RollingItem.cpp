@@ -224,7 +224,14 @@ void cRollingItem::process()
     TRACE_BEGIN
     cItem::process();
     if (m_frontRestored)
+    {
+        // A ball whose turn to the front was cut short (its eyes' call came while it turned, and found it
+        // busy) rests on a rolled frame, a stripe without a face: it turns now.
+        const cState& look = *this;
+        if (!isFront() && !getTask() && isIdle() && !isSelected() && !m_dragging && look != getFace().state)
+            restoreFront();
         return;
+    }
     addAnimPosition(m_restoreSpeed * frameTime());
     const Float position = getAnimPosition();
     if (position >= 0.0f && position <= anim_length)
@@ -305,9 +312,10 @@ void cRollingItem::scoreUnblock(ULong _score, eItemBlock _block)
     TRACE_BEGIN
     cCell* cell = getCell();
     cBoardRules& rules = getRules();
-    rules.addScore(Long(_score));
+    // Shown before it is counted: the text tells what the level takes of it.
     if (cMatcher* matcher = rules.getMatcher())
         matcher->showSingleScores(_block, _score, cell ? cell->cControl::getPosition() : getPosition());
+    rules.addScore(Long(_score));
     TRACE_END("void cRollingItem::scoreUnblock(ULong _score, eItemBlock _block)")
 }
 

@@ -1,4 +1,5 @@
 #include "engine/UI/ButtonPrototype.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Picture.h"
 
 #include "engine/files/XML.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -317,11 +319,60 @@ TEST(ButtonSounds, TheClickSoundsOnThePressOrWithSoundOnUnclickOnTheReleaseAndTh
 }
 } // namespace
 
+// What a blocking overlay keeps input from looks so: a button with a disabled look of its own shows it while
+// the overlay stands and its own state once it goes (disabled if it was disabled meanwhile); a button with
+// no such look, as a board item, keeps its look.
+TEST_F(ButtonTest, AButtonBeneathABlockingOverlayLooksDisabledUntilTheOverlayGoes)
+{
+    Engine::cAnimButton menu;
+    menu.frames_count = 4; // normal, hover, pressed, disabled
+    menu.m_frameDisabled = 3;
+    menu.setPosition({100, 100});
+    menu.setSize({100, 50});
+    menu.show();
+    menu.enable();
+    auto item = makeButton({600, 600});
+    Engine::cView overlay;
+    overlay.setOverlay(Engine::cView::eOverlay::Blocking);
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Normal);
+
+    overlay.show();
+    overlay.enable();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Disabled);
+    EXPECT_EQ(menu.getAnimFrame(), 3u);
+    EXPECT_TRUE(menu.isOutOfScope());
+    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_EQ(item->getState(), eButtonState::Normal);
+    overlay.hide();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Normal);
+    EXPECT_FALSE(menu.isOutOfScope());
+
+    overlay.show();
+    moveTo({10, 10});
+    menu.disable();
+    overlay.hide();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Disabled);
+    menu.enable();
+    moveTo({10, 10});
+    EXPECT_EQ(menu.getState(), eButtonState::Normal);
+}
+
 namespace
 {
+// A passing overlay that lets the pointer through to one view.
+struct cPointingOverlay : Engine::cView
+{
+    const Engine::cView* target = nullptr;
+    Engine::Bool letsThrough(const Engine::cView* _view) const override { return _view == target; }
+};
+
 // A blocking overlay on screen keeps the pointer from the buttons beneath it: only its own are hovered,
-// pressed and clicked. A passing one lets the pointer through; one on its way out blocks no more; a press
-// begun beneath before the overlay came ends as a release away from its button.
+// pressed and clicked. A passing one does too, but lets it through to what it points at; one on its way out
+// blocks no more; a press begun beneath before the overlay came ends as a release away from its button.
 TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
 {
     auto beneath = makeButton({200, 200});
@@ -343,10 +394,6 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     m_harness->control(512);
     EXPECT_EQ(s_events, (std::vector<std::string>{"above click"}));
 
-    overlay.setOverlay(Engine::cView::eOverlay::Passing);
-    moveTo({205, 200});
-    EXPECT_EQ(beneath->getState(), eButtonState::Hover);
-
     // Pressed beneath, then a blocking overlay comes: the release clicks nothing.
     overlay.setOverlay(Engine::cView::eOverlay::Blocking);
     overlay.hide();
@@ -363,8 +410,9 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     moveTo({205, 200});
     EXPECT_EQ(beneath->getState(), eButtonState::Hover);
 
-    // A passing overlay keeps its button when a blocking one comes up after it.
-    Engine::cView tip;
+    // A passing overlay (a tip) keeps the pointer from everything beneath but what it points at; under a
+    // blocking one that came up after it, even its own button takes nothing.
+    cPointingOverlay tip;
     tip.setOverlay(Engine::cView::eOverlay::Passing);
     auto ok = std::make_unique<cButtonPrototype>(&tip);
     ok->setPosition({500, 500});
@@ -373,14 +421,24 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     ok->enable();
     tip.show();
     tip.enable();
+    auto other = makeButton({300, 500});
+    moveTo({300, 500});
+    EXPECT_EQ(other->getState(), eButtonState::Normal);
+    moveTo({190, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    tip.target = beneath.get();
+    moveTo({195, 200});
+    EXPECT_EQ(beneath->getState(), eButtonState::Hover);
+    moveTo({500, 500});
+    EXPECT_EQ(ok->getState(), eButtonState::Hover);
     Engine::cView panel;
     panel.setOverlay(Engine::cView::eOverlay::Blocking);
     panel.show();
     panel.enable();
-    moveTo({500, 500});
-    EXPECT_EQ(ok->getState(), eButtonState::Hover);
-    moveTo({190, 200});
-    EXPECT_EQ(beneath->getState(), eButtonState::Normal);
+    moveTo({505, 500});
+    EXPECT_EQ(ok->getState(), eButtonState::Normal);
+    EXPECT_EQ(Engine::UI::getCoveringOverlay(nullptr), &panel);
+    EXPECT_EQ(Engine::UI::getCoveringOverlay(&panel), nullptr) << "a view inside the panel stands over it";
     panel.hide();
     tip.hide();
 
@@ -409,5 +467,35 @@ TEST_F(ButtonTest, OnlyTheButtonsOfTheOverlaysThatTakeThePointerAnswerIt)
     moveTo({700, 600});
     EXPECT_EQ(yes->getState(), eButtonState::Hover);
     EXPECT_EQ(fine->getState(), eButtonState::Normal);
+}
+
+// A press that closes a question is remembered, so that the second half of a double click on it does not reach
+// what lay beneath. The memory is of one engine's clock: the next engine's first press, at the same place and
+// the same moment of its own clock, is a press of its own.
+TEST(ButtonPress, TheNextEngineForgetsThePressThatClosedAQuestionOfTheOneBefore)
+{
+    for (const bool question : {true, false})
+    {
+        SCOPED_TRACE(question ? "the engine with the question" : "the next engine");
+        s_events.clear();
+        cEngineHarness harness;
+        harness.start();
+        auto button = makeButton({300, 300});
+        if (question)
+        {
+            button->setOverlay(Engine::cView::eOverlay::Blocking);
+            button->setOnClick(
+                [](Engine::cView* _self)
+                {
+                    s_events.push_back("click");
+                    _self->hide();
+                });
+        }
+        harness.setCursor(300, 300);
+        harness.stepFrames(1);
+        harness.control(520);
+        harness.control(512);
+        EXPECT_EQ(std::count(s_events.begin(), s_events.end(), "click"), 1);
+    }
 }
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/files/Profile.h"
 #include "engine/files/Resource.h"
+#include "engine/files/XML.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/UI/TextBox.h"
 #include "engine/UI/Letter.h"
 #include "engine/UI/MultilineTextBox.h"
@@ -24,7 +26,8 @@ using namespace Engine;
 
 namespace
 {
-const char* const NEW_USER = "<NewUser><Texts><Prompt position='400,250' Font='fonts/ascii.fnt' "
+const char* const NEW_USER = "<NewUser StringBlank='Blank' StringLetter='Letter' StringLong='Long'>"
+                             "<Message position='400,400' Font='fonts/ascii.fnt' Texture='fonts/ascii.png'/><Texts><Prompt position='400,250' Font='fonts/ascii.fnt' "
                              "Texture='fonts/ascii.png' String='Name:'/></Texts>"
                              "<NameEdit position='400,300' Font='fonts/ascii.fnt' Texture='fonts/ascii.png' "
                              "MaxLength='200' Visible='1' Enable='1'/>"
@@ -145,6 +148,31 @@ void copySampleFiles(const TestSupport::cEngineHarness& _harness, std::initializ
 }
 } // namespace
 
+// The first start's name question keeps the rules of the players list: the spaces at a name's ends go, a
+// blank name is refused with a word, and so is a letter the field cannot take.
+TEST_F(NewProfileTest, ANameLosesItsEndSpacesAndABlankOrUndrawableOneSaysWhy)
+{
+    const auto message = [this] { return m_dialog->getMessages().getLine()->getText(); };
+    m_dialog->getNameEdit()->setText(L"  ");
+    cNewProfile::onNameChanged(m_dialog->getNameEdit());
+    EXPECT_FALSE(m_dialog->getOkButton()->isEnabled());
+    EXPECT_EQ(message(), L"Blank");
+    m_harness->control(28);
+    EXPECT_EQ(s_userOk, 0);
+    EXPECT_EQ(cProfile::getInstance(), nullptr);
+
+    m_dialog->getNameEdit()->setText(L"");
+    type(L"Ann");
+    EXPECT_EQ(message(), L"");
+    type(std::wstring(1, wchar_t(0x141)));
+    EXPECT_EQ(message(), L"Letter");
+    EXPECT_EQ(m_dialog->getNameEdit()->getText(), L"Ann");
+    m_dialog->getNameEdit()->setText(L" Ann ");
+    m_harness->control(28);
+    EXPECT_EQ(s_userOk, 1);
+    EXPECT_EQ(profileNames(), (std::vector<WString>{L"Ann"}));
+}
+
 // The sample data's own dialog layouts, with its fonts and art.
 TEST(SampleDialogs, TheLayoutsLoadWithTheirTextsAndButtons)
 {
@@ -202,4 +230,36 @@ TEST(SampleDialogs, TheNameQuestionShowsItsFieldAndCaretOnItsFirstFrame)
     EXPECT_LT(std::fabs(field->getPosition().y - edit->getPosition().y), field->getSize().y / 2.0f);
     EXPECT_GT(field->getSize().x, edit->getMaxLength());
     delete dialog;
+}
+
+// The widest name the sample name fields take stands inside an entry of the players list, clear of its
+// rounded ends, so the list never shows a name running out of its button.
+TEST(SampleDialogs, TheWidestNameFitsAnEntryOfThePlayersList)
+{
+    TestSupport::cEngineHarness harness;
+    copySampleFiles(harness, {"UI/SelectUser.xml"});
+    harness.start();
+    iXML* players = cResourceManager::getInstance()->getXML("UI/SelectUser.xml");
+    iXML* pattern = nullptr;
+    iXML* field = nullptr;
+    ASSERT_TRUE(players && players->get("UserNamePattern", pattern) && players->get("NameEdit", field));
+    cTextAnimButton entry;
+    entry.loadXML(pattern);
+    for (iXML* layout : {static_cast<iXML*>(nullptr), field})
+    {
+        SCOPED_TRACE(layout ? "the players list's field" : "the name question's field");
+        cNewProfile dialog;
+        if (layout)
+            dialog.getNameEdit()->loadXML(layout);
+        for (int i = 0; i < 100; ++i)
+        {
+            cTextBox::onChar(L'W', dialog.getNameEdit());
+            dialog.getNameEdit()->getWidth();
+        }
+        const WString name = dialog.getNameEdit()->getText();
+        ASSERT_GT(name.size(), 5u);
+        EXPECT_LT(name.size(), 100u);
+        entry.setText(name);
+        EXPECT_LE(entry.getText()->getWidth(), entry.getSize().x - 24.0f) << name.size() << " letters";
+    }
 }

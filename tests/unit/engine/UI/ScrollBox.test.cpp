@@ -84,7 +84,8 @@ TEST_F(ScrollBoxTest, TheValueFollowsTheCursorAlongTheTrackWhileDragging)
     dragTo(50, 300);
     EXPECT_TRUE(s_changes.empty()); // no drag yet
 
-    box->clicked(); // the track pressed away from the knob
+    box->clicked(); // the track pressed away from the knob: the knob goes there before any frame
+    EXPECT_FLOAT_EQ(box->m_value, 0.25f);
     dragTo(50, 310);
     EXPECT_FLOAT_EQ(box->m_value, 0.25f);
     EXPECT_EQ(box->getSlider()->getPosition(), Vector2(50, 300));

@@ -399,13 +399,29 @@ TEST_F(ProfileStore, SavesSurviveAWriterKilledAtAnyMoment)
             }
         }
         ::close(ready[1]);
+        // A check that fails returns at once: the writer, a copy of this whole test program, must not live on
+        // into the tests after this one.
+        struct sReaper
+        {
+            pid_t pid;
+            ~sReaper()
+            {
+                if (pid > 0)
+                {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, nullptr, 0);
+                }
+            }
+        } reaper{child};
         pollfd first_save{ready[0], POLLIN, 0};
-        ASSERT_EQ(poll(&first_save, 1, 10000), 1) << "the writer never saved";
+        // Bounded only to end a writer that hangs: on a loaded machine its first save may take many seconds.
+        ASSERT_EQ(poll(&first_save, 1, 120000), 1) << "the writer never saved";
         ::close(ready[0]);
         usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        reaper.pid = 0;
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
         const std::string text = file("00000001.xml");

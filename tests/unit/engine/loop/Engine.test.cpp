@@ -498,6 +498,43 @@ TEST(WndProc, AltEnterTogglesFullScreenUnlessWindowedOnly)
     }
 }
 
+// What the player changes of the settings is on disk after the frame that changed it, before that frame is
+// drawn, and a frame that changed nothing writes nothing.
+TEST(Logic, ASettingChangedIsOnDiskAfterItsFrame)
+{
+    struct sCase
+    {
+        const char* what;
+        void (*change)(cEngineHarness&);
+        const char* stored; // in the file, read as ASCII
+    };
+    const sCase cases[] = {
+        {"Alt+Enter", [](cEngineHarness& _harness) { send(_harness, WM_SYSKEYDOWN, VK_RETURN); },
+         "fullscreen=\"1\""},
+        {"the effects volume", [](cEngineHarness&) { Engine::cSoundMixer::getInstance()->setSoundVolume(0.25f); },
+         "Sound=\"0.25\""},
+        {"the music volume", [](cEngineHarness&) { Engine::cSoundMixer::getInstance()->setMusicVolume(0.5f); },
+         "Music=\"0.5\""},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cEngineHarness harness(withSound());
+        harness.start();
+        harness.stepFrames(1);
+        const std::filesystem::path file = harness.userHome() / "Sunstones" / "sys" / "settings.xml";
+        std::filesystem::remove(file);
+        harness.stepFrames(2);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "a frame that changed nothing wrote the settings";
+        c.change(harness);
+        harness.stepFrames(1);
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::erase(text, '\0'); // UTF-16LE of ASCII
+        EXPECT_NE(text.find(c.stored), std::string::npos) << text;
+    }
+}
+
 class cWheelProbe : public Engine::iWheelListener
 {
 public:

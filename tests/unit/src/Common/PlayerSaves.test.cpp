@@ -1,7 +1,8 @@
-// The game saves the player when the quit question is answered yes, when the application pauses, at
-// shut-down and when the display is lost, on the whole headless engine.
+// The game saves the player after every frame that changed it, when the quit question is answered yes, when
+// the application pauses, at shut-down and when the display is lost, on the whole headless engine.
 #include "src/Common/Player.h"
 
+#include "engine/files/Profile.h"
 #include "platform/win/headless/Headless.h"
 #include "src/main/Application.h"
 #include "src/main/Callbacks.h"
@@ -76,6 +77,37 @@ TEST_F(PlayerSaves, WhenTheApplicationPauses)
     cApplication::onAppPaused();
     EXPECT_TRUE(savedStars());
     EXPECT_NE(cPlayer::getInstance(), nullptr);
+}
+
+// What a frame changed is on disk before that frame is drawn; a frame that changed nothing, or set a value
+// to what it was, writes nothing.
+TEST_F(PlayerSaves, AfterTheFrameThatChangedIt)
+{
+    EXPECT_FALSE(savedStars());
+    harness->stepFrames(1);
+    EXPECT_TRUE(savedStars());
+
+    std::filesystem::remove(s_profileFile);
+    cPlayer::getInstance()->setStars(77);
+    harness->stepFrames(2);
+    EXPECT_FALSE(std::filesystem::exists(s_profileFile));
+    cPlayer::getInstance()->setStars(78);
+    cPlayer::getInstance()->setHouseBuilded(3, true);
+    harness->stepFrames(1);
+    const std::string text = readFile(s_profileFile);
+    EXPECT_TRUE(holds(text, "Name=\"pi_Stars\" Val=\"78\""));
+    EXPECT_TRUE(holds(text, "Name=\"gp_HouseBuilded_3\" Val=\"1\""));
+}
+
+// A deleted profile is not written again by the frames that follow: its file stays gone.
+TEST_F(PlayerSaves, NotOnceItsProfileIsDeleted)
+{
+    harness->stepFrames(1);
+    Engine::cProfile::getInstance()->deleteProfile(L"Ann");
+    ASSERT_FALSE(std::filesystem::exists(s_profileFile));
+    cPlayer::getInstance()->setStars(78);
+    harness->stepFrames(2);
+    EXPECT_FALSE(std::filesystem::exists(s_profileFile));
 }
 
 TEST_F(PlayerSaves, AtShutDownWhereThePlayerGoes)

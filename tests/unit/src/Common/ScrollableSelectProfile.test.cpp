@@ -30,11 +30,13 @@ std::string selectUser(int _maxProfiles)
 {
     const std::string font = FONT;
     return "<SelectUser StringOK='Play' StringNew='Create' StringConfirm='Delete it?' MaxProfiles='" +
-           std::to_string(_maxProfiles) + "' Visible='1' Enable='1'>"
+           std::to_string(_maxProfiles) + "' StringBlank='Blank' StringLetter='Letter' StringLong='Long' "
+           "Visible='1' Enable='1'><Message position='512,500' " + font + " Visible='1' Enable='1'/>"
            "<List position='512,300' size='300,200' Visible='1' Enable='1'>"
            "<Mask position='512,300' size='300,200' alpha='0' Visible='1' Enable='1'/>"
            "<Layout Visible='1' Enable='1'/></List>"
-           "<UserNamePattern size='200,30' Visible='1' Enable='1'><Text " + font + "/></UserNamePattern>"
+           "<UserNamePattern size='200,30' Visible='1' Enable='1'><Text " + font +
+           " color='FFFFFF' color_current='FFD878'/></UserNamePattern>"
            "<NameEdit position='512,450' " + font + " MaxLength='400' Visible='1' Enable='1'/>"
            "<OkButton position='400,600' size='100,40' Visible='1' Enable='1'><Text " + font + "/></OkButton>"
            "<ExitButton position='520,600' size='100,40' Visible='1' Enable='1'/>"
@@ -271,3 +273,81 @@ TEST_F(SelectProfile, AfterTheLastProfileIsDeletedNothingCancels)
     closeQuestion();
 }
 } // namespace
+
+// A name is what is left of the typed text without the spaces at its ends: "Anna " plays Anna, and a name
+// of spaces is no name, which the screen says when it is typed and when it is confirmed.
+TEST_F(SelectProfile, NamesLoseTheirEndSpacesAndABlankNameIsRefusedWithAWord)
+{
+    start({L"Anna"}, L"Anna");
+    const auto message = [this] { return screen->getMessages().getLine()->getText(); };
+    EXPECT_EQ(message(), L"");
+    screen->getNameEdit()->setText(L"Anna ");
+    cScrollableSelectProfile::onNameChanged(screen->getNameEdit());
+    EXPECT_TRUE(screen->isNameInsideList());
+    EXPECT_EQ(screen->getOkButton()->getText()->getText(), L"Play");
+
+    screen->getNameEdit()->setText(L"   ");
+    cScrollableSelectProfile::onNameChanged(screen->getNameEdit());
+    harness.stepFrames(1);
+    EXPECT_FALSE(screen->getOkButton()->isEnabled());
+    EXPECT_EQ(message(), L"Blank");
+    harness.control(28);
+    EXPECT_EQ(s_ok, 0);
+    EXPECT_EQ(message(), L"Blank");
+
+    screen->getNameEdit()->setText(L" Dora  ");
+    cScrollableSelectProfile::onNameChanged(screen->getNameEdit());
+    EXPECT_EQ(message(), L"");
+    harness.control(28);
+    EXPECT_EQ(s_ok, 1);
+    EXPECT_EQ(playerName(), L"Dora");
+    NAME_LIST names;
+    cProfile::getInstance()->getNames(names);
+    EXPECT_EQ(names, (NAME_LIST{L"Anna", L"Dora"}));
+}
+
+// A key the field refuses says why, whatever the reason, and the next key that is taken clears it.
+TEST_F(SelectProfile, ARefusedKeySaysWhy)
+{
+    start({L"Bob"}, L"Bob");
+    const auto message = [this] { return screen->getMessages().getLine()->getText(); };
+    erase();
+    type(L"Zo");
+    for (wchar_t refused : {wchar_t(0x141), wchar_t(0x6771), L'.'}) // a letter the font lacks, one no font here has, a sign
+    {
+        type(L"e");
+        EXPECT_EQ(message(), L"");
+        type(std::wstring(1, refused));
+        EXPECT_EQ(message(), L"Letter") << int(refused);
+    }
+    EXPECT_EQ(screen->getNameEdit()->getText(), L"Zoeee");
+    // Up to the field's width, and one more: the name cannot grow, and the screen says so.
+    screen->getNameEdit()->setMaxLength(screen->getNameEdit()->getWidth() + 30.0f);
+    std::wstring before;
+    for (int i = 0; i < 200 && before != screen->getNameEdit()->getText(); ++i)
+    {
+        before = screen->getNameEdit()->getText();
+        type(L"W");
+    }
+    EXPECT_LT(screen->getNameEdit()->getWidth(), screen->getNameEdit()->getMaxLength());
+    EXPECT_EQ(message(), L"Long");
+    type(L"\b");
+    EXPECT_EQ(message(), L"");
+}
+
+// The current player's entry is drawn in its own colour, and the mark follows the player chosen.
+TEST_F(SelectProfile, TheCurrentPlayersEntryIsMarked)
+{
+    start({L"Bob", L"alice"}, L"Bob");
+    const auto colour = [this](UInt _index)
+    {
+        auto* entry = dynamic_cast<cTextAnimButton*>(screen->getList()->getItem(_index));
+        return entry->getText()->getColor().toARGB();
+    };
+    ASSERT_EQ(listed(), (std::vector<std::wstring>{L"Bob", L"alice"}));
+    EXPECT_EQ(colour(0), 0xFFFFD878u);
+    EXPECT_EQ(colour(1), 0xFFFFFFFFu);
+    cScrollableSelectProfile::onNameSelect(screen->getList()->getItem(1));
+    EXPECT_EQ(colour(0), 0xFFFFFFFFu);
+    EXPECT_EQ(colour(1), 0xFFFFD878u);
+}

@@ -35,7 +35,8 @@ TEST(UrlButton, AClickLogsTheTranslatedAddressFirstThenCallsTheOwnersCallback)
                  "<Strings><s><text>url_home</text><translation>https://example.org/home</translation></s></Strings>");
     int index = 0;
     for (const sCase& c : cases)
-        harness.data("Url" + std::to_string(index++) + ".xml", std::string(R"(<Button url=")") + c.url + R"("/>)");
+        harness.data("Url" + std::to_string(index++) + ".xml",
+                     std::string(R"(<Button url=")") + c.url + R"(" StringClicked="Not available"><Text String="Visit"/></Button>)");
     harness.start();
 
     index = 0;
@@ -61,7 +62,9 @@ TEST(UrlButton, AClickLogsTheTranslatedAddressFirstThenCallsTheOwnersCallback)
         const std::size_t before = mine();
         // The engine calls the button's own handler, which the setter left in place.
         ASSERT_EQ(button.cButtonPrototype::getOnClick(), &cUrlButton::onClick);
+        EXPECT_EQ(button.getText()->getText(), L"Visit");
         cUrlButton::onClick(&button);
+        EXPECT_EQ(button.getText()->getText(), L"Not available") << "the click leaves no sign";
         EXPECT_EQ(mine(), before + (c.logged ? 1 : 0));
         EXPECT_EQ(s_order, std::vector<std::string>{"further"});
     }

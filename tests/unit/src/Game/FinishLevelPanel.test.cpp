@@ -125,6 +125,29 @@ TEST_F(FinishPanel, RecordsTheResultAtOnceAndShowsItBandByBand)
     }
 }
 
+// Bonus stars that grow with the difficulty: a gold result raises the difficulty as it is recorded, and the
+// panel still shows the stars of the level played, the ones the wallet grew by.
+TEST_F(FinishPanel, TheStarsShownAreThoseOfTheDifficultyPlayed)
+{
+    std::string balance = TestSupport::levelBalance();
+    balance.replace(balance.find("goldBonus=\"8\""), 13, "goldBonus=\"8\" multiBonusByDif=\"1\"");
+    harness.data("Balance.xml", balance);
+    newLevel();
+    for (const sResult& r : results)
+    {
+        SCOPED_TRACE(r.time);
+        cPlayer::getInstance()->setDifficulty(1);
+        finishAt(r.time);
+        const ULong paid = cPlayer::getInstance()->getStars() - starsBefore;
+        EXPECT_EQ(paid, r.stars) << "a difficulty of 1 pays the bonus once";
+        EXPECT_EQ(cPlayer::getInstance()->getDifficulty(), r.suns == 3 ? 2u : r.suns == 2 ? 1u : 0u);
+        ASSERT_TRUE(stepUntil([&] { return panel->isFinished(); }, 400));
+        EXPECT_EQ(panel->getTargetStars(), paid);
+        EXPECT_TRUE(stepUntil([&] { return panel->getStarsText()->getCurrent() == paid; }, 50))
+            << "the panel shows " << panel->getStarsText()->getCurrent();
+    }
+}
+
 TEST_F(FinishPanel, ASkipRevealsEverySunAtOnceWithTheSameStars)
 {
     finishAt(25.0f);

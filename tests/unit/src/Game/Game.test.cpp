@@ -29,6 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <utility>
+
 using namespace Engine;
 
 namespace
@@ -75,6 +81,31 @@ TEST_F(Level, ConsecutiveLevelsRotateTheBackgroundsOneThreeTwoFour)
     }
 }
 
+// The pause's word stands under the board only in a pause: on the sample layout a level opens in play, with
+// the board still fading in, and a pause (the in-game menu) brings it up.
+TEST_F(Level, OnTheSampleLayoutALevelOpensInPlayAndAPauseSaysPaused)
+{
+    std::ifstream sample(std::filesystem::path(SUNSTONES_DATA_DIR) / "Game/Game.xml", std::ios::binary);
+    harness.data("Game/Game.xml", std::string(std::istreambuf_iterator<char>(sample), {}));
+    TestSupport::copySampleData(harness, {"fonts"});
+    startLevel(false);
+    const std::function<bool(const cView*)> saysPaused = [&](const cView* _view) {
+        const auto* line = dynamic_cast<const cTextLine*>(_view);
+        if (line && line->getText() == L"Paused" && line->isVisible() && line->isParentVisible())
+            return true;
+        for (const cView* child : _view->getChildren())
+            if (saysPaused(child))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(saysPaused(game)) << "the level opens on its pause";
+    game->setupEnabling(false, menu);
+    EXPECT_TRUE(saysPaused(game));
+    game->setupEnabling(true, menu);
+    game->onPlaying(); // the board, slid back in
+    EXPECT_FALSE(saysPaused(game));
+}
+
 TEST_F(Level, ALayoutWithoutTheBackgroundNodeIsRefusedNamingIt)
 {
     harness.data("Game/Game.xml", "<Game/>");
@@ -101,11 +132,15 @@ TEST_F(Level, ScoresFillTheBarUpToTheNextCrystalAndTheCrystalAddsItsScore)
 
     game->addScore(0); // nothing at all
     EXPECT_EQ(bar->getProgress(), 0.0f);
+    // What a score's text tells is what the level takes of it.
+    EXPECT_EQ(game->getScoreTaken(100000), static_cast<Long>(first));
     game->addScore(100000);
     EXPECT_EQ(game->getScore(), static_cast<Long>(first));
+    EXPECT_EQ(game->getScoreTaken(60), 0) << "the bar stands at the crystal";
     bar->decCrystalsLeft(); // the prize leaves the board and flies to the bar
     game->takeCrystal();
     EXPECT_EQ(game->getScore(), static_cast<Long>(first) + 50);
+    EXPECT_EQ(game->getScoreTaken(60), 60);
     EXPECT_EQ(game->getCrystalsText()->getText(), L"1");
     // The score text counts toward the level score plus the player's own.
     EXPECT_EQ(game->getScoreText()->getValue(), static_cast<ULong>(game->getScore()) + cPlayer::getInstance()->getScores());
@@ -120,6 +155,11 @@ TEST_F(Level, TheAimEndsTheLevelOnce)
     game->addScore(5);
     EXPECT_EQ(game->getScore(), 1000);
     EXPECT_FALSE(game->getMenuButton()->isEnabled());
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
+    // A question that comes and goes over the finish (the close question answered "No") leaves it so.
+    cView question;
+    game->setupEnabling(false, &question);
+    game->setupEnabling(true, &question);
     EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
 }
 
@@ -137,6 +177,12 @@ TEST_F(Level, TheCounterCountsItsFramesThenEnablesTheTimeBar)
     cStartLevelCounter* counter = game->getStartCounter();
     EXPECT_TRUE(counter->isShown());
     EXPECT_FALSE(game->getTimeBar()->isEnabled());
+    // "+5 steps" waits for the count-down as the Menu does, a pause and its end included.
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
+    cView question;
+    game->setupEnabling(false, &question);
+    game->setupEnabling(true, &question);
+    EXPECT_FALSE(game->getBuyStepsButton()->isEnabled());
     // Three frames of 0.5 s each, in frames of 0.1 s.
     int frames = 0;
     while (counter->isShown() && frames < 40)
@@ -147,6 +193,7 @@ TEST_F(Level, TheCounterCountsItsFramesThenEnablesTheTimeBar)
     }
     EXPECT_EQ(frames, 15);
     EXPECT_TRUE(game->getTimeBar()->isEnabled());
+    EXPECT_TRUE(game->getBuyStepsButton()->isEnabled());
 }
 
 TEST_F(Level, OnlyTheViewThatPausedResumes)
@@ -253,6 +300,12 @@ TEST_F(Level, BuyingStepsPaysAtOnceAndAddsTheStepsWhenTheFlightArrives)
     cGame::OnButton(game->getBuyStepsButton());
     EXPECT_FALSE(game->isEnabled());
     EXPECT_EQ(panel->getCountText()->getText(), L"You have 100 stars, 100!");
+    for (const auto& [stars, text] : {std::pair{1u, L"You have 1 star"}, std::pair{0u, L"You have 0 stars, 0!"}})
+    {
+        cPlayer::getInstance()->setStars(stars);
+        panel->update();
+        EXPECT_EQ(panel->getCountText()->getText(), text);
+    }
 
     cPlayer::getInstance()->setStars(60);
     panel->update();

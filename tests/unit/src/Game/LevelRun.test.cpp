@@ -255,16 +255,19 @@ bool holdsALine(const cBoard& _board)
 }
 
 // A level left half-way (the player saved as the game does when it loses focus or shuts down) resumes
-// in a second start of the engine on the same per-user folder with the same board, score and steps.
+// in a second start of the engine on the same per-user folder with the same board, score, steps and
+// background, though the next new level would take the next background in turn.
 TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
 {
     TestSupport::cTempFolder home;
     const std::string rules = balance(100000, R"(bronze="10" silver="20" gold="30" start="30")");
     std::string cells;
     Float progress = 0.0f, budget = 0.0f;
+    UInt back = 0;
     {
         cLevelScreen level(home.path(), rules);
         level.enter();
+        back = level.game->getBackIndex();
         seedRandom(5);
         ASSERT_TRUE(level.stepUntil([&] { return level.boardReady(); }, 300));
         int moves = 0;
@@ -283,9 +286,11 @@ TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
         cPlayer::save();
         ASSERT_TRUE(cGame::isSaveGameExist());
     }
+    ASSERT_NE(cGame::upcomingBackIndex(), back) << "the next level's background in turn is another";
     cLevelScreen level(home.path(), rules);
     level.enter();
     cGame* game = level.game;
+    EXPECT_EQ(game->getBackIndex(), back);
     EXPECT_EQ(game->getProgressBar()->getProgress(), progress);
     EXPECT_EQ(game->getScore(), static_cast<Long>(progress));
     EXPECT_EQ(game->getTimeBar()->getTime(), budget);
@@ -294,9 +299,10 @@ TEST(LevelRun, ALevelLeftHalfWayResumesInTheNextStartOfTheGame)
     EXPECT_EQ(game->getProgressBar()->getProgress(), progress) << "nothing matched on the way in";
 }
 
-// A level saved half-way and then won: its save goes the moment the aim is reached, before the finish
-// panel, and a save of the player on the finish panel (a quit there) writes none, so the next start of
-// the game offers no finished level to continue and starts a fresh one.
+// A level saved half-way and then won: its save stays while the board finishes (a kill then resumes the level
+// from before the winning move) and goes once the finish panel has paid the level; a save of the player on
+// the finish panel (a quit there) writes none, so the next start of the game offers no finished level to
+// continue and starts a fresh one.
 TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
 {
     TestSupport::cTempFolder home;
@@ -312,8 +318,8 @@ TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
         cPlayer::save();
         ASSERT_TRUE(cGame::isSaveGameExist());
 
-        // The first frame that sees the board finished sees the save gone.
-        bool finished = false, savedAtTheEnd = true;
+        // The first frame that sees the board finished still sees the save.
+        bool finished = false, savedAtTheEnd = false;
         const auto ready = [&] {
             if (!finished && level.board->isFinished())
             {
@@ -329,8 +335,9 @@ TEST(LevelRun, AWonLevelLeavesNoSaveToContinue)
             ASSERT_TRUE(level.stepUntil(ready, 300));
         }
         EXPECT_FALSE(level.game->getFinishPanel()->isShown());
-        EXPECT_FALSE(savedAtTheEnd) << "deleted as the level ends";
+        EXPECT_TRUE(savedAtTheEnd) << "kept while the winning move plays";
         ASSERT_TRUE(level.stepUntil([&] { return level.game->getFinishPanel()->isShown(); }, 300));
+        EXPECT_FALSE(cGame::isSaveGameExist()) << "deleted once the panel has paid the level";
         cPlayer::save();
         EXPECT_FALSE(cGame::isSaveGameExist()) << "nothing saved on the finish panel";
     }

@@ -4,8 +4,10 @@
 // fresh level, and a save that cannot be written leaving the old one whole.
 #include "src/Game/Game.h"
 
+#include "engine/base/Bytes.h"
 #include "engine/base/Trace.h"
 #include "src/Game/Board/Board.h"
+#include "src/Game/Board/Items/Item.h"
 #include "src/Game/ProgressBar.h"
 #include "src/Game/SaveRecord.h"
 #include "src/Game/TimeBar.h"
@@ -155,7 +157,7 @@ TEST_F(LevelSave, ASaveThatCannotBeWrittenLeavesTheOldOneWhole)
 {
     cBoard* board = newLevelWithBoard();
     game->startGame(false);
-    ASSERT_TRUE(stepUntil([&] { return board->isPlaying(); }));
+    ASSERT_TRUE(stepUntil([&] { return board->isSettled(); }));
     game->getTimeBar()->setTime(21.0f);
     game->saveGame();
     const std::string saved = readSave();
@@ -174,8 +176,8 @@ TEST_F(LevelSave, ASaveThatCannotBeWrittenLeavesTheOldOneWhole)
     EXPECT_FALSE(std::filesystem::exists(savePath() + ".partial"));
 }
 
-// A save is taken only from a shown level whose board plays: not while the board comes in and fills,
-// not once it finishes, not from a hidden level screen. The file then ends with the board's record.
+// A save is taken only from a shown level whose board plays: not while the board comes in and fills, not
+// once it finishes, not from a hidden level screen. The file then ends with the board's record.
 TEST_F(LevelSave, OnlyAShownLevelWhoseBoardPlaysIsSaved)
 {
     cBoard* board = newLevelWithBoard();
@@ -202,6 +204,66 @@ TEST_F(LevelSave, OnlyAShownLevelWhoseBoardPlaysIsSaved)
     EXPECT_FALSE(cGame::isSaveGameExist()) << "the board finishes";
 }
 
+// The level is written after every frame in which its board has settled and it differs from the last write:
+// not while stones move, again after a move, with steps bought and still flying counted at once, and with a
+// paused board too. A dropped level is not written again.
+TEST_F(LevelSave, TheLevelIsWrittenWheneverItsBoardSettles)
+{
+    cBoard* board = newLevelWithBoard();
+    game->startGame(false);
+    auto keptUntil = [&](auto _done)
+    {
+        return stepUntil(
+            [&]
+            {
+                game->keepSaved();
+                return _done();
+            });
+    };
+    ASSERT_TRUE(keptUntil([&] { return board->isSettled(); }));
+    EXPECT_TRUE(game->keepSaved());
+    std::string saved = readSave();
+    ASSERT_FALSE(saved.empty()) << "a level is on disk once its board has settled";
+    TestSupport::cMemoryFile now("", true);
+    game->save(&now);
+    EXPECT_EQ(saved, now.bytes());
+
+    cBasicItem::sPossibleMove move;
+    ASSERT_TRUE(board->getPossibleMove(move));
+    board->select(*dynamic_cast<cItem*>(move.first));
+    board->select(*dynamic_cast<cItem*>(move.second));
+    ASSERT_TRUE(keptUntil([&] { return !board->isSettled(); }));
+    game->keepSaved();
+    EXPECT_EQ(readSave(), saved) << "the move is in flight";
+    // Steps bought while the stones move: the last settled state, with them in its budget.
+    game->getTimeBar()->addComingTime(5.0f);
+    game->keepSaved();
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(readLEFloat(reinterpret_cast<const Byte*>(&saved[12])) + 5.0f));
+    EXPECT_EQ(readSave().substr(16), saved.substr(16)) << "the board as it last settled";
+    ASSERT_TRUE(keptUntil([&] { return board->isSettled(); }));
+    game->keepSaved();
+    EXPECT_NE(readSave().substr(16), saved.substr(16)) << "the move has settled";
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(game->getTimeBar()->getTime() + game->getTimeBar()->getComingTime()))
+        << "its step is spent, the steps bought kept";
+    const std::size_t lines = TestSupport::syslogLinesWith("Level saved: ").size();
+    for (int frames = 0; frames < 3; ++frames)
+        EXPECT_TRUE(game->keepSaved());
+    EXPECT_EQ(TestSupport::syslogLinesWith("Level saved: ").size(), lines) << "an unchanged level is not written again";
+
+    game->setupEnabling(false, root); // paused, as a panel over the level pauses it
+    harness.stepFrames(3);
+    ASSERT_TRUE(board->isSettled()) << "a board paused at rest stays settled";
+    game->getTimeBar()->addComingTime(5.0f);
+    EXPECT_TRUE(game->keepSaved());
+    EXPECT_EQ(readSave().substr(12, 4), leFloat(game->getTimeBar()->getTime() + game->getTimeBar()->getComingTime()))
+        << "steps on their way";
+
+    cGame::deleteSaveGame();
+    game->getTimeBar()->addComingTime(5.0f);
+    EXPECT_FALSE(game->keepSaved());
+    EXPECT_FALSE(cGame::isSaveGameExist()) << "a dropped level stays dropped";
+}
+
 // When the display is lost the level in play is saved and the profile closed, as at shut-down; a level save
 // that cannot be written leaves the old one whole and the profile is still kept. The callback closes the
 // fixture's player, so it runs in a child that prints what it kept.
@@ -220,7 +282,7 @@ TEST_F(LevelSave, TheDisplaysLossKeepsTheLevelInPlayAndTheProfile)
     };
     cBoard* board = newLevelWithBoard();
     game->startGame(false);
-    ASSERT_TRUE(stepUntil([&] { return board->isPlaying(); }));
+    ASSERT_TRUE(stepUntil([&] { return board->isSettled(); }));
     const std::filesystem::path profile = std::filesystem::path(savePath()).replace_extension(".xml");
     std::filesystem::remove(profile);
     game->getTimeBar()->setTime(21.0f);

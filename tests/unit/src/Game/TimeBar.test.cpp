@@ -5,6 +5,8 @@
 #include "engine/base/Trace.h"
 #include "engine/UI/Progress.h"
 #include "engine/UI/TextLine.h"
+#include "src/Common/EffectsManager.h"
+#include "src/Effects/FlyTextEffect.h"
 #include "tests/unit/support/EngineHarness.h"
 #include "tests/unit/support/MemoryFile.h"
 
@@ -12,6 +14,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -22,7 +27,9 @@ class TimeBar : public testing::Test
 protected:
     void SetUp() override
     {
+        harness.data("Effects/Effects.xml", R"(<Effects><FlyTextEffect Visible="0" Enable="1" Delay="1"/></Effects>)");
         harness.start();
+        effects = std::make_unique<cEffectsManager>();
         bar = new cTimeBar(nullptr);
         bar->setBronzeTime(10.0f);
         bar->setSilverTime(20.0f);
@@ -37,8 +44,18 @@ protected:
         options.frame_ms = 100;
         return options;
     }()};
+    std::unique_ptr<cEffectsManager> effects;
     cTimeBar* bar = nullptr;
 };
+
+std::vector<std::wstring> flyingTexts(const cEffectsManager& _effects)
+{
+    std::vector<std::wstring> texts;
+    for (cView* view : _effects.getRoot()->getChildren())
+        if (auto* text = dynamic_cast<cFlyTextEffect*>(view); text && text->isVisible())
+            texts.push_back(text->getText());
+    return texts;
+}
 
 struct sRing
 {
@@ -52,22 +69,25 @@ TEST_F(TimeBar, ShowsTheBandLeftWithTheLowerRingsFullBehindTheCurrentOne)
     {
         float time;
         const wchar_t* text;
+        const wchar_t* suns; // what the count's steps keep
         sRing gold, silver, bronze;
     };
     const sCase cases[] = {
-        {25.0f, L"5", {true, 0.5f}, {true, 1.0f}, {false, 0.0f}},
-        {20.0f, L"10", {false, 0.0f}, {true, 1.0f}, {false, 0.0f}}, // exactly on silver: the bronze ring goes
-        {10.0f, L"10", {false, 0.0f}, {false, 0.0f}, {true, 1.0f}},
-        {35.0f, L"15", {true, 1.0f}, {false, 0.0f}, {false, 0.0f}},
-        {4.9f, L"4", {false, 0.0f}, {false, 0.0f}, {true, 0.49f}},
-        {0.0f, L"0", {false, 0.0f}, {false, 0.0f}, {false, 0.0f}},
-        {-3.0f, L"0", {false, 0.0f}, {false, 0.0f}, {false, 0.0f}},
+        {25.0f, L"5", L"for 3 suns", {true, 0.5f}, {true, 1.0f}, {false, 0.0f}},
+        // exactly on silver: the bronze ring goes, and the next step costs the third sun
+        {20.0f, L"10", L"for 2 suns", {false, 0.0f}, {true, 1.0f}, {false, 0.0f}},
+        {10.0f, L"10", L"for 1 sun", {false, 0.0f}, {false, 0.0f}, {true, 1.0f}},
+        {35.0f, L"15", L"for 3 suns", {true, 1.0f}, {false, 0.0f}, {false, 0.0f}},
+        {4.9f, L"4", L"for 1 sun", {false, 0.0f}, {false, 0.0f}, {true, 0.49f}},
+        {0.0f, L"0", L"no sun", {false, 0.0f}, {false, 0.0f}, {false, 0.0f}},
+        {-3.0f, L"0", L"no sun", {false, 0.0f}, {false, 0.0f}, {false, 0.0f}},
     };
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.time);
         bar->setTime(c.time);
         EXPECT_EQ(bar->getTimeText()->getText(), c.text);
+        EXPECT_EQ(bar->getSunsText()->getText(), c.suns);
         const std::pair<cProgressRadial*, sRing> rings[] = {
             {bar->getGoldBar(), c.gold}, {bar->getSilverBar(), c.silver}, {bar->getBronzeBar(), c.bronze}};
         for (const auto& [ring, expected] : rings)
@@ -75,6 +95,37 @@ TEST_F(TimeBar, ShowsTheBandLeftWithTheLowerRingsFullBehindTheCurrentOne)
             EXPECT_EQ(ring->isShown(), expected.shown);
             EXPECT_NEAR(ring->getProgress(), expected.fill, 1e-5f);
         }
+    }
+}
+
+// The result keeps a sun down to its mark: the step that takes the budget below it says so, and only that
+// step.
+TEST_F(TimeBar, AStepThatCostsASunSaysSoOverTheDial)
+{
+    struct sCase
+    {
+        float from, step;
+        bool lost;
+    };
+    const sCase cases[] = {
+        {21.0f, -1.0f, false}, // on the silver mark the result still gives three
+        {20.0f, -1.0f, true},  {19.0f, 5.0f, false}, // bought steps lose nothing
+        {24.0f, -5.0f, true},  {15.0f, -1.0f, false}, {10.0f, -1.0f, true},
+        {0.0f, -1.0f, true},   {-1.0f, -1.0f, false}, // no sun left to lose
+    };
+    std::size_t before = 0;
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.from << " by " << c.step);
+        bar->setTime(c.from);
+        bar->appendTime(c.step, false);
+        const std::vector<std::wstring> texts = flyingTexts(*effects);
+        ASSERT_EQ(texts.size(), before + (c.lost ? 1 : 0));
+        if (c.lost)
+        {
+            EXPECT_EQ(texts.back(), L"A sun lost");
+        }
+        before = texts.size();
     }
 }
 

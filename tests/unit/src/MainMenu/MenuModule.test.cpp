@@ -22,6 +22,7 @@
 #include <fstream>
 
 using namespace Engine;
+using TestSupport::cEngineHarness;
 using TestSupport::cMenuTest;
 using TestSupport::openPanels;
 
@@ -33,6 +34,40 @@ void confirmName(const WString& _name)
     ASSERT_NE(dialog, nullptr);
     dialog->getNameEdit()->setText(_name);
     cNewProfile::onOk(nullptr);
+}
+
+/// The players list with its list, name field and buttons, and the question before a delete.
+void writePlayersList(const cEngineHarness& _harness)
+{
+    const auto button = [](const char* _tag, int _x)
+    { return std::string("<") + _tag + " position='" + std::to_string(_x) + ",600' size='100,40' Visible='1' Enable='1'/>"; };
+    _harness.data("UI/SelectUser.xml", "<SelectUser StringOK='Play' StringNew='Create'>"
+                                       "<List position='512,300' size='300,200' Visible='1' Enable='1'>"
+                                       "<Mask position='512,300' size='300,200' Visible='1' Enable='1'/>"
+                                       "<Layout Visible='1' Enable='1'/></List>"
+                                       "<NameEdit position='512,450' size='300,40' Visible='1' Enable='1'/>" +
+                                           button("OkButton", 400) + button("ExitButton", 520) +
+                                           button("DeleteButton", 640) + button("CancelButton", 760) + "</SelectUser>");
+    _harness.data("Ui/YesNoDelete.xml", "<YesNo position='512,384' size='300,200'>"
+                                        "<YesButton position='460,430' size='100,40' Visible='1' Enable='1'/>"
+                                        "<NoButton position='564,430' size='100,40' Visible='1' Enable='1'/></YesNo>");
+}
+
+/// Steps until the players list has faded out and gone; false when it stays.
+bool listClosed(cEngineHarness& _harness)
+{
+    for (int frame = 0; frame < 40 && cScrollableSelectProfile::getInstance(); ++frame)
+        _harness.stepFrames(1);
+    return cScrollableSelectProfile::getInstance() == nullptr;
+}
+
+/// The stored names, in name order.
+NAME_LIST storedNames()
+{
+    NAME_LIST names;
+    if (const cProfile* profile = cProfile::getInstance())
+        profile->getNames(names);
+    return names;
 }
 
 TEST_F(cMenuTest, TheFirstStartAsksForANameWhileTheMenuWaitsBehind)
@@ -91,6 +126,90 @@ TEST_F(cMenuTest, ADamagedProfileIsDeletedNoticedAndThePlayerChoosesAnother)
     cMainMenu::onUserCancel();
     EXPECT_TRUE(cMainMenu::getInstance()->isEnabled());
 }
+
+// A damaged profile beside a sound one: the list that asks who plays may be left with Escape, and then the
+// sound player plays, named on the title, with their own progress; nothing of the damaged one is saved over it.
+TEST_F(cMenuTest, LeavingThePlayersListAfterADamagedProfileKeepsTheOtherPlayersProgress)
+{
+    writePlayersList(harness);
+    harness.start();
+    {
+        cPlayer sound(L"Bob");
+        sound.setStars(77);
+    }
+    {
+        cProfile profile(L"Broken");
+    }
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.userHome()))
+        if (entry.path().filename() == "00000002.xml")
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    std::ofstream(file, std::ios::trunc) << "<<< not a profile";
+
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    harness.stepFrames(1);
+    const std::vector<cYesNo*> panels = openPanels();
+    ASSERT_EQ(panels.size(), 1u);
+    cYesNo::onNo(panels.front()->getNoButton());
+    harness.stepFrames(20);
+    ASSERT_NE(cScrollableSelectProfile::getInstance(), nullptr);
+    harness.control(1); // Escape
+    ASSERT_TRUE(listClosed(harness)) << "the players list stayed";
+    EXPECT_EQ(cMainMenu::getInstance()->getProfileText()->getText(), L"Bob");
+    ASSERT_NE(cPlayer::getInstance(), nullptr);
+    EXPECT_EQ(cProfile::getInstance()->m_name, L"Bob");
+    cPlayer::save();
+    EXPECT_EQ(cPlayer::getInstance()->getStars(), 77u);
+    delete cPlayer::getInstance();
+    cPlayer reopened(L"Bob");
+    EXPECT_EQ(reopened.getStars(), 77u);
+}
+
+// The player who plays deleted on the players list, which is then left with Escape or Cancel: the list made
+// the first remaining player the one who plays, and the title names them.
+class cDeleteThePlayerWhoPlays : public cMenuTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(cDeleteThePlayerWhoPlays, TheTitleNamesThePlayerLeftPlaying)
+{
+    const bool escape = GetParam();
+    writePlayersList(harness);
+    harness.start();
+    delete new cProfile(L"Bob");
+    delete new cProfile(L"alice"); // the current user
+    cApplication::getInstance()->startModule(cMenuModule::getInstance());
+    ASSERT_TRUE(stepUntil(cMenuModule::getInstance(), MODULE_RUNNING));
+    harness.stepFrames(2);
+    cMainMenu* menu = cMainMenu::getInstance();
+    ASSERT_EQ(menu->getProfileText()->getText(), L"alice");
+
+    harness.click(900, 40); // the players button
+    harness.stepFrames(20);
+    cScrollableSelectProfile* players = cScrollableSelectProfile::getInstance();
+    ASSERT_NE(players, nullptr);
+    ASSERT_EQ(players->getNameEdit()->getText(), L"alice");
+    harness.click(640, 600); // Delete
+    harness.stepFrames(20);
+    ASSERT_EQ(openPanels().size(), 1u) << "Delete asks first";
+    harness.control(28); // Return: yes
+    harness.stepFrames(20);
+    ASSERT_EQ(storedNames(), (NAME_LIST{L"Bob"}));
+    if (escape)
+        harness.control(1);
+    else
+        harness.click(760, 600); // Cancel
+    ASSERT_TRUE(listClosed(harness)) << "the players list stayed";
+    EXPECT_TRUE(menu->isEnabled());
+    ASSERT_NE(cPlayer::getInstance(), nullptr);
+    EXPECT_EQ(cProfile::getInstance()->m_name, L"Bob");
+    EXPECT_EQ(menu->getProfileText()->getText(), L"Bob");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, cDeleteThePlayerWhoPlays, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& _info) { return _info.param ? "Escape" : "Cancel"; });
 
 TEST_F(cMenuTest, PlayGoesToTheSavedLevelTheIntroOrTheShop)
 {
@@ -153,6 +272,38 @@ TEST_F(cMenuTest, PlayGoesToTheSavedLevelTheIntroOrTheShop)
         }
         cApplication::getInstance()->startModule(cMenuModule::getInstance());
     }
+}
+
+// Escape on whether to continue the level left running only puts the question away: the title takes input
+// again and the level stays for the next Play, whose question Return answers yes.
+TEST_F(cMenuTest, EscapeOnContinueKeepsTheLevelForTheNextPlay)
+{
+    ASSERT_TRUE(runMenu());
+    confirmName(L"Keeper");
+    harness.stepFrames(2);
+    cPlayer::getInstance()->setComicsState(1);
+    ASSERT_TRUE(cFileManager::getInstance()->create(cGame::getSaveFileName(), true) != nullptr);
+    const auto press = [&](UInt _key)
+    {
+        harness.control(_key + 256);
+        harness.control(_key);
+        harness.stepFrames(1);
+    };
+    cMainMenu* menu = cMainMenu::getInstance();
+    cMainMenu::onClick(menu->getPlayButton());
+    ASSERT_EQ(openPanels().size(), 1u);
+    press(1); // Escape
+    harness.stepFrames(20);
+    EXPECT_TRUE(openPanels().empty()) << "Escape leaves the question standing";
+    EXPECT_TRUE(cGame::isSaveGameExist()) << "Escape dropped the level left running";
+    ASSERT_EQ(cMenuModule::getInstance()->getStatus(), MODULE_RUNNING) << "Escape left the title";
+    ASSERT_EQ(cMainMenu::getInstance(), menu);
+    EXPECT_TRUE(menu->isEnabled());
+
+    cMainMenu::onClick(menu->getPlayButton());
+    ASSERT_EQ(openPanels().size(), 1u) << "the next Play asks again";
+    press(28); // Return
+    EXPECT_TRUE(stepUntil(cGameModule::getInstance(), MODULE_RUNNING)) << "Return does not continue the level";
 }
 
 TEST_F(cMenuTest, TheExitQuestionClosesOpenOptionsFirst)

@@ -71,152 +71,18 @@ TEST_P(FirstAct, ALevelLeftThroughTheExitPromptResumesOnTheNextStart)
     EXPECT_EQ(cGame::getInstance()->getTimeBar()->getTime(), steps);
 }
 
-// What one level of the act took: the steps its moves spent and the suns it ended with.
-struct sLevelPlayed
-{
-    Engine::Float moves = 0;
-    Engine::UInt suns = 0;
-};
-
-// What the player did on the way besides the levels: the house bought (-1 for none), whether an upgrade step
-// was bought, the tips closed.
-struct sActPlayed
-{
-    int house = -1;
-    bool upgraded = false;
-    int tips = 0;
-};
-
-/// A new player's whole first act: every level played to its aim, the shop after each building the won stages,
-/// the first house offered bought and then its colour's next upgrade step once the stars pay for it, tips
-/// closed, and the act's pyramid complete with the new element's panel. A level that spends more steps than its
-/// budget holds ends without a sun and pays the act's normal stars only; the stage then takes another level.
-/// _levels gets what each level took, _act the rest.
-
-void playFirstAct(cScriptedPlayer& _player, std::vector<sLevelPlayed>& _levels, sActPlayed& _act)
-{
-    cPlayer* profile = cPlayer::getInstance();
-    ASSERT_NE(profile, nullptr);
-    const cBalance* balance = cBalance::getInstance();
-    int& house = _act.house;
-    bool& upgraded = _act.upgraded;
-    bool elementPanel = false;
-    int& tips = _act.tips;
-    for (int level = 1; !profile->getActComplete(0); ++level)
-    {
-        ASSERT_LE(level, 16) << "the first act takes a few levels";
-        SCOPED_TRACE(testing::Message() << "level " << level);
-        const Engine::ULong starsBefore = profile->getStars();
-        const Engine::Float budget = balance->getStartTime();
-        const Engine::ULong normalStars = balance->getLevelNormalStars();
-        const Engine::ULong scoresBefore = profile->getScores();
-        ASSERT_TRUE(_player.winLevel()) << cScriptedPlayer::describe();
-        EXPECT_GT(cGame::getInstance()->getScore(), 0);
-        const Engine::Float left = _player.budgetAtFinish();
-        cFinishLevelPanel* panel = cScriptedPlayer::shown<cFinishLevelPanel>();
-        cHeartsButton* lives = panel->getHeartsButton();
-        ASSERT_TRUE(_player.stepUntil([&] { return lives->isShown() && lives->isEnabled() && !lives->isLocked(); }, 60))
-            << "the finish panel's count ends and offers the next level";
-        _levels.push_back({budget - left, panel->getSuns()});
-        if (left >= 0.0f)
-        {
-            EXPECT_GE(panel->getSuns(), 1u) << "a level won within its steps awards suns";
-            EXPECT_GT(profile->getStars(), starsBefore + normalStars) << "and more stars than one won past them";
-        }
-        else
-        {
-            EXPECT_EQ(panel->getSuns(), 0u) << "a level won past its steps awards no sun";
-            EXPECT_EQ(profile->getStars(), starsBefore + normalStars) << "and the act's normal stars";
-            EXPECT_EQ(profile->getDifficulty(), balance->getAct(0).minDifficulty)
-                << "and the next level is of the act's least difficulty";
-        }
-        // One score for the player: the panel's is what the level adds to the total, and the level
-        // screen's total comes to the same total that the shop shows next.
-        EXPECT_EQ(panel->getScoresText()->getValue(), profile->getScores() - scoresBefore);
-        const cCurrencyText* total = cGame::getInstance()->getScoreText();
-        EXPECT_TRUE(_player.stepUntil([&] { return total->getCurrent() == profile->getScores(); }, 5))
-            << "the level screen's total shows " << total->getCurrent() << ", the player's is " << profile->getScores();
-        _player.click(lives);
-        ASSERT_TRUE(_player.waitForModule("Modules/ShopModule.xml")) << cScriptedPlayer::describe();
-        cShop* shop = cShop::getInstance();
-        EXPECT_EQ(shop->getScoresText()->getValue(), profile->getScores());
-        // The won stages build one by one; tips and, at the act's end, the new element's panel come on the way.
-        ASSERT_TRUE(_player.stepUntil(
-            [&] {
-                tips += _player.closeTips();
-                if (auto* unlock = cScriptedPlayer::shown<cUnlockUpgradePanel>())
-                {
-                    elementPanel = elementPanel || profile->getActComplete(0);
-                    _player.wait(1);
-                    _player.click(unlock->getNoButton());
-                }
-                return shop->getPendingStages() == 0 && shop->getMenuButton()->isEnabled() &&
-                       !cScriptedPlayer::shown<cBlockingTip>() && !cScriptedPlayer::shown<cUnlockUpgradePanel>();
-            },
-            120))
-            << cScriptedPlayer::describe();
-        if (profile->getActComplete(0))
-            break;
-        EXPECT_EQ(shop->getPyramid(0)->getCurrentStage(), profile->getCurrentStage())
-            << "every stage won is built";
-        if (house < 0 && (house = _player.buyFirstHouse()) >= 0)
-        {
-            EXPECT_TRUE(profile->getHouseBuilded(static_cast<Engine::UInt>(house)));
-        }
-        // The house's colour opens its next step; it is bought once the stars pay for it.
-        if (house >= 0 && !upgraded)
-        {
-            const Engine::UInt colour = shop->getHouse(static_cast<Engine::UInt>(house))->getColour();
-            const Engine::UInt step = profile->getItemUpgrade(colour, 0) + 1;
-            if (profile->getStars() >= balance->getUpgrade(colour, 0, step).Price)
-            {
-                EXPECT_TRUE(_player.buyUpgradeStep(colour)) << cScriptedPlayer::describe();
-                upgraded = profile->getItemUpgrade(colour, 0) == step;
-                EXPECT_TRUE(upgraded) << "the scroll sells a step the stars pay for";
-            }
-        }
-        tips += _player.closeTips();
-        ASSERT_TRUE(_player.playNextLevel()) << cScriptedPlayer::describe();
-    }
-    EXPECT_EQ(profile->getCurrentAct(), 1u);
-    const iPyramid* pyramid = cShop::getInstance()->getPyramid(0);
-    EXPECT_EQ(const_cast<iPyramid*>(pyramid)->getCurrentStage(), pyramid->getStagesCount())
-        << "the act's pyramid stands whole";
-    EXPECT_TRUE(elementPanel) << "the completed act shows the new element's panel";
-    EXPECT_GT(tips, 0) << "tips show on the way and are closed";
-}
-
-/// The bundled balance with the first act's aims a fifteenth as large: the scenario's player, who moves while the
-/// board still scores, wins each level within its step budget in a few moves, and the whole act plays quickly.
-std::string quickFirstAct()
-{
-    std::ifstream file(std::filesystem::path(SUNSTONES_DATA_DIR) / "Balance.xml", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    std::string text = bytes.str();
-    const std::size_t begin = text.find("<Act0 ");
-    if (begin == std::string::npos)
-        throw std::runtime_error("the bundled balance has no first act");
-    const std::string name = " winScores=\"";
-    for (std::size_t at = text.find(name, begin); at < text.find("</Act0>"); at = text.find(name, at + 1))
-    {
-        const std::size_t from = at + name.size(), to = text.find('"', from);
-        text.replace(from, to - from, std::to_string(std::stoul(text.substr(from, to - from)) / 15));
-    }
-    return text;
-}
-
 // The whole first act on the quick copy, with a house and an upgrade step bought on the way.
 TEST_P(FirstAct, EveryLevelOfTheFirstActIsWonAndItsPyramidCompletes)
 {
     cScriptedPlayer player(GetParam());
-    player.harness().data("Balance.xml", quickFirstAct());
+    player.harness().data("Balance.xml", TestSupport::quickBalance());
     ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
-    std::vector<sLevelPlayed> levels;
-    sActPlayed act;
-    playFirstAct(player, levels, act);
+    std::vector<TestSupport::sLevelPlayed> levels;
+    TestSupport::sActPlayed act;
+    ASSERT_NO_FATAL_FAILURE(player.playAct(levels, act));
     EXPECT_GE(act.house, 0) << "a house is bought";
-    EXPECT_TRUE(act.upgraded) << "an upgrade step is bought";
+    EXPECT_EQ(act.upgrades, 1) << "an upgrade step is bought";
+    EXPECT_GT(act.tips, 0) << "tips show on the way and are closed";
 }
 
 // The bundled balance's first act as the scripted player meets it, seed by seed: not run by default (it plays
@@ -234,17 +100,17 @@ TEST_P(FirstActBalance, DISABLED_MovesPerLevel)
     cScriptedPlayer player(GetParam());
     player.waitForStillBoard(true);
     ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
-    std::vector<sLevelPlayed> levels;
-    sActPlayed act;
-    playFirstAct(player, levels, act);
+    std::vector<TestSupport::sLevelPlayed> levels;
+    TestSupport::sActPlayed act;
+    ASSERT_NO_FATAL_FAILURE(player.playAct(levels, act));
     for (std::size_t level = 0; level < levels.size(); ++level)
         std::printf("balance seed %u level %zu moves %g suns %u\n", GetParam(), level + 1,
                     static_cast<double>(levels[level].moves), levels[level].suns);
 }
 
-// The Menu button clicked while the first tip is up: the click reaches the tip too, and the menu clears it. Back in
-// play, the next tip in that window stays up while the player does nothing; the cleared tip is learned once.
-TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
+// The Menu button clicked while the first tip is up: the click closes the tip, learned once, and opens no menu. The
+// next tip in that window stays up while the player does nothing.
+TEST_P(FirstAct, AClickOnMenuWithTheFirstTipUpOnlyClosesItAndTheNextTipStaysUp)
 {
     cScriptedPlayer player(GetParam());
     ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
@@ -252,12 +118,12 @@ TEST_P(FirstAct, TheTipAfterOneClearedByTheMenuClickStaysUp)
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentTip() == Tip_ROUND_START; }, 30));
     player.wait(1); // past its block-close time: the press outside asks it to close
     const std::size_t learned = TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size();
-    player.click(cGame::getInstance()->getMenuButton());
-    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cGameMenu>() != nullptr; }, 5));
+    const Engine::Vector2 menu = cGame::getInstance()->getMenuButton()->getPosition();
+    player.click(menu.x, menu.y); // as a hand does, the tip notwithstanding
+    player.wait(1);
+    EXPECT_EQ(cScriptedPlayer::shown<cGameMenu>(), nullptr) << "the click beside the tip opened the menu";
     EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
     EXPECT_EQ(TestSupport::syslogLinesWith("Tip Tip_ROUND_START learned").size(), learned + 1);
-    player.wait(1);
-    player.click(cScriptedPlayer::shown<cGameMenu>()->getResumeButton());
     ASSERT_TRUE(player.stepUntil([&] { return tips->getCurrentWindow() != nullptr; }, 30))
         << cScriptedPlayer::describe();
     const eTip next = tips->getCurrentTip();

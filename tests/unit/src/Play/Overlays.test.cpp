@@ -16,6 +16,7 @@
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/Board/Items/Item.h"
+#include "src/Game/Board/LevelPlay.h"
 #include "src/Game/BuyStepsPanel.h"
 #include "src/Game/Game.h"
 #include "src/Game/GameMenu.h"
@@ -23,9 +24,14 @@
 #include "src/Game/TimeBar.h"
 #include "src/Shop/House.h"
 #include "src/Shop/Shop.h"
+#include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/Tutorials.h"
+#include "src/Common/Module.h"
+#include "src/main/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,7 @@ enum class eAct
     Yes, // the buttons of the question on top
     No,
     Escape,
+    Enter,
     AltEnter,
     FocusLoss, // the window loses the focus and gets it back
     Select,    // a click on a stone of a move
@@ -167,6 +174,24 @@ protected:
         player.click(from.x, from.y);
         player.click(to.x, to.y);
         player.wait(1.5);
+        // A tip that comes up between the two clicks takes the second for its own close, as it does from a hand:
+        // the player closes what shows and makes the move again.
+        const auto tipCameUp = []
+        {
+            const cBoard* board = cBoard::getInstance();
+            return cScriptedPlayer::shown<cBlockingTip>() || (board && board->getSelected());
+        };
+        for (int again = 0; !over && again < 3 && steps() == before && tipCameUp(); ++again)
+        {
+            player.closeTips();
+            if (const cBoard* board = cBoard::getInstance(); board && board->getSelected())
+                player.click(from.x, from.y); // the stone left selected lets go
+            ASSERT_TRUE(playing()) << cScriptedPlayer::describe();
+            ASSERT_TRUE(player.stepUntil([this] { return findMove(); }, 10));
+            player.click(from.x, from.y);
+            player.click(to.x, to.y);
+            player.wait(1.5);
+        }
         if (over)
         {
             EXPECT_EQ(steps(), before) << "a move under a question or panel\n" << cScriptedPlayer::describe();
@@ -185,6 +210,8 @@ protected:
 
     void act(eAct _act)
     {
+        // A tip that came up meanwhile takes the next click or key: a player closes it first.
+        player.closeTips();
         cGame* game = cGame::getInstance();
         cBuyStepsPanel* panel = cBuyStepsPanel::getInstance();
         cGameMenu* menu = cGameMenu::getInstance();
@@ -242,6 +269,21 @@ protected:
             player.key(1);
             player.wait(0.5);
             break;
+        case eAct::Enter:
+        {
+            // On the offer, with nothing over it, Return buys as its Buy button does.
+            const bool buys = panel && panel->isShown() && questionsShown() == 0;
+            const float before = steps();
+            player.key(28);
+            if (buys)
+            {
+                stars -= panel->getCost();
+                EXPECT_TRUE(player.stepUntil([&] { return steps() == before + panel->getStepsCount(); }, 5))
+                    << "Return on the offer bought no steps";
+            }
+            player.wait(0.5);
+            break;
+        }
         case eAct::AltEnter:
             hand.control(56 + 256);
             hand.control(28 + 256);
@@ -304,6 +346,8 @@ const sRow rows[] = {
     {"YesOnTheCloseQuestionOverLeaveTheLevelLeavesTheGame", false, {MenuButton, ToShop, CloseWindow, Yes}, true},
     {"TheCloseQuestionOverLeaveTheLevel", false, {MenuButton, ToShop, CloseWindow, No, Try, No, Resume, Try}},
     {"TheOfferTakesNoMoveAndBackResumes", false, {BuySteps, Try, Back, Try}},
+    {"ReturnOnTheOfferBuysAndEscapePutsItAway", false, {BuySteps, Enter, Try, Escape, Try}},
+    {"ReturnOnTheCloseQuestionOverTheOfferLeavesBuyingNothing", false, {BuySteps, CloseWindow, Enter}, true},
     {"ADoubleClickOnBackSpendsNoStep", false, {Select, BuySteps, DoubleBack, Try}},
     {"ADoubleClickOnBackSelectsNothing", false, {BuySteps, DoubleBack, Try}},
     {"FocusLossUnderTheCloseQuestion", false, {CloseWindow, FocusLoss, Try, No, Try}},
@@ -311,6 +355,182 @@ const sRow rows[] = {
     {"TheCloseQuestionDuringTheStartCounter", true, {CloseWindow, Try, No, Try}},
     {"TheMenuDuringTheStartCounter", true, {MenuButton, CloseWindow, No, Try, Resume, Try}},
 };
+
+// The level's tips as a new player meets them: the close question over the first tip puts it aside unread, and
+// the click on No brings it back; Escape with a tip up closes only the tip; a click beside a tip closes it and selects no stone;
+// the pause menu puts a tip aside unread, and it comes back on Resume.
+TEST(OverlaysAndTips, ATipWaitsUnderTheCloseQuestionAndThePauseMenuAndAClickOrKeyBesideItOnlyClosesIt)
+{
+    cScriptedPlayer player(11);
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerToFirstLevel());
+    cTutorials* tips = cTutorials::getInstance();
+    ASSERT_NE(tips, nullptr);
+    const auto tipUp = [tips](eTip _tip)
+    { return tips->getCurrentTip() == _tip && cScriptedPlayer::shown<cBlockingTip>() != nullptr; };
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 20)) << cScriptedPlayer::describe();
+    player.harness().post(Platform::WM_CLOSE);
+    ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+    player.wait(2);
+    EXPECT_EQ(cScriptedPlayer::shown<cBlockingTip>(), nullptr) << "the tip showed under the close question";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START)) << "the close question learned the tip";
+    ASSERT_NO_FATAL_FAILURE(clickAnswer(player, false));
+    EXPECT_FALSE(tips->isTipCompleted(Tip_ROUND_START)) << "the click on No learned the tip beneath it";
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_ROUND_START); }, 5)) << "the tip came not back after No";
+
+    player.wait(1); // past its block-close time
+    player.key(1);
+    player.wait(1);
+    EXPECT_EQ(cScriptedPlayer::shown<cGameMenu>(), nullptr) << "Escape with a tip up also opened the pause menu";
+    EXPECT_TRUE(tips->isTipCompleted(Tip_ROUND_START));
+    EXPECT_FALSE(tipUp(Tip_ROUND_START));
+
+    // The first level has no crystals, so the bars' tips come in a later one; here they are asked for as the
+    // board asks for them there.
+    const auto askAt = [tips, &player](eTip _tip, Engine::Vector2 _target)
+    {
+        // After the pause between tips, as the board asks.
+        player.stepUntil([tips] { return tips->getPauseCountdown() < 0.0f; }, 5);
+        Engine::cRect none;
+        return tips->tryShowTip(_target, none, _tip, nullptr, true, 0, nullptr);
+    };
+    const iLevelPlay* level = iLevelPlay::getInstance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(askAt(Tip_PROGRESS_BAR, level->getPositionOfProgress()));
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_PROGRESS_BAR); }, 5)) << cScriptedPlayer::describe();
+    player.wait(1);
+    cBasicItem::sPossibleMove move;
+    ASSERT_TRUE(cBoard::getInstance()->getPossibleMove(move));
+    const Engine::Vector2 stone = dynamic_cast<Engine::cControl*>(move.first)->getPosition();
+    player.click(stone.x, stone.y);
+    player.wait(1);
+    EXPECT_EQ(cBoard::getInstance()->getSelected(), nullptr) << "a click beside a tip selected a stone";
+    EXPECT_TRUE(tips->isTipCompleted(Tip_PROGRESS_BAR));
+    EXPECT_FALSE(tipUp(Tip_PROGRESS_BAR));
+
+    ASSERT_TRUE(askAt(Tip_TIME_BAR, level->getTimeBarPosition()));
+    ASSERT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 5)) << cScriptedPlayer::describe();
+    player.harness().post(Platform::WM_ACTIVATEAPP, 0); // the window loses the focus: the pause menu
+    player.wait(1);
+    player.harness().post(Platform::WM_ACTIVATEAPP, 1);
+    ASSERT_TRUE(player.stepUntil([] { return cScriptedPlayer::shown<cGameMenu>() != nullptr; }, 5));
+    player.wait(2);
+    EXPECT_EQ(cScriptedPlayer::shown<cBlockingTip>(), nullptr) << "a tip showed with the pause menu";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_TIME_BAR)) << "the pause menu learned the tip";
+    player.click(cGameMenu::getInstance()->getResumeButton());
+    EXPECT_TRUE(player.stepUntil([&] { return tipUp(Tip_TIME_BAR); }, 5)) << "the tip came not back after Resume";
+    EXPECT_FALSE(tips->isTipCompleted(Tip_TIME_BAR));
+}
+
+// The moments of a level's entry, from the press of the intro comic's Skip on: the close question asked at
+// each and answered no, by a click and by Escape, and the level starts as it would have without it.
+enum class eEntry
+{
+    ModuleFade,    // the loader fades in over the comic
+    Building,      // the level module loads and makes its screens
+    ScreenShown,   // its screen shows as the loader fades out
+    BoardComingIn, // the board fades in, still empty
+    StonesFalling, // the board plays and its first stones fall in
+    Counting,      // the count-down counts over the board in play
+};
+
+struct sEntryRow
+{
+    const char* name;
+    eEntry moment;
+    bool byKey;
+};
+
+std::ostream& operator<<(std::ostream& _out, const sEntryRow& _row)
+{
+    return _out << _row.name;
+}
+
+bool atMoment(eEntry _moment)
+{
+    cApplication* application = cApplication::getInstance();
+    const cModule* module = application ? application->getCurrentModule() : nullptr;
+    const bool inLevel = module && module->getName() == "Modules/GameModule.xml";
+    const eModuleStatus status = module ? module->getStatus() : MODULE_HIBERNATING;
+    const cBoard* board = cBoard::getInstance();
+    switch (_moment)
+    {
+    case eEntry::ModuleFade:
+        return !inLevel && application->getLoaderFade()->getCurrentAlpha() > 0.0f;
+    case eEntry::Building:
+        return inLevel && (status == MODULE_LOADING || status == MODULE_CREATING);
+    case eEntry::ScreenShown:
+        return inLevel && status == MODULE_PREPARED && cGame::getInstance() && cGame::getInstance()->isShown();
+    case eEntry::BoardComingIn:
+        return inLevel && status == MODULE_RUNNING && board && board->isShown() && board->getPhase() == cBoard::Built;
+    case eEntry::StonesFalling:
+        return board && board->isPlaying() &&
+               (cBoard::sItems.size() < board->getCellsCount() ||
+                std::any_of(cBoard::sItems.begin(), cBoard::sItems.end(), [](const cItem* _item) { return !_item->isIdle(); }));
+    case eEntry::Counting:
+        return cScriptedPlayer::shown<cStartLevelCounter>() != nullptr && board && board->isPlaying();
+    }
+    return false;
+}
+
+class LevelEntry : public testing::TestWithParam<sEntryRow>
+{
+};
+
+TEST_P(LevelEntry, NoOnTheCloseQuestionAtAnyMomentOfTheEntryStartsTheLevel)
+{
+    const sEntryRow& row = GetParam();
+    cScriptedPlayer player(11);
+    ASSERT_NO_FATAL_FAILURE(player.newPlayerSkipsTheIntro());
+    ASSERT_TRUE(player.stepUntil([&] { return atMoment(row.moment); }, 60))
+        << "the entry never reached that moment\n" << cScriptedPlayer::describe();
+    player.harness().post(Platform::WM_CLOSE);
+    player.harness().stepFrames(1);
+    if (row.byKey)
+    {
+        ASSERT_TRUE(player.stepUntil([] { return topQuestion() != nullptr; }, 5));
+        player.wait(0.5);
+        player.key(1); // Escape
+    }
+    else
+        ASSERT_NO_FATAL_FAILURE(clickAnswer(player, false));
+    ASSERT_FALSE(player.harness().hasQuit());
+    const bool started = player.stepUntil(
+        [&]
+        {
+            player.closeTips();
+            cGame* game = cGame::getInstance();
+            const cBoard* board = cBoard::getInstance();
+            return cScriptedPlayer::running("Modules/GameModule.xml") && game && game->isGameEnabled() && board &&
+                   board->isPlaying() && !board->isBusy() && cBoard::sPlaying && !cBoard::sItems.empty() &&
+                   game->getTimeBar()->isEnabled() && !cScriptedPlayer::shown<cStartLevelCounter>();
+        },
+        30);
+    ASSERT_TRUE(started) << "the level never started\n" << cScriptedPlayer::describe();
+    EXPECT_EQ(questionsShown(), 0);
+    const float before = cGame::getInstance()->getTimeBar()->getTime();
+    EXPECT_TRUE(player.stepUntil(
+        [&]
+        {
+            player.closeTips();
+            return player.playMove();
+        },
+        10))
+        << "the board takes no move\n" << cScriptedPlayer::describe();
+    EXPECT_TRUE(player.stepUntil([&] { return cGame::getInstance()->getTimeBar()->getTime() == before - 1; }, 5))
+        << "the move took no step";
+}
+
+const sEntryRow entryRows[] = {
+    {"ModuleFadeByClick", eEntry::ModuleFade, false},         {"ModuleFadeByKey", eEntry::ModuleFade, true},
+    {"BuildingByClick", eEntry::Building, false},             {"BuildingByKey", eEntry::Building, true},
+    {"ScreenShownByClick", eEntry::ScreenShown, false},       {"ScreenShownByKey", eEntry::ScreenShown, true},
+    {"BoardComingInByClick", eEntry::BoardComingIn, false},   {"BoardComingInByKey", eEntry::BoardComingIn, true},
+    {"StonesFallingByClick", eEntry::StonesFalling, false},   {"StonesFallingByKey", eEntry::StonesFalling, true},
+    {"CountingByClick", eEntry::Counting, false},             {"CountingByKey", eEntry::Counting, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, LevelEntry, testing::ValuesIn(entryRows),
+                         [](const testing::TestParamInfo<sEntryRow>& _info) { return std::string(_info.param.name); });
 
 // The shop comes in after the level is left; the window is closed while it fades in. Nothing of the shop
 // answers under the question, and it plays on once the question is answered no.

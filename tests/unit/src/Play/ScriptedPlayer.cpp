@@ -17,14 +17,20 @@
 #include "src/Game/TimeBar.h"
 #include "src/Game/GameMenu.h"
 #include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/Tutorials.h"
+#include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
+#include "src/Common/CurrencyText.h"
 #include "src/Common/HeartsButton.h"
+#include "src/Common/Player.h"
 #include "src/Shop/House.h"
+#include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/Shop.h"
 #include "src/Shop/UnlockUpgradePanel.h"
 #include "tests/unit/src/GameData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
@@ -97,7 +104,69 @@ bool crystalMove(cBasicItem::sPossibleMove& _move)
         }
     return false;
 }
+
+/// The upgrade steps a colour has, on every item level.
+Engine::UInt stepsOwned(Engine::UInt _colour)
+{
+    const cPlayer* profile = cPlayer::getInstance();
+    Engine::UInt steps = 0;
+    for (Engine::UInt level = 0; level < cBalance::ItemLevelsCount; ++level)
+        steps += profile->getItemAvailable(_colour, level) ? profile->getItemUpgrade(_colour, level) + 1 : 0;
+    return steps;
+}
+
+/// The first colour whose scroll opens on a step that the player's stars and the houses built pay for: the
+/// scroll opens on the cheapest next step of the colour's item levels, up to the first level not owned.
+std::optional<Engine::UInt> openUpgrade()
+{
+    const cPlayer* profile = cPlayer::getInstance();
+    const cBalance* balance = cBalance::getInstance();
+    const cShop* shop = cShop::getInstance();
+    if (!profile || !balance || !shop)
+        return std::nullopt;
+    for (Engine::UInt colour = 0; colour < cPlayer::ColoursCount; ++colour)
+    {
+        if (!profile->getItemAvailable(colour, 0) || !shop->getElementButton(colour))
+            continue;
+        const sUpgrade* cheapest = nullptr;
+        Engine::UInt built = 0;
+        for (Engine::UInt level = 0; level < cBalance::ItemLevelsCount; ++level)
+        {
+            const bool owned = profile->getItemAvailable(colour, level);
+            const Engine::UInt step = owned ? profile->getItemUpgrade(colour, level) + 1 : 0;
+            if (step <= balance->getMaxUpgrade(colour, level) &&
+                (!cheapest || balance->getUpgrade(colour, level, step).Price < cheapest->Price))
+            {
+                cheapest = &balance->getUpgrade(colour, level, step);
+                built = shop->countBuiltHouses(colour, level, step);
+            }
+            if (!owned)
+                break;
+        }
+        if (cheapest && cheapest->NeedHouseCount <= built && cheapest->Price <= profile->getStars())
+            return colour;
+    }
+    return std::nullopt;
+}
 } // namespace
+
+std::string quickBalance(Engine::UInt _quickActs)
+{
+    std::ifstream file(std::filesystem::path(SUNSTONES_DATA_DIR) / "Balance.xml", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    std::string text = bytes.str();
+    if (text.find("<Act0 ") == std::string::npos)
+        throw std::runtime_error("the bundled balance has no acts");
+    const std::size_t end = std::min(text.find("<Act" + std::to_string(_quickActs) + " "), text.find("</Acts>"));
+    const std::string name = " winScores=\"";
+    for (std::size_t at = text.find(name); at < end; at = text.find(name, at + 1))
+    {
+        const std::size_t from = at + name.size(), to = text.find('"', from);
+        text.replace(from, to - from, std::to_string(std::stoul(text.substr(from, to - from)) / 15));
+    }
+    return text;
+}
 
 cScriptedPlayer::cScriptedPlayer(unsigned _seed, const std::filesystem::path& _userHome, Engine::UInt _frameMs)
     : m_harness(std::make_unique<cEngineHarness>(playerOptions(_userHome, _frameMs))), m_seed(_seed),
@@ -160,21 +229,26 @@ bool cScriptedPlayer::waitForModule(const std::string& _moduleFile, double _seco
 
 void cScriptedPlayer::newPlayerToFirstLevel()
 {
+    ASSERT_NO_FATAL_FAILURE(newPlayerSkipsTheIntro());
+    ASSERT_TRUE(waitForModule("Modules/GameModule.xml"));
+}
+
+void cScriptedPlayer::newPlayerSkipsTheIntro()
+{
     ASSERT_TRUE(startToMenu());
     ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() != nullptr; }, 5)) << "a first start asks for a name";
     type(L"Tester");
     key(28); // Enter
     ASSERT_TRUE(stepUntil([] { return shown<Engine::cNewProfile>() == nullptr; }, 5));
     // The game seeds its levels from the clock when the level screen is first made, and every seed reaches it
-    // in the same frames: each seed waits a moment of its own, so that each plays boards of its own.
-    wait(1 + 0.04 * (m_seed % 50));
+    // in the same frames: each seed waits a frame more than the one before, so that each plays boards of its own.
+    wait(1 + m_frameMs / 1000.0 * (m_seed % 50));
     click(512, 260); // Play
     ASSERT_TRUE(waitForModule("Modules/ComicsModule.xml")) << "a new player's Play shows the intro";
     wait(1);
     click(880, 720); // Next
     wait(1);
     click(144, 720); // Skip
-    ASSERT_TRUE(waitForModule("Modules/GameModule.xml"));
 }
 
 void cScriptedPlayer::click(Engine::Float _x, Engine::Float _y)
@@ -209,6 +283,14 @@ void cScriptedPlayer::type(const std::wstring& _text)
 
 void cScriptedPlayer::click(const Engine::cControl* _control)
 {
+    // A tip on screen takes a click beside it: the player reads and closes it first.
+    bool inTip = false;
+    for (const Engine::cView* view = _control; view && !inTip; view = view->getParent())
+        inTip = dynamic_cast<const cBlockingTip*>(view) != nullptr;
+    if (!inTip)
+        closeTips();
+    if (!Engine::cView::isValid(_control))
+        return;
     click(_control->getPosition().x, _control->getPosition().y);
 }
 
@@ -230,6 +312,7 @@ int cScriptedPlayer::closeTips()
         wait(0.5);
         ++closed;
     }
+    m_tipsClosed += closed;
     return closed;
 }
 
@@ -260,10 +343,11 @@ int cScriptedPlayer::buyFirstHouse()
     cShop* shop = cShop::getInstance();
     if (!shop)
         return -1;
+    const cPlayer* profile = cPlayer::getInstance();
     for (cHouse* house : shop->getHouses())
     {
         Engine::cControl* build = house->getBuildButton();
-        if (!build || !build->isShown() || !build->isEnabled())
+        if (!build || !build->isShown() || !build->isEnabled() || !profile || profile->getStars() < house->getStarsCost())
             continue;
         click(build);
         cHousePanel* panel = nullptr;
@@ -346,6 +430,114 @@ bool cScriptedPlayer::playMove()
     if (Engine::cView::isValid(first) && board->getSelected() == first)
         click(to.x, to.y);
     return true;
+}
+
+void cScriptedPlayer::playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _act)
+{
+    cPlayer* profile = cPlayer::getInstance();
+    ASSERT_NE(profile, nullptr);
+    const cBalance* balance = cBalance::getInstance();
+    const Engine::UInt act = profile->getCurrentAct();
+    const bool last = act + 1 == balance->getActsCount();
+    bool elementPanel = false;
+    bool upgraded = false;
+    const int tipsBefore = tipsClosed();
+    for (int level = 1; !profile->getActComplete(act); ++level)
+    {
+        ASSERT_LE(level, 16) << "act " << act << " takes a few levels";
+        SCOPED_TRACE(testing::Message() << "act " << act << " level " << level);
+        const Engine::ULong starsBefore = profile->getStars();
+        const Engine::Float budget = balance->getStartTime();
+        const Engine::ULong normalStars = balance->getLevelNormalStars();
+        const Engine::ULong scoresBefore = profile->getScores();
+        ASSERT_TRUE(winLevel()) << describe();
+        EXPECT_GT(cGame::getInstance()->getScore(), 0);
+        const Engine::Float left = budgetAtFinish();
+        cFinishLevelPanel* panel = shown<cFinishLevelPanel>();
+        cHeartsButton* lives = panel->getHeartsButton();
+        ASSERT_TRUE(stepUntil([&] { return lives->isShown() && lives->isEnabled() && !lives->isLocked(); }, 60))
+            << "the finish panel's count ends and offers the next level";
+        _levels.push_back({act, budget - left, panel->getSuns()});
+        EXPECT_EQ(panel->getStarsText()->getValue(), profile->getStars() - starsBefore)
+            << "the panel shows the stars the level paid";
+        if (left >= 0.0f)
+        {
+            EXPECT_GE(panel->getSuns(), 1u) << "a level won within its steps awards suns";
+            EXPECT_GT(profile->getStars(), starsBefore + normalStars) << "and more stars than one won past them";
+        }
+        else
+        {
+            EXPECT_EQ(panel->getSuns(), 0u) << "a level won past its steps awards no sun";
+            EXPECT_EQ(profile->getStars(), starsBefore + normalStars) << "and the act's normal stars";
+            EXPECT_EQ(profile->getDifficulty(), balance->getAct(act).minDifficulty)
+                << "and the next level is of the act's least difficulty";
+        }
+        // One score for the player: the panel's is what the level adds to the total, and the level
+        // screen's total comes to the same total that the shop shows next.
+        EXPECT_EQ(panel->getScoresText()->getValue(), profile->getScores() - scoresBefore);
+        const cCurrencyText* total = cGame::getInstance()->getScoreText();
+        EXPECT_TRUE(stepUntil([&] { return total->getCurrent() == profile->getScores(); }, 5))
+            << "the level screen's total shows " << total->getCurrent() << ", the player's is " << profile->getScores();
+        click(lives);
+        ASSERT_TRUE(waitForModule("Modules/ShopModule.xml")) << describe();
+        cShop* shop = cShop::getInstance();
+        EXPECT_EQ(shop->getScoresText()->getValue(), profile->getScores());
+        // The won stages build one by one; tips and, at the act's end, the new element's panel or the ending
+        // comic come on the way.
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                if (running("Modules/ComicsModule.xml"))
+                    return true;
+                _act.tips += closeTips();
+                if (auto* unlock = shown<cUnlockUpgradePanel>())
+                {
+                    elementPanel = elementPanel || profile->getActComplete(act);
+                    wait(1);
+                    click(unlock->getNoButton());
+                }
+                // The visit's tips come once the pause between tips has run out.
+                return shop->getPendingStages() == 0 && shop->getMenuButton()->isEnabled() &&
+                       cTutorials::getInstance()->getPauseCountdown() < 0.0f && !shown<cBlockingTip>() &&
+                       !shown<cUnlockUpgradePanel>() &&
+                       (!last || !profile->getActComplete(act));
+            },
+            120))
+            << describe();
+        if (profile->getActComplete(act))
+            break;
+        EXPECT_EQ(shop->getCurrentPyramid()->getCurrentStage(), profile->getCurrentStage())
+            << "every stage won is built";
+        // Once an act, an upgrade step that the stars and the houses built open.
+        if (const std::optional<Engine::UInt> colour = openUpgrade(); colour && !upgraded)
+        {
+            const Engine::UInt steps = stepsOwned(*colour);
+            EXPECT_TRUE(buyUpgradeStep(*colour)) << describe();
+            upgraded = stepsOwned(*colour) == steps + 1;
+            EXPECT_TRUE(upgraded) << "the scroll sells a step the stars pay for";
+            _act.upgrades += upgraded ? 1 : 0;
+        }
+        // One house before the act's upgrade step (it may be the one the step waits for), any after it.
+        if (const int house = _act.house < 0 || upgraded ? buyFirstHouse() : -1; house >= 0)
+        {
+            EXPECT_TRUE(profile->getHouseBuilded(static_cast<Engine::UInt>(house)));
+            _act.house = _act.house < 0 ? house : _act.house;
+            ++_act.houses;
+        }
+        _act.tips += closeTips();
+        ASSERT_TRUE(playNextLevel()) << describe();
+    }
+    _act.tips = tipsClosed() - tipsBefore; // a click beside a tip closes it first
+    if (last)
+    {
+        EXPECT_TRUE(profile->getStoryComplete());
+        ASSERT_TRUE(waitForModule("Modules/ComicsModule.xml", 120)) << "the completed calendar starts the ending comic";
+        return;
+    }
+    EXPECT_EQ(profile->getCurrentAct(), act + 1);
+    const iPyramid* pyramid = cShop::getInstance()->getPyramid(act);
+    EXPECT_EQ(const_cast<iPyramid*>(pyramid)->getCurrentStage(), pyramid->getStagesCount())
+        << "the act's monument stands whole";
+    EXPECT_TRUE(elementPanel) << "the completed act shows the new element's panel";
 }
 
 bool cScriptedPlayer::winLevel(double _seconds)

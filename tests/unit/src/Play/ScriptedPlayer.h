@@ -13,11 +13,35 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class cModule;
 
 namespace TestSupport
 {
+/// What one level took: its act, the steps its moves spent and the suns it ended with.
+struct sLevelPlayed
+{
+    Engine::UInt act = 0;
+    Engine::Float moves = 0;
+    Engine::UInt suns = 0;
+};
+
+/// What the player did in an act besides its levels: the first house bought (-1 for none), the houses and
+/// upgrade steps bought, the tips closed.
+struct sActPlayed
+{
+    int house = -1;
+    int houses = 0;
+    int upgrades = 0;
+    int tips = 0;
+};
+
+/// The bundled balance with the aims ("winScores") of its first _quickActs acts a fifteenth as large: the
+/// scenarios' player, who moves while the board still scores, wins each of their levels within its step budget
+/// in a few moves, and those acts play quickly.
+std::string quickBalance(Engine::UInt _quickActs = ~0u);
+
 class cScriptedPlayer
 {
 public:
@@ -42,6 +66,8 @@ public:
     /// A first start: the name typed, Play after a wait of the seed's own, the intro comic's Next and Skip, up
     /// to the first level (fails the test where the game does not go that way).
     void newPlayerToFirstLevel();
+    /// The same up to the press of the comic's Skip, the frame the first level starts to come in.
+    void newPlayerSkipsTheIntro();
     /// Steps frames until _done holds or _seconds of game time have passed, as the clock counts them: the
     /// frames _done steps itself (a click, a wait) count too.
     bool stepUntil(const std::function<bool()>& _done, double _seconds);
@@ -72,14 +98,17 @@ public:
     /// Asks the window to close as the system does, and answers the exit question yes: the game ends.
     bool quitThroughExitPrompt();
 
-    /// Clicks the middle of a control.
+    /// Clicks the middle of a control, once the tips on screen are closed (unless it is a tip's own).
     void click(const Engine::cControl* _control);
     /// Closes every tip on screen: its OK button when it has one, else a press in the screen's corner, away
     /// from every control. Returns how many.
     int closeTips();
+    /// How many tips closeTips has closed so far, those closed before a click beside them too.
+    int tipsClosed() const { return m_tipsClosed; }
 
-    /// In the shop: the build button of the first house that offers one, then yes in the house panel, then
-    /// the notice of the upgrade it opens closed. Returns the house's index, or -1 when none was offered.
+    /// In the shop: the build button of the first house that offers one the player's stars pay for, then yes
+    /// in the house panel, then the notice of the upgrade it opens closed. Returns the house's index, or -1
+    /// when none was offered.
     int buyFirstHouse();
     /// In the shop: the statue of the colour opens the upgrade scroll, its buy button buys a step, its
     /// back button closes it. False when the scroll did not open.
@@ -97,6 +126,14 @@ public:
     /// Plays moves, closing the tips that open, until the level's finish panel shows; false when it does
     /// not within _seconds, or at once when the in-game menu opens (the player never asks for it here).
     bool winLevel(double _seconds = 600);
+    /// The player's current act, from one of its levels running to its monument complete: every level
+    /// played to its aim, the shop after each building the won stages, tips closed, and on the way once an act
+    /// the upgrade step that a colour's scroll opens on when the stars and the houses built pay for it, and
+    /// the first house offered that the stars pay for: one before the act's step, then one a visit. A level
+    /// that spends more steps than its budget holds ends without a sun and pays the act's normal stars only;
+    /// the stage then takes another level. An act before the last ends with the new element's panel; the last
+    /// one with the ending comic starting. _levels gets what each level took, _act the rest.
+    void playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _act);
     /// The level's step budget as winLevel last saw it before the finish panel showed: the panel then drains
     /// what is left, and shows a budget spent past zero as zero.
     Engine::Float budgetAtFinish() const { return m_budgetAtFinish; }
@@ -115,5 +152,6 @@ private:
     Engine::UInt m_stuckAt = 0;
     Engine::Float m_budgetAtFinish = 0;
     bool m_waitsForStillBoard = false;
+    int m_tipsClosed = 0;
 };
 } // namespace TestSupport

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace Engine;
 using TestSupport::cShopTest;
@@ -100,12 +101,30 @@ TEST_F(cHousesTest, BuildingTakesExactlyEnoughStarsAndAnnouncesTheUpgradeOnce)
     EXPECT_TRUE(shop->getHouse(1)->isPulsing());
     cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
 
-    cHousePanel::onYes(panel->getYesButton()); // one star short
+    // One star short: the price does not look payable in any live state of its button (the layout's
+    // label is white), and looks so again once the stars are there.
+    cTextAnimButton* yes = panel->getYesButton();
+    auto labelColours = [&]
+    {
+        std::vector<UInt> colours;
+        for (eButtonState state : {eButtonState::Normal, eButtonState::Hover, eButtonState::Pressed})
+        {
+            yes->setState(state);
+            colours.push_back(yes->getText()->getColor().toARGB());
+        }
+        yes->setState(eButtonState::Normal);
+        return colours;
+    };
+    for (UInt colour : labelColours())
+        EXPECT_NE(colour, 0xFFFFFFFFu);
+    cHousePanel::onYes(panel->getYesButton());
     EXPECT_FALSE(shop->getHouse(0)->isBuilt());
     EXPECT_EQ(cPlayer::getInstance()->getStars(), 29u);
     EXPECT_TRUE(panel->isVisible());
 
     cPlayer::getInstance()->setStars(30);
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    EXPECT_EQ(labelColours(), std::vector<UInt>(3, 0xFFFFFFFFu));
     cHousePanel::onYes(panel->getYesButton());
     EXPECT_TRUE(shop->getHouse(0)->isBuilt());
     EXPECT_TRUE(cPlayer::getInstance()->getHouseBuilded(0));
@@ -122,6 +141,62 @@ TEST_F(cHousesTest, BuildingTakesExactlyEnoughStarsAndAnnouncesTheUpgradeOnce)
     EXPECT_TRUE(shop->getHouse(1)->isBuilt());
     EXPECT_EQ(cUnlockUpgradePanel::getInstance(), nullptr); // two of a kind needing one: no second notice
     EXPECT_EQ(shop->countBuiltHouses(1, 1, 1), 2u);
+}
+
+// The house panel takes the keys of its answer while it shows: Escape is its No, Return and Space its Yes,
+// which pays only what is there; the photo goes on Escape.
+TEST_F(cHousesTest, ThePanelAndThePhotoTakeTheirKeys)
+{
+    writeHouses(house(1, 0, 1, 30) + house(2, 0, 2, 30), 2);
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(29); }));
+    cShop* shop = cShop::getInstance();
+    cHousePanel* panel = cHousePanel::getInstance();
+    cPlayer* player = cPlayer::getInstance();
+    const auto press = [&](UInt _key)
+    {
+        harness.control(_key + 256);
+        harness.control(_key);
+        harness.stepFrames(1);
+    };
+
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    ASSERT_TRUE(panel->isVisible());
+    press(1); // Escape
+    EXPECT_FALSE(panel->isVisible()) << "Escape leaves the house panel standing";
+    EXPECT_FALSE(shop->getHouse(0)->isPulsing());
+    EXPECT_EQ(shop->getSelectedHouse(), nullptr);
+
+    cHouse::onBuildClick(shop->getHouse(0)->getBuildButton());
+    press(28); // Return, a star short
+    EXPECT_FALSE(shop->getHouse(0)->isBuilt());
+    EXPECT_EQ(player->getStars(), 29u);
+    EXPECT_TRUE(panel->isVisible());
+    player->setStars(30);
+    press(28);
+    EXPECT_TRUE(shop->getHouse(0)->isBuilt()) << "Return does not build";
+    EXPECT_EQ(player->getStars(), 0u);
+    EXPECT_FALSE(panel->isVisible());
+    if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
+        cShop::onUnlockUpgradeOk(notice);
+    harness.stepFrames(2);
+
+    // Put away, the panel takes no key.
+    player->setStars(30);
+    press(28);
+    press(57);
+    EXPECT_FALSE(shop->getHouse(1)->isBuilt());
+    EXPECT_EQ(player->getStars(), 30u);
+    cHouse::onBuildClick(shop->getHouse(1)->getBuildButton());
+    press(57); // Space
+    EXPECT_TRUE(shop->getHouse(1)->isBuilt()) << "Space does not build";
+    if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
+        cShop::onUnlockUpgradeOk(notice);
+    harness.stepFrames(2);
+
+    cShop::onButtonFotoClick(shop->getPhotoButton());
+    ASSERT_TRUE(shop->getPhotoPicture()->isShown());
+    press(1);
+    EXPECT_FALSE(shop->getPhotoPicture()->isShown()) << "Escape leaves the photo standing";
 }
 
 // House 3 is left out: house 4 keeps its number, its price and its profile key, and the panel and the build
@@ -268,6 +343,15 @@ TEST_F(cScrollTest, TheBuyButtonFollowsTheStepAndPurchasesPayAndOpenGems)
     EXPECT_TRUE(buy->isVisible());
     EXPECT_TRUE(buy->isEnabled());
     EXPECT_EQ(buy->getText()->getText(), L"50");
+    EXPECT_EQ(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu);
+    // Short of it, the price stays live (its click says why) but does not look payable.
+    player->setStars(49);
+    scroll()->update();
+    EXPECT_TRUE(buy->isEnabled());
+    EXPECT_NE(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu) << "the price looks payable";
+    player->setStars(500);
+    scroll()->update();
+    EXPECT_EQ(buy->getText()->getColor().toARGB(), 0xFFFFFFFFu);
     cScroll::onButton(buy);
     EXPECT_TRUE(player->getItemAvailable(1, 1));
     EXPECT_EQ(player->getItemUpgrade(1, 1), 0u);

@@ -3,9 +3,11 @@
 // and the stars still missing for the calendar.
 #include "src/Shop/Shop.h"
 
+#include "engine/base/Text.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextButton.h"
+#include "engine/UI/TextLine.h"
 #include "src/Comics/Comics.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
@@ -17,6 +19,7 @@
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Tutorial/Tip.h"
 #include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
 
@@ -69,6 +72,33 @@ TEST_F(cShopTest, AnEntryShowsTheMonumentsOfThePlayersAct)
     EXPECT_TRUE(shop->getUnbrokenCalendar()->isVisible());
     EXPECT_FALSE(cEnemy::getInstance()->isVisible());
     EXPECT_FALSE(shop->getEnemyShadow()->isVisible());
+}
+
+// Under the monument being built the shop says how far its next stage is: the stars won towards it and the
+// stars it needs. With the act's stages all won, or every act done, there is no next stage to name.
+TEST_F(cShopTest, TheMonumentBeingBuiltSaysWhatItsNextStageNeeds)
+{
+    harness.data("Shop/Shop.xml", TestSupport::shopLayout(4, 2, R"(<NextStageText position="100,300" Localized="0")"
+                                                                R"( String="%e of %d" Visible="1"/>)"));
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setCurrentAct(1);
+            _player.setEarnedStars(30);
+        }));
+    cShop* shop = cShop::getInstance();
+    const Engine::cTextLine* text = shop->getNextStageText();
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->getText(), L"30 of 100");
+    EXPECT_EQ(text->getPosition().x, shop->getPyramid(1)->getPosition().x);
+    EXPECT_EQ(text->getPosition().y, 300.0f);
+
+    cPlayer::getInstance()->setCurrentStage(2);
+    shop->resetShop();
+    EXPECT_FALSE(text->isVisible()) << "the act's stages are all won";
+    cPlayer::getInstance()->setCurrentAct(4);
+    shop->resetShop();
+    EXPECT_FALSE(text->isVisible()) << "every act is done";
 }
 
 TEST_F(cShopTest, WonStagesBuildOneByOneThenTheActEndsWithTheNewElement)
@@ -172,9 +202,24 @@ TEST_F(cShopTest, AStatueWithoutItsMedalOpensTheScrollAndClosingGivesTheButtonsB
 
 // With stars for a first upgrade of the open colours (1, 2 and 4) the buy tip points at the last of
 // them: only that statue stays in play while the tip shows, and closing the tip gives every button back.
+// A first level won without the stars for a monument's stage builds nothing on the first visit: its tip comes all
+// the same, not a visit late.
+TEST_F(cShopTest, TheFirstVisitsTipComesOnAVisitThatBuildsNoStage)
+{
+    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(0); }));
+    cTutorials* tutorials = cTutorials::getInstance();
+    EXPECT_TRUE(waitFor([&] { return tutorials->getCurrentTip() == Tip_SHOP_FIRST_ENTER && tutorials->isTipShowing(); }));
+}
+
 TEST_F(cShopTest, TheBuyTipLeavesOnlyItsStatueInPlayUntilItCloses)
 {
-    ASSERT_TRUE(enterShop([](cPlayer& _player) { _player.setStars(100); }));
+    // Not the first visit: its own tip would come first.
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setStars(100);
+            cTutorials::getInstance()->complete(Tip_SHOP_FIRST_ENTER);
+        }));
     cShop* shop = cShop::getInstance();
     cTutorials* tutorials = cTutorials::getInstance();
     ASSERT_TRUE(waitFor([&] { return tutorials->isTipShowing() && tutorials->getCurrentTip() == Tip_SHOP_AVAILABLE; }));
@@ -216,5 +261,43 @@ TEST_F(cShopTest, AFlyingMedalRunsItsFramesForthThenBackMirrored)
         if (track[i].second && track[i + 1].second && track[i + 1].first < track[i].first)
             mirroredBack = true;
     EXPECT_TRUE(mirroredBack);
+}
+} // namespace
+
+namespace
+{
+// The monument of the player's act answers a click with what its next stage still needs; another act's
+// says only what it is.
+TEST_F(cShopTest, AClickOnTheActsPyramidSaysTheStarsItsNextStageStillNeeds)
+{
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setCurrentAct(1);
+            _player.setEarnedStars(12);
+        }));
+    cShop* shop = cShop::getInstance();
+    cTutorials* tips = cTutorials::getInstance();
+    ASSERT_TRUE(shop && tips);
+    harness.stepFrames(2);
+    const ULong need = cBalance::getInstance()->getStageStarsNeed();
+    ASSERT_GT(need, 12u);
+    const WString wanted = toWString(need - 12) + L" more stars";
+    struct
+    {
+        UInt act;
+        bool counted;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.act);
+        tips->clear();
+        harness.stepFrames(1);
+        shop->offerPyramidTip(shop->getPyramid(c.act));
+        iTip* window = tips->getCurrentWindow();
+        ASSERT_NE(window, nullptr) << "the click shows the monument's tip, learned or not";
+        EXPECT_EQ(window->getText().find(wanted) != WString::npos, c.counted) << toNarrow(window->getText());
+    }
+    tips->clear();
 }
 } // namespace

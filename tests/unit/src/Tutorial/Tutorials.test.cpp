@@ -4,6 +4,7 @@
 #include "src/Tutorial/Tutorials.h"
 
 #include "engine/input/Input.h"
+#include "engine/UI/ButtonPrototype.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/UI/Picture.h"
 #include "engine/UI/TextButton.h"
@@ -12,8 +13,10 @@
 #include "src/Common/Player.h"
 #include "src/Game/Board/Board.h"
 #include "src/Game/BuyStepsPanel.h"
+#include "src/MainMenu/MenuModule.h"
 #include "src/Game/Board/Items/Item.h"
 #include "src/Tutorial/BlockingTip.h"
+#include "src/Tutorial/TipBoard.h"
 #include "src/Tutorial/VideoTutorial.h"
 #include "platform/d3d8/recording/RecordingDevice.h"
 #include "tests/unit/src/Common/SyslogLines.h"
@@ -48,6 +51,12 @@ protected:
         TestSupport::startGame(harness);
         new cPlayer(L"Learner");
         tutorials = cTutorials::getInstance();
+        // Leaving a screen takes its tip away: the tips are tried on the menu, once it runs.
+        const cModule* menu = cMenuModule::getInstance();
+        for (int frame = 0; frame < 400 && !(menu && menu->getStatus() >= MODULE_RUNNING); ++frame)
+            harness.stepFrames(1);
+        ASSERT_TRUE(menu && menu->getStatus() >= MODULE_RUNNING);
+        ASSERT_EQ(UI::getCoveringOverlay(nullptr), nullptr) << "a question stands on the menu";
     }
     /// The general form at _target with no frame, in window kind _kind.
     bool show(eTip _tip, bool _force = false, Vector2 _target = Vector2(-1.0f, -1.0f), Int _kind = 1)
@@ -148,15 +157,15 @@ TEST_F(TutorialsTest, AnAchievementWaitsForTheTipToClose)
     EXPECT_TRUE(achievements->isPopupVisible());
 }
 
-TEST_F(TutorialsTest, ClearLearnsTheTipInTheProfileUnlessNoAutocompleteAndRestartsThePause)
+// The game taking a tip away (a clear, a hide) teaches nothing; the player's own close does, in the profile.
+TEST_F(TutorialsTest, ATipTakenAwayIsNotLearnedTheCloseOfThePlayerLearnsItAndClearRestartsThePause)
 {
     start();
     ASSERT_TRUE(show(Tip_TIME_BAR));
     EXPECT_FALSE(tutorials->canShowTip(Tip_PROGRESS_BAR)); // a window is current
     tutorials->clear();
-    EXPECT_TRUE(tutorials->isTipCompleted(Tip_TIME_BAR));
-    EXPECT_TRUE(cPlayer::getInstance()->getTutorialShowed(Tip_TIME_BAR));
-    EXPECT_FALSE(tutorials->canShowTip(Tip_TIME_BAR));
+    EXPECT_FALSE(tutorials->isTipCompleted(Tip_TIME_BAR));
+    EXPECT_FALSE(cPlayer::getInstance()->getTutorialShowed(Tip_TIME_BAR));
     EXPECT_EQ(tutorials->getPauseCountdown(), 3.0f);
     EXPECT_EQ(tutorials->getCurrentTip(), Tip_NONE);
     EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
@@ -166,6 +175,158 @@ TEST_F(TutorialsTest, ClearLearnsTheTipInTheProfileUnlessNoAutocompleteAndRestar
     harness.stepFrames(2);
     tutorials->clear();
     EXPECT_LT(tutorials->getPauseCountdown(), 3.0f);
+    EXPECT_FALSE(tutorials->isTipCompleted(Tip_TIME_BAR)) << "hidden by the game";
+
+    harness.stepFrames(30);
+    ASSERT_TRUE(show(Tip_TIME_BAR));
+    harness.stepFrames(4);
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    harness.stepFrames(10);
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_TIME_BAR));
+    EXPECT_TRUE(cPlayer::getInstance()->getTutorialShowed(Tip_TIME_BAR));
+    EXPECT_FALSE(tutorials->canShowTip(Tip_TIME_BAR));
+}
+
+// A question or panel over the tip's screen puts the tip aside, unread and deaf, whether it came before the tip
+// was asked for or after; the tip comes back once it goes. The panel the tip was asked over does not cover it.
+TEST_F(TutorialsTest, ATipWaitsUnreadUnderAQuestionOrPanelAndComesBackOnceItGoes)
+{
+    start();
+    const auto shownLines = [] { return TestSupport::syslogLinesWith("Tip Tip_TIME_BAR shown").size(); };
+    cPicture question;
+    question.setDeep(1000);
+    question.setOverlay(cView::eOverlay::Blocking);
+    const struct
+    {
+        const char* name;
+        bool before; // the question stands when the tip is asked for
+    } orders[] = {{"a question over a tip", false}, {"a tip asked for under a question", true}};
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE(order.name);
+        const std::size_t shownBefore = shownLines();
+        if (order.before)
+            question.show();
+        ASSERT_TRUE(show(Tip_TIME_BAR, true));
+        harness.stepFrames(4);
+        if (!order.before)
+        {
+            EXPECT_TRUE(window(1)->isShown());
+            question.show();
+            harness.stepFrames(1);
+        }
+        EXPECT_FALSE(window(1)->isShown());
+        EXPECT_TRUE(tutorials->isTipAside());
+        EXPECT_EQ(tutorials->getCurrentTip(), Tip_TIME_BAR);
+        EXPECT_FALSE(tutorials->canShowTip(Tip_PROGRESS_BAR)) << "one tip at a time, the one aside too";
+        // The question is answered with the keys and the pointer: none of it reaches the tip.
+        harness.control(ESCAPE_PRESSED);
+        harness.control(ESCAPE_RELEASED);
+        harness.setCursor(50, 50);
+        harness.control(CONTROL_MOUSE_PRESSED);
+        harness.control(CONTROL_MOUSE_RELEASED);
+        harness.stepFrames(20);
+        EXPECT_FALSE(tutorials->isTipCompleted(Tip_TIME_BAR));
+        EXPECT_EQ(shownLines(), shownBefore + (order.before ? 0 : 1));
+        question.hide();
+        harness.stepFrames(4);
+        EXPECT_TRUE(window(1)->isShown());
+        EXPECT_FALSE(tutorials->isTipAside());
+        EXPECT_EQ(tutorials->getCurrentTip(), Tip_TIME_BAR);
+        EXPECT_EQ(shownLines(), shownBefore + (order.before ? 1 : 2)) << "the log says when the player sees it";
+        tutorials->clear();
+        harness.stepFrames(30);
+    }
+
+    // The scroll's own tip over the scroll.
+    question.show();
+    cRect none;
+    Vector2 noTarget(-1.0f, -1.0f);
+    auto* inside = new cView(&question);
+    ASSERT_TRUE(tutorials->tryShowTip(noTarget, none, Tip_UPGRADE_LOCKED, inside, true, 1, nullptr));
+    harness.stepFrames(2);
+    EXPECT_TRUE(window(1)->isShown());
+    EXPECT_FALSE(tutorials->isTipAside());
+    tutorials->clear();
+    question.hide();
+}
+
+int s_escapes = 0;
+void countEscape(cView*)
+{
+    ++s_escapes;
+}
+
+// A standing tip takes the keys and the pointer: a press or Escape beside it closes it and reaches nothing
+// beneath; a press on what it points at reaches that, and closes it too. Either close is the player's: learned.
+TEST_F(TutorialsTest, APressOrKeyBesideATipOnlyClosesItAndAPressOnWhatItPointsAtGoesThrough)
+{
+    start();
+    static int beside, pointed;
+    beside = pointed = s_escapes = 0;
+    int& escapes = s_escapes;
+    cView screen(nullptr);
+    screen.show();
+    screen.enable();
+    cInput::getInstance()->bind(ESCAPE_RELEASED, &countEscape, &screen);
+    const auto button = [](Vector2 _at, fViewCallback _onClick)
+    {
+        auto* made = new cButtonPrototype(nullptr);
+        made->setPosition(_at);
+        made->setSize(Vector2(80.0f, 80.0f));
+        made->setOnClick(_onClick);
+        made->show();
+        made->enable();
+        return made;
+    };
+    cButtonPrototype* away = button(Vector2(100.0f, 600.0f), [](cView*) { ++beside; });
+    cButtonPrototype* target = button(Vector2(600.0f, 200.0f), [](cView*) { ++pointed; });
+    const auto clickAt = [this](Vector2 _at)
+    {
+        harness.setCursor(static_cast<int>(_at.x), static_cast<int>(_at.y));
+        harness.stepFrames(1);
+        harness.control(CONTROL_MOUSE_PRESSED);
+        harness.control(CONTROL_MOUSE_RELEASED);
+        harness.stepFrames(10);
+    };
+
+    ASSERT_TRUE(show(Tip_TIME_BAR, true, Vector2(600.0f, 200.0f), 0));
+    harness.stepFrames(4);
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    harness.stepFrames(10);
+    EXPECT_EQ(escapes, 0) << "Escape with a tip up reached the screen beneath";
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_TIME_BAR));
+
+    harness.stepFrames(30);
+    ASSERT_TRUE(show(Tip_PROGRESS_BAR, true, Vector2(600.0f, 200.0f), 0));
+    harness.stepFrames(4);
+    clickAt(away->getPosition());
+    EXPECT_EQ(beside, 0) << "a click beside the tip acted beneath it";
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_PROGRESS_BAR));
+
+    harness.stepFrames(30);
+    ASSERT_TRUE(show(Tip_CRYSTAL_SLOT, true, Vector2(600.0f, 200.0f), 0));
+    harness.stepFrames(4);
+    clickAt(target->getPosition());
+    EXPECT_EQ(pointed, 1) << "a click on what the tip points at";
+    EXPECT_EQ(tutorials->getCurrentWindow(), nullptr);
+    EXPECT_TRUE(tutorials->isTipCompleted(Tip_CRYSTAL_SLOT));
+
+    // With the tip gone, everything takes input again.
+    clickAt(away->getPosition());
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    harness.stepFrames(1);
+    EXPECT_EQ(beside, 1);
+    EXPECT_EQ(escapes, 1);
+    cInput::getInstance()->unbind(ESCAPE_RELEASED, {&countEscape, &screen});
+    delete away;
+    delete target;
 }
 
 TEST_F(TutorialsTest, ATipWithoutAutocompleteIsNeverLearnedByClosingButCompleteStillLearnsIt)
@@ -475,6 +636,42 @@ TEST_F(SampleTips, ATipWithoutAFrameDrawsNothingInTheScreensCorner)
     ASSERT_GT(near(corners, cRect(0, 0, 1024, 768)), 0) << "the tip draws";
     EXPECT_EQ(near(corners, cRect(0, 0, 48, 48)), 0);
     EXPECT_EQ(static_cast<cBlockingTip*>(tutorials->getCurrentWindow())->getSelectRect(), nullptr);
+}
+
+/// Where a board's cells lie, for the tips' arrows.
+struct cBoardArea : iTipBoard
+{
+    Bool isDarkCells() const override { return false; }
+    cRect getTipArea() const override { return cRect(212.0f, 100.0f, 812.0f, 700.0f); }
+};
+
+// The board's hint of a move is a marker: an outline over both stones and nothing else, no box to hide the
+// board, no input taken; a frame arrow that would stand off the board (the move lies along its top) is not shown.
+TEST_F(SampleTips, TheHintIsAnOutlineOverBothStonesThatTakesNoInputAndKeepsItsArrowsOnTheBoard)
+{
+    cBoardArea board;
+    Vector2 first(500.0f, 132.0f);
+    cRect both(468.0f, 100.0f, 596.0f, 164.0f);
+    ASSERT_TRUE(tutorials->tryShowTip(first, both, Tip_POSSIBLE_MOVE, nullptr, false, 0, nullptr));
+    harness.stepFrames(30);
+    auto* tip = static_cast<cBlockingTip*>(tutorials->getCurrentWindow());
+    ASSERT_TRUE(tip->isShown());
+    EXPECT_FALSE(tip->getTextGround()->isVisible()) << "a box over the board";
+    EXPECT_FALSE(tip->getSelectArrow()->isVisible());
+    ASSERT_NE(tip->getSelectRect(), nullptr);
+    EXPECT_EQ(tip->getSelectRect()->getSize(), Vector2(128, 64));
+    EXPECT_FALSE(tip->getRectArrow(0)->isVisible()) << "the top arrow stands above the board";
+    for (UInt arrow = 1; arrow < 4; ++arrow)
+        EXPECT_TRUE(tip->getRectArrow(arrow)->isVisible()) << arrow;
+    EXPECT_EQ(UI::getInputScope().blocking, nullptr) << "the hint takes input";
+
+    // The next tip in that window is one to read again: it takes the input.
+    Vector2 bar(70.0f, 390.0f);
+    cRect none;
+    ASSERT_TRUE(tutorials->tryShowTip(bar, none, Tip_PROGRESS_BAR, nullptr, true, 0, nullptr));
+    harness.stepFrames(2);
+    EXPECT_TRUE(tip->getTextGround()->isVisible());
+    EXPECT_EQ(UI::getInputScope().blocking, tip);
 }
 
 // A tip that takes the window from another (the cage's tip forced over the lianas' one) has the frame and

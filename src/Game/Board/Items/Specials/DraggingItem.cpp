@@ -188,9 +188,9 @@ void cDraggingItem::release()
     cItem::release();
 }
 
-Bool cDraggingItem::isIdle() const
+Bool cDraggingItem::isStill() const
 {
-    return cItem::isIdle() && !m_pressed;
+    return cItem::isStill() && !m_pressed;
 }
 
 void cDraggingItem::showItemTip(eTip _tip, Bool _force)

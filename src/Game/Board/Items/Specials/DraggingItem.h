@@ -46,7 +46,7 @@ public:
     cItem* clone() const override { return new cDraggingItem(*this); }
     void release() override;
     /// A pressed item counts as busy.
-    Engine::Bool isIdle() const override;
+    Engine::Bool isStill() const override;
 
     virtual const Engine::Bool& isPressed() const { return m_pressed; }
     const Engine::Float& getDragThresholdSq() const { return m_dragThresholdSq; }

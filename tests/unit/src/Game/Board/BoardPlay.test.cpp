@@ -256,6 +256,17 @@ TEST(BoardPlay, ItFadesInStartsPlayingAndFillsItself)
     EXPECT_TRUE(scene.isFullAndStill());
     EXPECT_EQ(cBoard::sItems.size(), 81u);
     EXPECT_FALSE(board.checkMatches());
+    // Every stone that came to rest turned its front to the player: a ball left on a rolled frame shows
+    // a stripe and no face.
+    scene.harness.stepFrames(90);
+    for (const cItem* item : cBoard::sItems)
+    {
+        const Engine::cState& look = *item;
+        const bool face = !(look != item->getFace().state);
+        EXPECT_TRUE(face || item->getAnimFrame() == 0)
+            << "column " << item->cBasicItem::getCell()->getCol() << " row " << item->cBasicItem::getCell()->getRow()
+            << " rests on frame " << item->getAnimFrame();
+    }
     // A fade during play is ignored.
     board.fadeBoard(false);
     EXPECT_TRUE(board.isEnabled());

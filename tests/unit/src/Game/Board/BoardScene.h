@@ -11,6 +11,7 @@
 
 #include "engine/UI/View.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -29,7 +30,12 @@ public:
         finishData = _data;
     }
     void onPlaying() override { ++playing; }
-    void addScore(const Engine::Long& _score) override { score += _score; }
+    void addScore(const Engine::Long& _score) override { score += getScoreTaken(_score); }
+    /// With a room, the bar takes no more than that in all (a crystal it stands at, say).
+    Engine::Long getScoreTaken(const Engine::Long& _score) const override
+    {
+        return room < 0 ? _score : std::max<Engine::Long>(0, std::min(_score, room - score));
+    }
     void decStep() override { ++steps; }
     void takeCrystal() override { ++crystals; }
     Engine::UInt getCrystalsLeft() const override { return crystalsLeft; }
@@ -51,6 +57,7 @@ public:
     void* finishData = nullptr;
     int playing = 0;
     Engine::Long score = 0;
+    Engine::Long room = -1;
     int steps = 0;
     int crystals = 0;
 };

@@ -84,6 +84,7 @@ TEST_F(MatcherRecords, TheComboTipWaitsForTheTimeBarTipAndShowsOnce)
     EXPECT_EQ(tips->getCurrentTip(), Tip_GAME_COMBO);
     EXPECT_EQ(tips->getCurrentWindow(), tips->getWindow(0)) << "the board's window";
 
+    tips->complete(Tip_GAME_COMBO); // the player read it
     tips->clear();
     harness.stepFrames(40); // the pause between tips runs out
     resolve(3, 1, true);

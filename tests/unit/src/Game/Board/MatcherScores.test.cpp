@@ -10,6 +10,7 @@
 #include "src/Game/Board/Items/Item.h"
 
 #include "engine/base/Random.h"
+#include "engine/base/Text.h"
 #include "engine/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
@@ -106,5 +107,57 @@ TEST(MatcherScores, LongTextsAtTheBoardsEdgesStayOverTheBoardsColumnsAndInsideTh
             }
             ASSERT_FALSE(Engine::cView::isValid(text)) << "the flight ends";
         }
+}
+} // namespace
+
+namespace
+{
+std::vector<std::wstring> boardTexts(const cBoard& _board)
+{
+    std::vector<std::wstring> texts;
+    for (Engine::cView* view : _board.getChildren())
+        if (auto* text = dynamic_cast<cFlyTextEffect*>(view); text && text->isVisible())
+            texts.push_back(text->getText());
+    return texts;
+}
+
+// The bar stands still at a crystal not yet taken: a text that flew with the whole score would tell of
+// points the Score box never shows.
+TEST(MatcherScores, WhileTheBarStandsStillTheTextsTellWhatTheLevelTakes)
+{
+    BoardScene::sScene scene(std::string(), 6, 1, {"sys"});
+    ASSERT_NE(scene.build(), nullptr) << scene.error;
+    cBoard& board = *scene.board;
+    board.fadeBoard(true);
+    scene.settle();
+    ASSERT_TRUE(scene.isFullAndStill());
+    std::vector<cItem*> stones;
+    for (cItem* item : cBoard::sItems)
+        if (item->getBlock() == cBasicItem::Free && item->getLevel() == 0 && stones.size() < 3)
+            stones.push_back(item);
+    ASSERT_EQ(stones.size(), 3u);
+    const Engine::Long full = Engine::Long(scene.balance->getMatchScore(0, 0) * (stones[0]->getScoreMultiplier() + 1));
+    ASSERT_GT(full, 4);
+    const auto shows = [](const std::wstring& _text, Engine::Long _score)
+    { return _text.find(std::to_wstring(_score)) != std::wstring::npos; };
+
+    scene.level.room = scene.level.score + 4; // four points short of the crystal
+    const Engine::Long before = scene.level.score;
+    stones[0]->destroy();
+    std::vector<std::wstring> texts = boardTexts(board);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(scene.level.score - before, 4);
+    EXPECT_TRUE(shows(texts[0], 4) && !shows(texts[0], full)) << Engine::toNarrow(texts[0]);
+
+    stones[1]->destroy(); // at the crystal: the level takes nothing, and nothing flies
+    EXPECT_EQ(scene.level.score - before, 4);
+    EXPECT_EQ(boardTexts(board).size(), 1u);
+
+    scene.level.room = -1; // the crystal taken
+    stones[2]->destroy();
+    texts = boardTexts(board);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(scene.level.score - before, 4 + full);
+    EXPECT_TRUE(shows(texts[1], full)) << Engine::toNarrow(texts[1]);
 }
 } // namespace

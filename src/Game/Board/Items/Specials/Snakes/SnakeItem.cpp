@@ -454,9 +454,9 @@ Bool cSnakeItem::canFall() const
     return !isActive() && cItem::canFall();
 }
 
-Bool cSnakeItem::isIdle() const
+Bool cSnakeItem::isStill() const
 {
-    return cItem::isIdle() && !isActive();
+    return cItem::isStill() && !isActive();
 }
 
 Bool cSnakeItem::findPossibleMatch(sPossibleMove& _possible_move)

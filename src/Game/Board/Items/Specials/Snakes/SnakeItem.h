@@ -46,7 +46,7 @@ public:
     void release() override;
     void destroy() override;
     Engine::Bool canFall() const override;
-    Engine::Bool isIdle() const override;
+    Engine::Bool isStill() const override;
     /// A neighbour the snake may creep on, whatever colour the record asks for.
     Engine::Bool findPossibleMatch(sPossibleMove& _possible_move) override;
     Engine::String _toString() const override;

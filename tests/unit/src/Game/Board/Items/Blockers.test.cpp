@@ -364,7 +364,8 @@ TEST(LockedItem, TheCageTipPointsFromTheKeyAndGoesWhenTheLockOpens)
     key->checkTutorialShow();
     EXPECT_EQ(scene.shown(), std::make_tuple(Tip_CAGE_ELEMENT, static_cast<const cItem*>(lock), key->getPosition()));
 
-    scene.catalogue->clear(); // learned, and the pause between tips runs
+    scene.catalogue->complete(Tip_CAGE_ELEMENT); // the player read it
+    scene.catalogue->clear();                    // and the pause between tips runs
     ASSERT_TRUE(scene.catalogue->isTipCompleted(Tip_CAGE_ELEMENT));
     key->checkTutorialShow();
     EXPECT_FALSE(scene.catalogue->isTipShowing()) << "a learned tip stays away from the tip check";
@@ -409,6 +410,7 @@ TEST(CagedItem, TheLianaTipShowsAtTheItemAndAgainFromTheHelpCloud)
     cItem::onHelpActive(bound);
     EXPECT_EQ(std::get<0>(scene.shown()), Tip_LIANS_ELEMENT) << "forced from the help cloud";
 
+    scene.catalogue->complete(Tip_LIANS_ELEMENT);
     scene.catalogue->clear();
     ASSERT_TRUE(scene.catalogue->isTipCompleted(Tip_LIANS_ELEMENT));
     bound->checkTutorialShow();

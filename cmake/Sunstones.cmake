@@ -80,7 +80,7 @@ endfunction()
 function(sunstones_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} sunstones_test_support GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} sunstones_test_support GTest::gmock sunstones_test_main)
     target_include_directories(${name} PRIVATE ${SUNSTONES_ROOT})
     # Tests find the checkout through this, not __FILE__, which ccache may make relative.
     target_compile_definitions(${name} PRIVATE SUNSTONES_SOURCE_DIR="${SUNSTONES_ROOT}"

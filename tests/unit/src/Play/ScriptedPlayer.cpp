@@ -508,7 +508,9 @@ void cScriptedPlayer::playAct(std::vector<sLevelPlayed>& _levels, sActPlayed& _a
         EXPECT_EQ(shop->getCurrentPyramid()->getCurrentStage(), profile->getCurrentStage())
             << "every stage won is built";
         // Once an act, an upgrade step that the stars and the houses built open.
-        if (const std::optional<Engine::UInt> colour = openUpgrade(); colour && !upgraded)
+        const std::optional<Engine::UInt> colour = openUpgrade();
+        _act.upgradeOpened = _act.upgradeOpened || colour.has_value();
+        if (colour && !upgraded)
         {
             const Engine::UInt steps = stepsOwned(*colour);
             EXPECT_TRUE(buyUpgradeStep(*colour)) << describe();

@@ -28,12 +28,13 @@ struct sLevelPlayed
 };
 
 /// What the player did in an act besides its levels: the first house bought (-1 for none), the houses and
-/// upgrade steps bought, the tips closed.
+/// upgrade steps bought, whether a visit found a step the stars and houses open, the tips closed.
 struct sActPlayed
 {
     int house = -1;
     int houses = 0;
     int upgrades = 0;
+    bool upgradeOpened = false;
     int tips = 0;
 };
 

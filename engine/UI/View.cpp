@@ -472,12 +472,12 @@ Bool isStanding(const cView* _overlay)
 
 namespace
 {
-// How deep an overlay is drawn: a control's own depth, a plain view's deepest control child.
+// How deep an overlay is drawn: the deepest of its own depth and its control children's. A window that draws
+// nothing itself (a tip's, at depth 0) stands where its children are drawn.
 Float drawnDepth(const cView* _overlay)
 {
-    if (const auto* control = dynamic_cast<const cControl*>(_overlay))
-        return control->getDeep();
-    Float deepest = 0.0f;
+    const auto* own = dynamic_cast<const cControl*>(_overlay);
+    Float deepest = own ? own->getDeep() : 0.0f;
     for (const cView* child : _overlay->getChildren())
         if (const auto* control = dynamic_cast<const cControl*>(child))
             deepest = std::max(deepest, control->getDeep());

@@ -336,11 +336,16 @@ more() {
     shot shop_unlock_upgrade shown:cUnlockUpgradePanel
     click_button Fine
     settled gone:cUnlockUpgradePanel
-    # The green statue opens the scroll. Buy (its label the price) pays the first step.
+    # The green statue opens the scroll. Buy (its label the price) pays the first step; the second needs houses
+    # not built yet, and its tip says so over the scroll. Escape then closes the scroll.
     click 283 470
     shot shop_scroll shown:cScroll
     click 650 560
     settled any
+    click 650 560
+    wait_for_line 'Tip Tip_UPGRADE_LOCKED shown' 60
+    shot shop_tip_upgrade_locked shown:cBlockingTip
+    press_tip_ok
     key Escape
     settled gone:cScroll
     # A click on the pyramid being built: a tip says how it grows.

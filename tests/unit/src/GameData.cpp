@@ -101,9 +101,9 @@ std::vector<std::pair<std::string, std::string>> tutorialFiles(const std::string
     for (const Engine::String& id : tipIds)
         tips += "<" + id + " Text=\"" + id + "\" " + _tipAttributes + "/>";
     const std::string window = R"( position="0,0" size="0,0" ArrowTargetDistance="60">
-        <TipTextGround position="512,384" size="200,100" Visible="1"/>
-        <TipText position="512,370" size="180,60" Visible="1"/>
-        <OkButton position="512,420" size="100,40" Visible="1" Enable="1"/>
+        <TipTextGround position="512,384" size="200,100" deep="700" Visible="1" Enable="1"/>
+        <TipText position="512,370" size="180,60" deep="701" Visible="1"/>
+        <OkButton position="512,420" size="100,40" deep="702" Visible="1" Enable="1"/>
         <SelectArrow size="40,20" Visible="1"/>)";
     return {{"Tutorial/Tutorial.xml", tips + "</Tips></Tutorial>"},
             {"Tutorial/SelectArrowTip.xml", "<SelectArrowTip" + window + R"(
@@ -172,7 +172,7 @@ std::string shopLayout(unsigned _acts, unsigned _stagesPerAct, const std::string
 
 std::string scrollLayout(unsigned _sockets, unsigned _maxUpgrade, const std::string& _levelExtra)
 {
-    std::string text = R"(<Scroll position="512,384" size="600,400" Visible="0" Enable="1">)";
+    std::string text = R"(<Scroll position="512,384" size="600,400" deep="300" Visible="0" Enable="1">)";
     text += buttonAt("BuyButton", 512, 520) + buttonAt("BackButton", 700, 520) +
             R"(<LeftScroll position="300,384" size="40,400"/><RightScroll position="720,384" size="40,400"/><Upgrades>)";
     std::string sockets = "<Sockets>";

@@ -187,6 +187,7 @@ TEST_F(cHousesTest, ThePanelAndThePhotoTakeTheirKeys)
     EXPECT_FALSE(shop->getHouse(1)->isBuilt());
     EXPECT_EQ(player->getStars(), 30u);
     cHouse::onBuildClick(shop->getHouse(1)->getBuildButton());
+    harness.stepFrames(1); // a tip standing since the first house steps aside for the panel
     press(57); // Space
     EXPECT_TRUE(shop->getHouse(1)->isBuilt()) << "Space does not build";
     if (cUnlockUpgradePanel* notice = cUnlockUpgradePanel::getInstance())
@@ -195,6 +196,7 @@ TEST_F(cHousesTest, ThePanelAndThePhotoTakeTheirKeys)
 
     cShop::onButtonFotoClick(shop->getPhotoButton());
     ASSERT_TRUE(shop->getPhotoPicture()->isShown());
+    harness.stepFrames(1);
     press(1);
     EXPECT_FALSE(shop->getPhotoPicture()->isShown()) << "Escape leaves the photo standing";
 }

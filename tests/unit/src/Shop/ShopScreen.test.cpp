@@ -4,10 +4,12 @@
 #include "src/Shop/Shop.h"
 
 #include "engine/base/Text.h"
+#include "engine/input/Input.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/PyroEffect.h"
 #include "engine/UI/TextButton.h"
 #include "engine/UI/TextLine.h"
+#include "engine/UI/View.h"
 #include "src/Comics/Comics.h"
 #include "src/Common/Balance.h"
 #include "src/Common/CompositeButton.h"
@@ -19,6 +21,7 @@
 #include "src/Shop/Pyramid.h"
 #include "src/Shop/Scroll.h"
 #include "src/Shop/UnlockUpgradePanel.h"
+#include "src/Tutorial/BlockingTip.h"
 #include "src/Tutorial/Tip.h"
 #include "src/Tutorial/Tutorials.h"
 #include "tests/unit/src/Shop/ShopFixture.h"
@@ -28,6 +31,8 @@ using TestSupport::cShopTest;
 
 namespace
 {
+constexpr UInt ESCAPE_PRESSED = CONTROL_KEY_PRESSED + 1, ESCAPE_RELEASED = 1;
+
 bool allButtonsEnabled()
 {
     cShop* shop = cShop::getInstance();
@@ -299,5 +304,59 @@ TEST_F(cShopTest, AClickOnTheActsPyramidSaysTheStarsItsNextStageStillNeeds)
         EXPECT_EQ(window->getText().find(wanted) != WString::npos, c.counted) << toNarrow(window->getText());
     }
     tips->clear();
+}
+// A step the houses do not open yet: its tip comes over the scroll (drawn above it, though the tip's window itself
+// stands at depth 0); its OK closes it, and Escape closes only the tip, leaving the scroll up for a second Escape.
+TEST_F(cShopTest, TheLockedStepsTipOverTheScrollClosesAndThenTheScrollDoes)
+{
+    ASSERT_TRUE(enterShop(
+        [](cPlayer& _player)
+        {
+            _player.setStars(500);
+            _player.setItemAvailable(1, 0, true);
+            for (eTip tip : {Tip_SHOP_FIRST_ENTER, Tip_SHOP_AVAILABLE, Tip_SHOP_SECOND, Tip_SUN_RISE, Tip_SUN_RISED})
+                cTutorials::getInstance()->complete(tip);
+        }));
+    cShop* shop = cShop::getInstance();
+    cTutorials* tips = cTutorials::getInstance();
+    harness.stepFrames(2);
+    tips->clear();
+    cShop::onElementButtonClick(shop->getElementButton(1));
+    auto* scroll = static_cast<cScroll*>(iScroll::getInstance());
+    ASSERT_TRUE(waitFor([&] { return scroll->isVisible() && !scroll->isTaskRunning(); }));
+    for (bool useKey : {false, true})
+    {
+        SCOPED_TRACE(useKey ? "Escape" : "OK");
+        tips->clear();
+        harness.stepFrames(1);
+        // Buy pays what the stars and houses open, until it comes to a step that needs a house.
+        for (int click = 0; click < 6 && tips->getCurrentTip() != Tip_UPGRADE_LOCKED; ++click)
+        {
+            const Vector2 buy = scroll->getBuyButton()->getPosition();
+            harness.click(static_cast<int>(buy.x), static_cast<int>(buy.y));
+            harness.stepFrames(10);
+        }
+        ASSERT_EQ(tips->getCurrentTip(), Tip_UPGRADE_LOCKED) << "the step needs a house";
+        auto* window = dynamic_cast<cBlockingTip*>(tips->getCurrentWindow());
+        ASSERT_NE(window, nullptr);
+        harness.stepFrames(20);
+        ASSERT_TRUE(window->isShown());
+        EXPECT_TRUE(UI::takesInput(window->getOkButton())) << "the tip over its scroll takes the player's close";
+        if (useKey)
+        {
+            harness.control(ESCAPE_PRESSED);
+            harness.control(ESCAPE_RELEASED);
+        }
+        else
+        {
+            const Vector2 ok = window->getOkButton()->getPosition();
+            harness.click(static_cast<int>(ok.x), static_cast<int>(ok.y));
+        }
+        EXPECT_TRUE(waitFor([&] { return tips->getCurrentWindow() == nullptr; })) << "the tip closed";
+        EXPECT_TRUE(scroll->isVisible());
+    }
+    harness.control(ESCAPE_PRESSED);
+    harness.control(ESCAPE_RELEASED);
+    EXPECT_TRUE(waitFor([&] { return !scroll->isVisible(); })) << "Escape closes the scroll after its tip";
 }
 } // namespace

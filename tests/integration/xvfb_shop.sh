@@ -65,14 +65,35 @@ grab_until shop 60 bare shop "$sky" 302 170 722 390
 
 # The first house: its build button opens the house panel, shown whole (its deep blue and both buttons);
 # Escape puts it away unpaid, and once it is open again Return builds.
-house_panel_up() {
-    holds "differs shop $1 302 170 722 390" "looks $1 320,190:283365 700,375:1F2752 380,330:396CD2 600,330:396CD2"
+# A tip may come up in the shop at any moment it stands idle (the upgrade the stars now pay for); a click that
+# lands while one stands only closes it, as a hand's would, and is made again.
+tips_open() {
+    local shown learned
+    shown=$(grep -c 'Tip Tip_[A-Z_]* shown' syslog.log || true)
+    learned=$(grep -c 'Tip Tip_[A-Z_]* learned' syslog.log || true)
+    ((shown > learned))
 }
-click_at 46 600
+learned_at_click=0
+click_build() {
+    learned_at_click=$(grep -c 'Tip Tip_[A-Z_]* learned' syslog.log || true)
+    click_at 46 600
+}
+house_panel_up() {
+    holds "differs shop $1 302 170 722 390" "looks $1 320,190:283365 700,375:1F2752 380,330:396CD2 600,330:396CD2" &&
+        return 0
+    if tips_open; then
+        sleep 1 # past the tip's block-close time
+        click_at 512 140
+    elif (($(grep -c 'Tip Tip_[A-Z_]* learned' syslog.log || true) > learned_at_click)); then
+        click_build
+    fi
+    return 1
+}
+click_build
 grab_until house_panel_first 60 house_panel_up house_panel_first
 xdotool key Escape
 grab_until house_panel_gone 60 bare house_panel_gone "$sky" 302 170 722 390
-click_at 46 600
+click_build
 grab_until house_panel 60 house_panel_up house_panel
 xdotool key Return
 grab_until house_built 60 differs house_panel house_built 10 560 110 700
@@ -80,14 +101,7 @@ grab_until house_built 60 differs house_panel house_built 10 560 110 700
 # and the sky shows bare where it stood, right of the first monument's next-stage line.
 grab_until notice 60 looks notice "270,250:263163 750,520:20264D 400,500:3260C6 640,500:3260C6 512,330:4ACE67"
 xdotool key Escape
-# A tip may come up once the notice has gone (the upgrade the stars now pay for): a click beside it, on the sky,
-# closes it, as a player would.
-tips_open() {
-    local shown learned
-    shown=$(grep -c 'Tip Tip_[A-Z_]* shown' syslog.log || true)
-    learned=$(grep -c 'Tip Tip_[A-Z_]* learned' syslog.log || true)
-    ((shown > learned))
-}
+# A tip may come up once the notice has gone: a click beside it, on the sky, closes it, as a player would.
 bare_without_tips() {
     if tips_open; then
         sleep 1 # past the tip's block-close time

@@ -373,9 +373,14 @@ bool cScriptedPlayer::buyUpgradeStep(Engine::UInt _colour)
     cShop* shop = cShop::getInstance();
     if (!shop || !shop->getElementButton(_colour))
         return false;
-    click(shop->getElementButton(_colour));
     cScroll* scroll = nullptr;
-    if (!stepUntil([&] { return (scroll = shown<cScroll>()) != nullptr; }, 5))
+    // A tip that comes up in the frame of the click takes it, as it would a hand's: the player clicks again.
+    for (int tries = 0; tries < 3 && !scroll; ++tries)
+    {
+        click(shop->getElementButton(_colour));
+        stepUntil([&] { return (scroll = shown<cScroll>()) != nullptr; }, 5);
+    }
+    if (!scroll)
         return false;
     wait(1.5);
     click(scroll->getBuyButton());

@@ -572,7 +572,10 @@ TEST(SampleTutorial, TheTipsAndBothWindowsLoad)
         auto* tutorials = new cTutorials(nullptr);
         EXPECT_TRUE(tutorials->isTipCompleted(Tip_Some)); // switched off in the data
         EXPECT_FALSE(tutorials->getTipInfo(Tip_ROUND_START).Text.empty());
-        EXPECT_FALSE(tutorials->getTipInfo(Tip_UPGRADE_LOCKED).AutoClose);
+        EXPECT_FALSE(tutorials->getTipInfo(Tip_POSSIBLE_MOVE).ShowButton);
+        // A key or a click beside any tip of the game closes it.
+        for (UInt tip = 0; tip < TIPS_COUNT; ++tip)
+            EXPECT_TRUE(tutorials->getTipInfo(static_cast<eTip>(tip)).AutoClose) << tipIds[tip];
         delete tutorials;
     }
     catch (const cString& _error)

@@ -213,7 +213,7 @@ cProfile::~cProfile() noexcept(false)
                 forgetDocument(propsPath());
         }
         else // the open failed before the name was listed: there is no file to write it to
-            logToSyslog("The profile \"" + toNarrow(m_name) + "\" was never opened; its properties are not saved.");
+            logToSyslog("The profile \"" + wideToUtf8(m_name.c_str(), static_cast<UInt>(m_name.size())) + "\" was never opened; its properties are not saved.");
     }
     TRACE_END_UNLESS_UNWINDING("cProfile::~cProfile()")
 }
@@ -336,7 +336,7 @@ void cProfile::loadHeaders(iXML* _xml_doc)
     {
         const UInt id = takeFreeID(taken);
         m_profiles.emplace(name, id);
-        logToSyslog("The profile \"" + toNarrow(name) + "\" shared its ID with another profile; it now has ID " +
+        logToSyslog("The profile \"" + wideToUtf8(name.c_str(), static_cast<UInt>(name.size())) + "\" shared its ID with another profile; it now has ID " +
                     formatProfileID(id) + ".");
     }
     m_headersChanged = !sharing.empty();

@@ -205,7 +205,7 @@ void cPlayer::deleteProfile(const WString& _name)
     profile->deleteProfile(_name);
     if (!profile->m_deleted)
         return; // not listed: nothing changed
-    logToSyslog("Player \"" + toNarrow(_name) + "\" deleted");
+    logToSyslog("Player \"" + wideToUtf8(_name.c_str(), static_cast<UInt>(_name.size())) + "\" deleted");
     // The store is spent once it has deleted a profile: kept, it would name another player while holding
     // the deleted one's progress, and hand that progress to them on the next save.
     const WString next = profile->m_currentUser;

@@ -283,8 +283,18 @@ void cScrollableSelectProfile::onCancel(cView*)
 {
     TRACE_BEGIN
     cScrollableSelectProfile* screen = getInstance();
-    if (screen && screen->m_cancelButton->isEnabled() && screen->m_cancelButton->isShown())
+    if (!screen)
+        return;
+    if (screen->m_cancelButton->isEnabled() && screen->m_cancelButton->isShown())
+    {
         screen->closeCancelled();
+        return;
+    }
+    // A name picked from the list already plays: Escape and Back leave the list with it, as OK does,
+    // rather than keeping the player in a list nothing else closes.
+    const cProfile* store = cProfile::getInstance();
+    if (store && !screen->getTypedName().empty() && screen->getTypedName() == store->m_currentUser)
+        onOk(nullptr);
     TRACE_END("void cScrollableSelectProfile::onCancel(cView* _view)")
 }
 
@@ -323,7 +333,7 @@ void cScrollableSelectProfile::onDelete(cView*)
     panel->hide();
     panel->showTransparently();
     panel->enable();
-    logToSyslog("Delete of player \"" + toNarrow(screen->m_nameEdit->getText()) + "\" asked");
+    logToSyslog("Delete of player \"" + wideToUtf8(screen->m_nameEdit->getText().c_str(), static_cast<UInt>(screen->m_nameEdit->getText().size())) + "\" asked");
     TRACE_END("void cScrollableSelectProfile::onDelete(cView* _view)")
 }
 

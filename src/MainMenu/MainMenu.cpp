@@ -210,7 +210,7 @@ void cMainMenu::onUserOk()
         }
         if (menu)
             menu->m_profileText->setText(name);
-        logToSyslog("Player \"" + toNarrow(name) + "\" plays");
+        logToSyslog("Player \"" + wideToUtf8(name.c_str(), static_cast<UInt>(name.size())) + "\" plays");
     }
     if (cTutorials* tutorials = cTutorials::getInstance())
         tutorials->updateTutorial();

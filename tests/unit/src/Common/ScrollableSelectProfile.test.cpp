@@ -221,15 +221,25 @@ TEST_F(SelectProfile, AtTheMaximumOnlyStoredNamesAreConfirmed)
     EXPECT_EQ(playerName(), L"c");
 }
 
-TEST_F(SelectProfile, ASelectedEntryStaysCurrentAfterCancel)
+// A pick from the list plays at once: Cancel has nothing to take back, and Escape leaves the list with the player
+// picked, as OK does, where it once kept the player in a list only OK or Delete closed.
+TEST_F(SelectProfile, ASelectedEntryStaysCurrentAndEscapeLeavesTheListWithIt)
 {
     start({L"Bob", L"alice"}, L"Bob");
     clickOn(screen->getList()->getItem(1));
     EXPECT_EQ(playerName(), L"alice");
     EXPECT_EQ(screen->getNameEdit()->getText(), L"alice");
     EXPECT_FALSE(screen->getCancelButton()->isEnabled());
-    harness.control(1); // Escape: Cancel is disabled, so nothing
+    harness.control(1); // Escape
+    EXPECT_EQ(s_ok, 1) << "Escape left the list with the player picked";
     EXPECT_EQ(s_cancel, 0);
+    EXPECT_EQ(playerName(), L"alice");
+}
+
+TEST_F(SelectProfile, ASelectedEntryStaysCurrentAfterCancel)
+{
+    start({L"Bob", L"alice"}, L"Bob");
+    clickOn(screen->getList()->getItem(1));
     screen->getCancelButton()->enable();
     clickOn(screen->getCancelButton());
     EXPECT_EQ(s_cancel, 1);
